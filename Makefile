@@ -1,0 +1,36 @@
+# Fresh Debian machine:  make run   (install, build, launch)   |   make test   (install, build, all tests)
+JOBS ?= $(shell nproc)
+BUILD_REL := build/release
+BUILD_ASAN := build/asan
+
+.PHONY: setup build run test test-release test-asan bench clean format
+
+setup:
+	@bash tools/setup.sh
+
+build: setup
+	cmake --preset release >/dev/null
+	cmake --build $(BUILD_REL) -j $(JOBS)
+
+run: build
+	./$(BUILD_REL)/app/mechline $(ARGS)
+
+test: test-release test-asan
+
+test-release: build
+	ctest --test-dir $(BUILD_REL) --output-on-failure -j $(JOBS)
+
+test-asan: setup
+	cmake --preset asan >/dev/null
+	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -LE window
+
+bench: build
+	./$(BUILD_REL)/bench/mechline_bench --benchmark_min_time=0.05
+
+format:
+	find host framework shell game app bench \( -name '*.h' -o -name '*.cpp' \) | xargs clang-format -i
+
+clean:
+	rm -rf build

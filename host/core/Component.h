@@ -1,0 +1,79 @@
+// The base of every component: belongs to one scene object and receives the host hooks at the
+// moments the frame lays out (creation, begin, ticks, enabling, destruction, quit, contacts).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "host/core/ComponentType.h"
+#include "host/core/Field.h"
+#include "host/core/Ref.h"
+
+namespace host {
+
+class GameObject;
+class Transform;
+class Collider;
+class World;
+
+class Component {
+public:
+    static constexpr int kExecutionOrder = 0;
+    static const FieldTable& Fields();
+
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Ref<GameObject> gameObjectRef() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    // Destroy() was called on this component or its object; it gets no further hooks.
+    bool destroying() const { return destroying_; }
+
+    const ComponentType& type() const { return *type_; }
+    std::string_view typeName() const { return type_->name; }
+    int executionOrder() const { return type_->executionOrder; }
+    Ref<Component> Self() const { return Ref<Component>(handle_); }
+    Handle handle() const { return handle_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Host hooks; the world calls them in the frame's stages.
+    virtual void OnInit() {}
+    virtual void OnBegin() {}
+    virtual void OnTick() {}
+    virtual void OnFixedTick() {}
+    virtual void OnLateTick() {}
+    virtual void OnEnabled() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+    virtual void OnQuit() {}
+    // Contacts, delivered by the physics step to the components of both objects.
+    virtual void OnZoneEnter(Collider& /*other*/) {}
+    virtual void OnZoneStay(Collider& /*other*/) {}
+    virtual void OnZoneExit(Collider& /*other*/) {}
+    // A named event of a playing animation state.
+    virtual void OnAnimationEvent(std::string_view /*name*/) {}
+
+private:
+    friend class World;
+    GameObject* owner_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    Handle handle_;
+    uint64_t seq_ = 0;
+    bool enabled_ = true;
+    bool inited_ = false;       // OnInit has run
+    bool begun_ = false;        // OnBegin has run
+    bool live_ = false;         // OnEnabled ran last (enabled in an active object)
+    bool destroying_ = false;
+    bool queuedBegin_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,61 @@
+// What the host knows of a component class: its name, execution order, factory, field table
+// and which per-frame hooks it overrides. Registered classes can be named in data files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "host/core/Field.h"
+
+namespace host {
+
+class Component;
+class Collider;
+
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    int executionOrder = 0;
+    std::unique_ptr<Component> (*create)() = nullptr;
+    const FieldTable* fields = nullptr;
+    bool (*isInstance)(const Component*) = nullptr;
+};
+
+// The descriptor of T, made on first use; registered or not.
+template <class T>
+const ComponentType& ComponentTypeOf() {
+    static const ComponentType type = [] {
+        ComponentType t;
+        t.name = ShortTypeName(typeid(T));
+        t.type = typeid(T);
+        t.executionOrder = T::kExecutionOrder;
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        }
+        t.fields = &T::Fields();
+        t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        return t;
+    }();
+    return type;
+}
+
+// The component classes that data files, the console and the dump can name.
+class ComponentRegistry {
+public:
+    template <class T>
+    static void Register() {
+        Add(ComponentTypeOf<T>());
+    }
+    static void Add(const ComponentType& type);
+    static const ComponentType* Find(std::string_view name);
+    static const ComponentType* Find(std::type_index type);
+    // Every registered class, in name order.
+    static std::vector<const ComponentType*> All();
+};
+
+}  // namespace host

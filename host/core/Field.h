@@ -1,0 +1,290 @@
+// Field tables: each component class (and each stored record) declares its fields once, and
+// loading, instantiation, the state dump, the console and the inspector all go through them.
+//
+//   class HeadCreatorAreaActor : public Actor<ProductionLineManager> {
+//   public:
+//       int wantedCash = 10;
+//       bool refresh = false;
+//       MECH_FIELDS(HeadCreatorAreaActor, Actor<ProductionLineManager>,
+//                   MECH_FIELD(wantedCash), MECH_FIELD(refresh))
+//   };
+//
+// Supported field types: bool, int32_t, float, std::string, Vec2, Vec3, Quat, Color, enums (as
+// their integer), Ref<GameObject>, Ref<AnyComponent>, std::vector of any of these; other layers
+// add types by specialising FieldTraits.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "host/core/Math.h"
+#include "host/core/Ref.h"
+
+namespace host {
+
+using Json = nlohmann::ordered_json;
+
+// A value that does not fit its field; the loader adds file, object path and field name.
+class FieldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string DemangledName(const std::type_info& type);
+// "Vantoro::Managers::GameManager" -> "GameManager"; template arguments stay.
+std::string ShortTypeName(const std::type_info& type);
+
+class AssetResolver;
+
+// Writes references for dumps and saved files.
+class FieldWriter {
+public:
+    virtual ~FieldWriter() = default;
+    virtual Json ObjectRef(const Ref<GameObject>& obj) const = 0;
+    virtual Json ComponentRef(const Ref<Component>& c) const = 0;
+};
+
+// Resolves references while reading fields; throws FieldError when one leads nowhere.
+class FieldReader {
+public:
+    virtual ~FieldReader() = default;
+    virtual Ref<GameObject> ObjectRef(const Json& in) = 0;
+    // accepts tells whether a component fits the field (the field's component class).
+    virtual Ref<Component> ComponentRef(const Json& in, bool (*accepts)(const Component*), std::string_view wanted) = 0;
+    virtual AssetResolver* assets() { return nullptr; }
+};
+
+// Maps references inside an instantiated tree to their copies; others pass through.
+class RefRemap {
+public:
+    virtual ~RefRemap() = default;
+    virtual Handle MapObject(Handle h) const { return h; }
+    virtual Handle MapComponent(Handle h) const { return h; }
+};
+
+template <class T, class Enable = void>
+struct FieldTraits;  // not defined: the type cannot be a field
+
+namespace detail {
+void ExpectKind(const Json& in, bool ok, const char* what);
+inline float ReadFloat(const Json& in) {
+    ExpectKind(in, in.is_number(), "a number");
+    return in.get<float>();
+}
+}  // namespace detail
+
+template <>
+struct FieldTraits<bool> {
+    static std::string TypeName() { return "bool"; }
+    static void Write(const bool& v, Json& out, const FieldWriter&) { out = v; }
+    static void Read(bool& v, const Json& in, FieldReader&) {
+        detail::ExpectKind(in, in.is_boolean(), "true or false");
+        v = in.get<bool>();
+    }
+    static void Copy(bool& d, const bool& s, const RefRemap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<int32_t> {
+    static std::string TypeName() { return "int"; }
+    static void Write(const int32_t& v, Json& out, const FieldWriter&) { out = v; }
+    static void Read(int32_t& v, const Json& in, FieldReader&);
+    static void Copy(int32_t& d, const int32_t& s, const RefRemap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<float> {
+    static std::string TypeName() { return "float"; }
+    static void Write(const float& v, Json& out, const FieldWriter&) { out = v; }
+    static void Read(float& v, const Json& in, FieldReader&) { v = detail::ReadFloat(in); }
+    static void Copy(float& d, const float& s, const RefRemap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static std::string TypeName() { return "string"; }
+    static void Write(const std::string& v, Json& out, const FieldWriter&) { out = v; }
+    static void Read(std::string& v, const Json& in, FieldReader&) {
+        detail::ExpectKind(in, in.is_string(), "a string");
+        v = in.get<std::string>();
+    }
+    static void Copy(std::string& d, const std::string& s, const RefRemap&) { d = s; }
+};
+
+namespace detail {
+void ReadFloats(const Json& in, float* out, size_t n, const char* what);
+}
+
+template <>
+struct FieldTraits<Vec2> {
+    static std::string TypeName() { return "Vec2"; }
+    static void Write(const Vec2& v, Json& out, const FieldWriter&) { out = Json::array({v.x, v.y}); }
+    static void Read(Vec2& v, const Json& in, FieldReader&) { detail::ReadFloats(in, &v.x, 2, "[x, y]"); }
+    static void Copy(Vec2& d, const Vec2& s, const RefRemap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<Vec3> {
+    static std::string TypeName() { return "Vec3"; }
+    static void Write(const Vec3& v, Json& out, const FieldWriter&) { out = Json::array({v.x, v.y, v.z}); }
+    static void Read(Vec3& v, const Json& in, FieldReader&) { detail::ReadFloats(in, &v.x, 3, "[x, y, z]"); }
+    static void Copy(Vec3& d, const Vec3& s, const RefRemap&) { d = s; }
+};
+
+// Written as Euler degrees [x, y, z]; read from Euler degrees or [x, y, z, w].
+template <>
+struct FieldTraits<Quat> {
+    static std::string TypeName() { return "Quat"; }
+    static void Write(const Quat& v, Json& out, const FieldWriter&);
+    static void Read(Quat& v, const Json& in, FieldReader&);
+    static void Copy(Quat& d, const Quat& s, const RefRemap&) { d = s; }
+};
+
+// [r, g, b] or [r, g, b, a], 0 to 1.
+template <>
+struct FieldTraits<Color> {
+    static std::string TypeName() { return "Color"; }
+    static void Write(const Color& v, Json& out, const FieldWriter&) { out = Json::array({v.r, v.g, v.b, v.a}); }
+    static void Read(Color& v, const Json& in, FieldReader&);
+    static void Copy(Color& d, const Color& s, const RefRemap&) { d = s; }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string TypeName() { return "enum " + ShortTypeName(typeid(E)); }
+    static void Write(const E& v, Json& out, const FieldWriter&) { out = static_cast<int32_t>(v); }
+    static void Read(E& v, const Json& in, FieldReader& r) {
+        int32_t i = 0;
+        FieldTraits<int32_t>::Read(i, in, r);
+        v = static_cast<E>(i);
+    }
+    static void Copy(E& d, const E& s, const RefRemap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<Ref<GameObject>> {
+    static std::string TypeName() { return "Ref<GameObject>"; }
+    static void Write(const Ref<GameObject>& v, Json& out, const FieldWriter& w) { out = w.ObjectRef(v); }
+    static void Read(Ref<GameObject>& v, const Json& in, FieldReader& r) { v = r.ObjectRef(in); }
+    static void Copy(Ref<GameObject>& d, const Ref<GameObject>& s, const RefRemap& m) {
+        d = Ref<GameObject>(m.MapObject(s.handle()));
+    }
+};
+
+template <class C>
+struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static std::string TypeName() { return "Ref<" + ShortTypeName(typeid(C)) + ">"; }
+    static void Write(const Ref<C>& v, Json& out, const FieldWriter& w) { out = w.ComponentRef(Ref<Component>(v)); }
+    static void Read(Ref<C>& v, const Json& in, FieldReader& r) {
+        Ref<Component> c = r.ComponentRef(in, &Accepts, ShortTypeName(typeid(C)));
+        v = RefCast<C>(c);
+    }
+    static void Copy(Ref<C>& d, const Ref<C>& s, const RefRemap& m) { d = Ref<C>(m.MapComponent(s.handle())); }
+    static bool Accepts(const Component* c) { return dynamic_cast<const C*>(c) != nullptr; }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static std::string TypeName() { return "list<" + FieldTraits<T>::TypeName() + ">"; }
+    static void Write(const std::vector<T>& v, Json& out, const FieldWriter& w) {
+        out = Json::array();
+        for (const auto& e : v) {
+            Json j;
+            FieldTraits<T>::Write(e, j, w);
+            out.push_back(std::move(j));
+        }
+    }
+    static void Read(std::vector<T>& v, const Json& in, FieldReader& r) {
+        detail::ExpectKind(in, in.is_array(), "a list");
+        std::vector<T> out(in.size());
+        for (size_t i = 0; i < in.size(); ++i) {
+            try {
+                FieldTraits<T>::Read(out[i], in[i], r);
+            } catch (const FieldError& e) {
+                throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+            }
+        }
+        v = std::move(out);
+    }
+    static void Copy(std::vector<T>& d, const std::vector<T>& s, const RefRemap& m) {
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i) FieldTraits<T>::Copy(d[i], s[i], m);
+    }
+};
+
+// One declared field. `self` is a pointer to the declaring table's class.
+struct Field {
+    std::string_view name;
+    std::string (*typeName)();
+    void (*write)(const void* self, Json& out, const FieldWriter& w);
+    void (*read)(void* self, const Json& in, FieldReader& r);
+    void (*copy)(void* dst, const void* src, const RefRemap& m);
+};
+
+template <class Owner, auto Member>
+Field MakeField(std::string_view name) {
+    using T = std::remove_cvref_t<decltype(std::declval<Owner&>().*Member)>;
+    return Field{
+        name,
+        &FieldTraits<T>::TypeName,
+        [](const void* self, Json& out, const FieldWriter& w) {
+            FieldTraits<T>::Write(static_cast<const Owner*>(self)->*Member, out, w);
+        },
+        [](void* self, const Json& in, FieldReader& r) { FieldTraits<T>::Read(static_cast<Owner*>(self)->*Member, in, r); },
+        [](void* dst, const void* src, const RefRemap& m) {
+            FieldTraits<T>::Copy(static_cast<Owner*>(dst)->*Member, static_cast<const Owner*>(src)->*Member, m);
+        }};
+}
+
+// The fields a class declares itself, and the table of the class it derives from.
+struct FieldTable {
+    const FieldTable* base = nullptr;
+    std::vector<Field> fields;
+    // Pointer to this table's class inside a component (nullptr for plain records).
+    void* (*fromComponent)(Component*) = nullptr;
+
+    template <class Class, class Base>
+    static FieldTable Of(std::vector<Field> own) {
+        FieldTable t;
+        t.base = &Base::Fields();
+        t.fields = std::move(own);
+        if constexpr (std::is_base_of_v<Component, Class>) {
+            t.fromComponent = [](Component* c) -> void* { return static_cast<Class*>(c); };
+        }
+        return t;
+    }
+    // A table of a plain (non-component) class without a base.
+    template <class Class>
+    static FieldTable Plain(std::vector<Field> own) {
+        FieldTable t;
+        t.fields = std::move(own);
+        return t;
+    }
+
+    // Visits every field, the base classes' first: f(const Field&, void* self).
+    template <class F>
+    void ForEach(Component* c, F&& f) const {
+        if (base) base->ForEach(c, f);
+        void* self = fromComponent ? fromComponent(c) : nullptr;
+        for (const Field& field : fields) f(field, self);
+    }
+    // Finds a field by name, searching base classes too; self is set for the component.
+    const Field* Find(std::string_view name, Component* c, void** self) const;
+};
+
+}  // namespace host
+
+#define MECH_FIELD(member) ::host::MakeField<FieldOwner, &FieldOwner::member>(#member)
+
+#define MECH_FIELDS(Class, Base, ...)                                                        \
+public:                                                                                      \
+    using FieldOwner = Class;                                                                \
+    static const ::host::FieldTable& Fields() {                                              \
+        static const ::host::FieldTable table = ::host::FieldTable::Of<Class, Base>({__VA_ARGS__}); \
+        return table;                                                                        \
+    }

@@ -1,0 +1,124 @@
+// A scene object: name, tag, layer, active flag, a transform, children by index and its
+// components. Created, found and destroyed through the World.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/Component.h"
+#include "host/core/ComponentType.h"
+#include "host/core/Ref.h"
+#include "host/core/Transform.h"
+
+namespace host {
+
+class World;
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string t) { tag_ = std::move(t); }
+    bool CompareTag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void SetLayer(int l) { layer_ = l; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool on);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    // "Root/Child/Grandchild", by names.
+    std::string Path() const;
+
+    Ref<GameObject> ref() const { return Ref<GameObject>(handle_); }
+    Handle handle() const { return handle_; }
+    int sceneId() const { return sceneId_; }
+    bool destroying() const { return destroying_; }
+
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(AddComponent(ComponentTypeOf<T>()));
+    }
+    Component* AddComponent(const ComponentType& type);
+    // Adds a component made by the caller (for classes without a default constructor).
+    Component* AddComponent(std::unique_ptr<Component> c, const ComponentType& type);
+
+    template <class T>
+    T* GetComponent() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->destroying()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->destroying()) out.push_back(t);
+        return out;
+    }
+    // This object first, then its descendants depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (GameObject* ch : children_)
+            if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<Component*>& components() const { return components_; }
+
+private:
+    friend class World;
+    friend class Transform;
+    GameObject() : transform_(this) {}
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (GameObject* ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+    }
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    bool dontDestroyOnLoad_ = false;
+    int sceneId_ = 0;
+    Handle handle_;
+    Transform transform_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<Component*> components_;  // owned; deleted by the World
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+}  // namespace host

@@ -1,0 +1,27 @@
+// Frame time of the world: scaled and unscaled delta, the fixed step, the frame count.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace host {
+
+struct Time {
+    float deltaTime = 0;          // scaled; the fixed step while fixed ticks run
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1;
+    double time = 0;              // scaled seconds since start, at the start of this frame
+    double unscaledTime = 0;
+    double fixedTime = 0;
+    int64_t frameCount = 0;
+    bool inFixedStep = false;
+
+    // Real (wall clock) seconds since the world was created.
+    double realtimeSinceStartup() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+}  // namespace host

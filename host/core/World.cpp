@@ -1,0 +1,717 @@
+#include "host/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_map>
+
+#include "host/core/Log.h"
+
+namespace host {
+
+namespace {
+World* g_current = nullptr;
+uint32_t g_nextSerial = 1;  // unique for the whole process, so old handles never alias
+
+uint32_t NextSerial() {
+    uint32_t s = g_nextSerial++;
+    if (g_nextSerial == 0) g_nextSerial = 1;
+    return s;
+}
+}  // namespace
+
+namespace detail {
+GameObject* ResolveObject(Handle h) { return g_current ? g_current->Resolve(h) : nullptr; }
+Component* ResolveComponent(Handle h) { return g_current ? g_current->ResolveComponent(h) : nullptr; }
+Handle HandleOf(const GameObject* obj) { return obj->handle(); }
+Handle HandleOf(const Component* c) { return c->handle(); }
+void ThrowDeadReference(const char* what) { throw DeadReference(std::string("dereferenced an ") + what); }
+}  // namespace detail
+
+World::World() : previous_(g_current) {
+    g_current = this;
+    auto& ddol = CreateScene("DontDestroyOnLoad");
+    (void)ddol;
+    activeScene_ = CreateScene("Untitled").id;
+}
+
+World::~World() {
+    Quit();
+    // Whatever Quit left (nothing, normally) goes without hooks.
+    for (auto& slot : objects_) {
+        if (slot.ptr && !slot.ptr->parent_) {
+            std::vector<GameObject*> objs;
+            std::vector<Component*> comps;
+            std::function<void(GameObject*)> collect = [&](GameObject* o) {
+                objs.push_back(o);
+                for (Component* c : o->components_) comps.push_back(c);
+                for (GameObject* ch : o->children_) collect(ch);
+            };
+            collect(slot.ptr);
+            for (Component* c : comps) delete c;
+            for (GameObject* o : objs) delete o;
+        }
+    }
+    g_current = previous_;
+}
+
+World& World::Current() {
+    assert(g_current && "no current world");
+    return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+GameObject* World::Resolve(Handle h) const {
+    if (h.slot >= objects_.size()) return nullptr;
+    const ObjectSlot& s = objects_[h.slot];
+    return s.serial == h.serial ? s.ptr : nullptr;
+}
+
+Component* World::ResolveComponent(Handle h) const {
+    if (h.slot >= components_.size()) return nullptr;
+    const ComponentSlot& s = components_[h.slot];
+    return s.serial == h.serial ? s.ptr : nullptr;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::NewObject(std::string name, int sceneId) {
+    auto* obj = new GameObject();
+    obj->name_ = std::move(name);
+    uint32_t slot;
+    if (!freeObjects_.empty()) {
+        slot = freeObjects_.back();
+        freeObjects_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(objects_.size());
+        objects_.push_back({});
+    }
+    uint32_t serial = NextSerial();
+    objects_[slot] = {obj, serial};
+    obj->handle_ = {slot, serial};
+    obj->sceneId_ = sceneId;
+    ++liveObjects_;
+    return *obj;
+}
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    GameObject& obj = NewObject(std::move(name), parent ? parent->sceneId_ : activeScene_);
+    if (parent) {
+        obj.parent_ = parent;
+        parent->children_.push_back(&obj);
+    } else {
+        scene(obj.sceneId_)->roots.push_back(&obj);
+    }
+    return obj;
+}
+
+GameObject& World::CreateObjectInScene(std::string name, int sceneId) {
+    Scene* s = scene(sceneId);
+    if (!s) s = &activeScene();
+    GameObject& obj = NewObject(std::move(name), s->id);
+    s->roots.push_back(&obj);
+    return obj;
+}
+
+Component* GameObject::AddComponent(const ComponentType& type) {
+    if (!type.create) {
+        Log::Error("cannot create component " + type.name + ": it has no default constructor");
+        return nullptr;
+    }
+    return AddComponent(type.create(), type);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> c, const ComponentType& type) {
+    return World::Current().Attach(*this, std::move(c), type);
+}
+
+Component* World::Attach(GameObject& obj, std::unique_ptr<Component> owned, const ComponentType& type) {
+    Component* c = owned.release();
+    c->owner_ = &obj;
+    c->type_ = &type;
+    c->seq_ = nextSeq_++;
+    uint32_t slot;
+    if (!freeComponents_.empty()) {
+        slot = freeComponents_.back();
+        freeComponents_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(components_.size());
+        components_.push_back({});
+    }
+    uint32_t serial = NextSerial();
+    components_[slot] = {c, serial};
+    c->handle_ = {slot, serial};
+    ++liveComponents_;
+    obj.components_.push_back(c);
+    pendingOrdered_.push_back(c);
+    if (obj.destroying_) {
+        c->destroying_ = true;
+    } else if (obj.activeInHierarchy()) {
+        if (initBatchDepth_ > 0) {
+            pendingInit_.push_back(c);
+        } else {
+            Activate(c);
+        }
+    }
+    return c;
+}
+
+bool World::IsStorage(const GameObject& obj) const {
+    for (const auto& s : scenes_)
+        if (s->id == obj.sceneId_) return s->storage;
+    return false;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (!o->activeSelf_) return false;
+        if (!o->parent_) return !World::Current().IsStorage(*o);
+    }
+    return false;
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = on;
+    World::Current().ApplyActive(*this, was);
+}
+
+void World::CollectComponents(GameObject& obj, std::vector<Component*>& out) {
+    for (Component* c : obj.components_) out.push_back(c);
+    for (GameObject* ch : obj.children_)
+        if (ch->activeSelf_) CollectComponents(*ch, out);
+}
+
+void World::ApplyActive(GameObject& obj, bool wasActive) {
+    bool now = obj.activeInHierarchy();
+    if (now == wasActive) return;
+    std::vector<Component*> comps;
+    CollectComponents(obj, comps);
+    if (now) {
+        if (initBatchDepth_ > 0) {
+            for (Component* c : comps) pendingInit_.push_back(c);
+        } else {
+            Activate(comps);
+        }
+    } else {
+        for (Component* c : comps) Deactivate(c);
+    }
+}
+
+bool World::ByOrder(const Component* a, const Component* b) {
+    int oa = a->type_->executionOrder, ob = b->type_->executionOrder;
+    return oa != ob ? oa < ob : a->seq_ < b->seq_;
+}
+
+void World::Activate(std::vector<Component*>& comps) {
+    std::stable_sort(comps.begin(), comps.end(), ByOrder);
+    for (Component* c : comps) Activate(c);
+}
+
+void World::Activate(Component* c) {
+    if (c->destroying_ || !c->owner_->activeInHierarchy()) return;
+    if (!c->inited_) {
+        c->inited_ = true;
+        c->OnInit();
+        if (c->destroying_ || !c->owner_->activeInHierarchy()) return;
+    }
+    if (c->enabled_ && !c->live_) {
+        c->live_ = true;
+        c->OnEnabled();
+        if (!c->begun_ && !c->queuedBegin_) {
+            c->queuedBegin_ = true;
+            pendingBegin_.push_back(c);
+        }
+    }
+}
+
+void World::Deactivate(Component* c) {
+    if (!c->live_) return;
+    c->live_ = false;
+    c->OnDisabled();
+}
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    World::Current().ComponentEnabledChanged(*this);
+}
+
+void World::ComponentEnabledChanged(Component& c) {
+    if (c.destroying_ || !c.inited_) return;
+    if (c.enabled_) {
+        Activate(&c);
+    } else {
+        Deactivate(&c);
+    }
+}
+
+bool Component::isActiveAndEnabled() const { return live_ && !destroying_; }
+
+Transform& Component::transform() const { return owner_->transform(); }
+Ref<GameObject> Component::gameObjectRef() const { return owner_->ref(); }
+
+Component::~Component() = default;
+
+const FieldTable& Component::Fields() {
+    static const FieldTable table;
+    return table;
+}
+
+World::InitBatch::InitBatch(World& w) : world_(w) { ++world_.initBatchDepth_; }
+
+World::InitBatch::~InitBatch() {
+    if (--world_.initBatchDepth_ == 0) {
+        std::vector<Component*> pending;
+        pending.swap(world_.pendingInit_);
+        world_.Activate(pending);
+    }
+}
+
+namespace {
+class TreeRemap : public RefRemap {
+public:
+    std::unordered_map<uint32_t, Handle> objects, components;
+    Handle MapObject(Handle h) const override {
+        auto it = objects.find(h.serial);
+        return it != objects.end() && !h.empty() ? it->second : h;
+    }
+    Handle MapComponent(Handle h) const override {
+        auto it = components.find(h.serial);
+        return it != components.end() && !h.empty() ? it->second : h;
+    }
+};
+}  // namespace
+
+GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
+    InitBatch batch(*this);
+    TreeRemap remap;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::function<GameObject&(const GameObject&, GameObject*)> clone = [&](const GameObject& src,
+                                                                           GameObject* dstParent) -> GameObject& {
+        GameObject& dst = dstParent ? NewObject(src.name_, dstParent->sceneId_) : NewObject(src.name_, activeScene_);
+        if (dstParent) {
+            dst.parent_ = dstParent;
+            dstParent->children_.push_back(&dst);
+        } else {
+            scene(dst.sceneId_)->roots.push_back(&dst);
+        }
+        dst.tag_ = src.tag_;
+        dst.layer_ = src.layer_;
+        dst.activeSelf_ = src.activeSelf_;
+        dst.transform_.localPosition_ = src.transform_.localPosition_;
+        dst.transform_.localRotation_ = src.transform_.localRotation_;
+        dst.transform_.localScale_ = src.transform_.localScale_;
+        remap.objects[src.handle_.serial] = dst.handle_;
+        for (const Component* c : src.components_) {
+            if (!c->type_->create) {
+                Log::Error("cannot copy component " + c->type_->name + " of " + src.Path());
+                continue;
+            }
+            std::unique_ptr<Component> fresh = c->type_->create();
+            fresh->enabled_ = c->enabled_;
+            Component* copy = Attach(dst, std::move(fresh), *c->type_);
+            remap.components[c->handle_.serial] = copy->handle_;
+            pairs.emplace_back(c, copy);
+        }
+        for (const GameObject* ch : src.children_) clone(*ch, &dst);
+        return dst;
+    };
+    GameObject& root = clone(original, parent);
+    for (auto& [src, dst] : pairs) {
+        const FieldTable* table = src->type_->fields;
+        // Fields of each table level live at that level's class pointer.
+        for (const FieldTable* t = table; t; t = t->base) {
+            if (t->fields.empty()) continue;
+            void* d = t->fromComponent ? t->fromComponent(dst) : nullptr;
+            void* s = t->fromComponent ? t->fromComponent(const_cast<Component*>(src)) : nullptr;
+            if (!d || !s) continue;
+            for (const Field& f : t->fields) f.copy(d, s, remap);
+        }
+    }
+    return root;
+}
+
+GameObject& World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+    InitBatch batch(*this);
+    GameObject& root = Instantiate(original, parent);
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(rotation);
+    return root;
+}
+
+void World::MarkDestroying(GameObject& obj) {
+    obj.destroying_ = true;
+    for (Component* c : obj.components_) c->destroying_ = true;
+    for (GameObject* ch : obj.children_) MarkDestroying(*ch);
+}
+
+void World::Destroy(GameObject& obj, float delay) {
+    if (obj.destroying_) return;
+    if (delay > 0) {
+        delayed_.push_back({time_.time + delay, obj.ref(), {}});
+        return;
+    }
+    // Hooks stop at once; the object and references stay valid until the end of the frame.
+    std::vector<Component*> liveOnes;
+    MarkDestroying(obj);
+    destroyObjects_.push_back(&obj);
+}
+
+void World::Destroy(Component& c, float delay) {
+    if (c.destroying_) return;
+    if (delay > 0) {
+        delayed_.push_back({time_.time + delay, {}, c.Self()});
+        return;
+    }
+    c.destroying_ = true;
+    destroyComponents_.push_back(&c);
+}
+
+void World::DontDestroyOnLoad(GameObject& obj) {
+    GameObject& root = obj.transform().root().gameObject();
+    MoveToScene(root, kDontDestroyOnLoadScene);
+}
+
+void World::SetObjectScene(GameObject& obj, int sceneId) {
+    obj.sceneId_ = sceneId;
+    for (GameObject* ch : obj.children_) SetObjectScene(*ch, sceneId);
+}
+
+void World::DetachFromParentOrScene(GameObject& obj) {
+    if (obj.parent_) {
+        auto& sib = obj.parent_->children_;
+        sib.erase(std::find(sib.begin(), sib.end(), &obj));
+        obj.parent_ = nullptr;
+    } else if (Scene* s = scene(obj.sceneId_)) {
+        auto it = std::find(s->roots.begin(), s->roots.end(), &obj);
+        if (it != s->roots.end()) s->roots.erase(it);
+    }
+}
+
+void World::MoveToScene(GameObject& obj, int sceneId) {
+    Scene* s = scene(sceneId);
+    if (!s || obj.parent_ || obj.sceneId_ == sceneId) return;
+    bool was = obj.activeInHierarchy();
+    DetachFromParentOrScene(obj);
+    SetObjectScene(obj, sceneId);
+    s->roots.push_back(&obj);
+    ApplyActive(obj, was);
+}
+
+void World::SetParent(GameObject& obj, GameObject* parent, bool worldPositionStays) {
+    if (parent == obj.parent_) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == &obj) return;  // would make a cycle
+    Vec3 pos = obj.transform_.position();
+    Quat rot = obj.transform_.rotation();
+    Vec3 scale = obj.transform_.lossyScale();
+    bool was = obj.activeInHierarchy();
+    DetachFromParentOrScene(obj);
+    if (parent) {
+        obj.parent_ = parent;
+        parent->children_.push_back(&obj);
+        SetObjectScene(obj, parent->sceneId_);
+    } else {
+        SetObjectScene(obj, obj.sceneId_);
+        if (Scene* s = scene(obj.sceneId_)) s->roots.push_back(&obj);
+    }
+    if (worldPositionStays) {
+        obj.transform_.SetPosition(pos);
+        obj.transform_.SetRotation(rot);
+        Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3::one();
+        auto safe = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
+        obj.transform_.localScale_ = {safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)};
+    }
+    ApplyActive(obj, was);
+}
+
+// ---------------------------------------------------------------- scenes
+
+Scene& World::CreateScene(std::string name, bool storage) {
+    auto s = std::make_unique<Scene>();
+    s->id = nextSceneId_++;
+    s->name = std::move(name);
+    s->storage = storage;
+    scenes_.push_back(std::move(s));
+    return *scenes_.back();
+}
+
+Scene* World::scene(int id) {
+    for (auto& s : scenes_)
+        if (s->id == id) return s.get();
+    return nullptr;
+}
+
+Scene& World::activeScene() { return *scene(activeScene_); }
+
+void World::SetActiveScene(int id) {
+    Scene* next = scene(id);
+    if (!next || id == activeScene_ || next->storage || !next->loaded) return;
+    Scene* prev = scene(activeScene_);
+    activeScene_ = id;
+    auto listeners = sceneChanged_;  // a listener may remove itself
+    for (auto& [lid, fn] : listeners) {
+        bool still = std::any_of(sceneChanged_.begin(), sceneChanged_.end(), [&](auto& l) { return l.first == lid; });
+        if (still) fn(*prev, *next);
+    }
+}
+
+Scene& World::LoadScene(std::string name) {
+    Scene& s = CreateScene(std::move(name));
+    std::vector<int> old;
+    for (auto& sc : scenes_)
+        if (sc->id != s.id && sc->id != kDontDestroyOnLoadScene && !sc->storage && sc->loaded) old.push_back(sc->id);
+    int sid = s.id;
+    SetActiveScene(sid);
+    for (int id : old) UnloadScene(id);
+    return *scene(sid);
+}
+
+void World::UnloadScene(int id) {
+    Scene* s = scene(id);
+    if (!s || id == kDontDestroyOnLoadScene) return;
+    s->loaded = false;
+    for (GameObject* r : std::vector<GameObject*>(s->roots)) Destroy(*r);
+}
+
+int World::AddActiveSceneChanged(SceneChangedFn fn) {
+    int id = nextListenerId_++;
+    sceneChanged_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void World::RemoveActiveSceneChanged(int id) {
+    std::erase_if(sceneChanged_, [id](auto& l) { return l.first == id; });
+}
+
+void World::VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& f) {
+    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
+        if (!includeInactive && !o.activeSelf_) return true;
+        if (!f(o)) return false;
+        for (GameObject* ch : std::vector<GameObject*>(o.children_))
+            if (!walk(*ch)) return false;
+        return true;
+    };
+    for (auto& s : scenes_) {
+        if (s->storage || !s->loaded) continue;
+        for (GameObject* r : std::vector<GameObject*>(s->roots))
+            if (!walk(*r)) return;
+    }
+    // The persistent scene too, and any scene still holding objects while it unloads.
+    for (auto& s : scenes_) {
+        if (s->storage || s->loaded) continue;
+        (void)s;
+    }
+}
+
+GameObject* World::Find(std::string_view path) {
+    if (path.empty()) return nullptr;
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (auto& s : scenes_) {
+        if (s->storage || !s->loaded) continue;
+        for (GameObject* r : s->roots) {
+            if (r->name_ != head || !r->activeInHierarchy()) continue;
+            if (slash == std::string_view::npos) return r;
+            if (Transform* t = r->transform_.Find(path.substr(slash + 1)))
+                if (t->gameObject().activeInHierarchy()) return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- frame
+
+int World::AddStageHook(Stage stage, int order, std::function<void()> fn) {
+    auto& list = hooks_[static_cast<int>(stage)];
+    int id = nextHookId_++;
+    auto at = std::upper_bound(list.begin(), list.end(), order, [](int o, const StageHook& h) { return o < h.order; });
+    list.insert(at, StageHook{id, order, std::move(fn)});
+    return id;
+}
+
+void World::RemoveStageHook(int id) {
+    for (auto& list : hooks_) std::erase_if(list, [id](const StageHook& h) { return h.id == id; });
+}
+
+void World::RunHooks(Stage stage) {
+    auto& list = hooks_[static_cast<int>(stage)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto fn = list[i].fn;  // a hook may add or remove hooks
+        fn();
+    }
+}
+
+void World::MergePending() {
+    if (pendingOrdered_.empty()) return;
+    std::stable_sort(pendingOrdered_.begin(), pendingOrdered_.end(), ByOrder);
+    size_t mid = ordered_.size();
+    ordered_.insert(ordered_.end(), pendingOrdered_.begin(), pendingOrdered_.end());
+    std::inplace_merge(ordered_.begin(), ordered_.begin() + static_cast<std::ptrdiff_t>(mid), ordered_.end(), ByOrder);
+    pendingOrdered_.clear();
+}
+
+void World::RunBegins() {
+    for (int pass = 0; pass < 64 && !pendingBegin_.empty(); ++pass) {
+        std::vector<Component*> batch;
+        batch.swap(pendingBegin_);
+        std::stable_sort(batch.begin(), batch.end(), ByOrder);
+        for (Component* c : batch) {
+            if (c->destroying_) {
+                c->queuedBegin_ = false;
+                continue;
+            }
+            if (!c->live_) {
+                pendingBegin_.push_back(c);  // waits until enabled again
+                continue;
+            }
+            c->queuedBegin_ = false;
+            c->begun_ = true;
+            c->OnBegin();
+        }
+        bool anyNew = std::any_of(pendingBegin_.begin(), pendingBegin_.end(), [](Component* c) { return c->live_; });
+        if (!anyNew) break;
+    }
+}
+
+void World::Frame(float unscaledDelta) {
+    time_.unscaledDeltaTime = unscaledDelta;
+    time_.deltaTime = unscaledDelta * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += unscaledDelta;
+    ++time_.frameCount;
+
+    RunHooks(Stage::Input);
+    RunBegins();
+
+    auto runOrdered = [this](void (Component::*hook)()) {
+        MergePending();
+        const size_t n = ordered_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = ordered_[i];
+            if (c->live_ && c->begun_ && !c->destroying_) (c->*hook)();
+        }
+    };
+
+    fixedAccumulator_ += time_.deltaTime;
+    const double step = time_.fixedDeltaTime;
+    int steps = 0;
+    const float frameDelta = time_.deltaTime;
+    while (fixedAccumulator_ + 1e-9 >= step && step > 0) {
+        if (steps >= maxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;
+            break;
+        }
+        fixedAccumulator_ -= step;
+        time_.fixedTime += step;
+        time_.inFixedStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        runOrdered(&Component::OnFixedTick);
+        RunHooks(Stage::Physics);
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+        ++steps;
+    }
+
+    runOrdered(&Component::OnTick);
+    RunHooks(Stage::Routines);
+    RunHooks(Stage::Tweens);
+    runOrdered(&Component::OnLateTick);
+    RunHooks(Stage::EndOfFrame);
+    RunDestruction();
+    RunHooks(Stage::Render);
+}
+
+void World::RunDestruction() {
+    if (!delayed_.empty()) {
+        std::vector<Delayed> due;
+        for (auto it = delayed_.begin(); it != delayed_.end();) {
+            if (it->due <= time_.time + 1e-9) {
+                due.push_back(*it);
+                it = delayed_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& d : due) {
+            if (GameObject* o = d.obj.Get()) Destroy(*o);
+            if (Component* c = d.comp.Get()) Destroy(*c);
+        }
+    }
+    if (destroyObjects_.empty() && destroyComponents_.empty()) return;
+
+    std::vector<GameObject*> deadObjects;
+    std::vector<Component*> deadComps;
+    // Hooks may destroy more; keep going until nothing is left.
+    for (int pass = 0; pass < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++pass) {
+        std::vector<GameObject*> objs;
+        objs.swap(destroyObjects_);
+        std::vector<Component*> comps;
+        comps.swap(destroyComponents_);
+        std::vector<GameObject*> tree;
+        std::function<void(GameObject*)> collect = [&](GameObject* o) {
+            tree.push_back(o);
+            for (GameObject* ch : o->children_) collect(ch);
+        };
+        for (GameObject* o : objs) collect(o);
+        std::vector<Component*> all = comps;
+        for (GameObject* o : tree)
+            for (Component* c : o->components_) all.push_back(c);
+        for (Component* c : all) Deactivate(c);
+        for (Component* c : all)
+            if (c->inited_) c->OnDestroyed();
+        // From here on, references read as gone.
+        for (GameObject* o : objs) DetachFromParentOrScene(*o);
+        for (Component* c : comps) {
+            auto& list = c->owner_->components_;
+            auto it = std::find(list.begin(), list.end(), c);
+            if (it != list.end()) list.erase(it);
+        }
+        for (GameObject* o : tree) {
+            objects_[o->handle_.slot] = {nullptr, 0};
+            freeObjects_.push_back(o->handle_.slot);
+            --liveObjects_;
+        }
+        for (Component* c : all) {
+            components_[c->handle_.slot] = {nullptr, 0};
+            freeComponents_.push_back(c->handle_.slot);
+            --liveComponents_;
+        }
+        deadObjects.insert(deadObjects.end(), tree.begin(), tree.end());
+        deadComps.insert(deadComps.end(), all.begin(), all.end());
+    }
+    Finalize(deadObjects, deadComps);
+}
+
+void World::Finalize(std::vector<GameObject*>& objects, std::vector<Component*>& comps) {
+    if (comps.empty() && objects.empty()) return;
+    std::sort(comps.begin(), comps.end());
+    comps.erase(std::unique(comps.begin(), comps.end()), comps.end());
+    auto dead = [&](Component* c) { return std::binary_search(comps.begin(), comps.end(), c); };
+    std::erase_if(ordered_, dead);
+    std::erase_if(pendingOrdered_, dead);
+    std::erase_if(pendingBegin_, dead);
+    std::erase_if(pendingInit_, dead);
+    for (Component* c : comps) delete c;
+    for (GameObject* o : objects) {
+        o->components_.clear();
+        o->children_.clear();
+        delete o;
+    }
+}
+
+void World::Quit() {
+    if (quitDone_) return;
+    quitting_ = true;
+    MergePending();
+    for (Component* c : std::vector<Component*>(ordered_))
+        if (c->inited_ && !c->destroying_) c->OnQuit();
+    for (auto& s : scenes_)
+        for (GameObject* r : std::vector<GameObject*>(s->roots)) Destroy(*r);
+    RunDestruction();
+    quitDone_ = true;
+}
+
+}  // namespace host

@@ -1,0 +1,230 @@
+// The world: owns every scene object and component, the loaded scenes, the frame's stages and
+// the clock. One world is current at a time (tests make their own); references resolve in it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/Component.h"
+#include "host/core/GameObject.h"
+#include "host/core/Random.h"
+#include "host/core/Ref.h"
+#include "host/core/Time.h"
+
+namespace host {
+
+struct Scene {
+    int id = 0;
+    std::string name;
+    bool loaded = true;
+    // Template storage: its objects never run hooks, are not found and not dumped.
+    bool storage = false;
+    std::vector<GameObject*> roots;
+};
+
+// Stages that other host systems plug into; the order of one frame is:
+//   Input, begin hooks, fixed steps (fixed ticks, then Physics hooks), ticks, Routines, Tweens,
+//   after-frame ticks, EndOfFrame, deferred destruction, Render.
+enum class Stage { Input, Physics, Routines, Tweens, EndOfFrame, Render, Count };
+
+class World {
+public:
+    static constexpr int kDontDestroyOnLoadScene = 0;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // --- objects ---
+    // A new active object in the parent's scene (or the active scene for a root).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    GameObject& CreateObjectInScene(std::string name, int sceneId);
+    // Deep copy of an object tree with every component's fields; references inside the tree
+    // point to the copies. The copy keeps its local pose under `parent`.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    // Takes effect at the end of the frame, or `delay` seconds later; children go too.
+    void Destroy(GameObject& obj, float delay = 0);
+    void Destroy(Component& c, float delay = 0);
+    void DontDestroyOnLoad(GameObject& obj);
+    // Moves a root object to another scene.
+    void MoveToScene(GameObject& obj, int sceneId);
+
+    // Holds back creation hooks of everything created while alive; on release they run in
+    // execution order. Loading a scene or a template uses it so hooks see complete content.
+    class InitBatch {
+    public:
+        explicit InitBatch(World& w);
+        ~InitBatch();
+        InitBatch(const InitBatch&) = delete;
+        InitBatch& operator=(const InitBatch&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // --- scenes ---
+    Scene& CreateScene(std::string name, bool storage = false);
+    Scene* scene(int id);
+    Scene& activeScene();
+    void SetActiveScene(int id);
+    // A new scene becomes active and every other loaded scene (but the one that survives
+    // loads and template storage) is unloaded: its objects are destroyed.
+    Scene& LoadScene(std::string name);
+    void UnloadScene(int id);
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    using SceneChangedFn = std::function<void(const Scene& previous, const Scene& next)>;
+    int AddActiveSceneChanged(SceneChangedFn fn);
+    void RemoveActiveSceneChanged(int id);
+
+    // --- queries over loaded scenes (template storage excluded), in hierarchy order ---
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) {
+        T* found = nullptr;
+        VisitObjects(includeInactive, [&](GameObject& o) {
+            if (T* t = o.GetComponent<T>()) {
+                found = t;
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        VisitObjects(includeInactive, [&](GameObject& o) {
+            for (T* t : o.GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // An active object by path "Root/Child", or nullptr.
+    GameObject* Find(std::string_view path);
+    // Every object of the loaded scenes, depth first; f returns false to stop.
+    void VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& f);
+    size_t objectCount() const { return liveObjects_; }
+    size_t componentCount() const { return liveComponents_; }
+
+    // --- frame ---
+    // Runs one frame of `unscaledDelta` seconds through every stage.
+    void Frame(float unscaledDelta);
+    int AddStageHook(Stage stage, int order, std::function<void()> fn);
+    void RemoveStageHook(int id);
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    int maxFixedStepsPerFrame = 8;
+
+    // A request to end the run after this frame (the loop driver reads it).
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // The quit notice to every component, then every object destroyed. Runs once.
+    void Quit();
+    bool quitting() const { return quitting_; }
+
+    // --- resolution (used by Ref) ---
+    GameObject* Resolve(Handle h) const;
+    Component* ResolveComponent(Handle h) const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    struct ObjectSlot {
+        GameObject* ptr = nullptr;
+        uint32_t serial = 0;
+    };
+    struct ComponentSlot {
+        Component* ptr = nullptr;
+        uint32_t serial = 0;
+    };
+    struct StageHook {
+        int id;
+        int order;
+        std::function<void()> fn;
+    };
+    struct Delayed {
+        double due;
+        Ref<GameObject> obj;
+        Ref<Component> comp;
+    };
+
+    GameObject& NewObject(std::string name, int sceneId);
+    Component* Attach(GameObject& obj, std::unique_ptr<Component> c, const ComponentType& type);
+    void SetObjectScene(GameObject& obj, int sceneId);
+    void DetachFromParentOrScene(GameObject& obj);
+    void SetParent(GameObject& obj, GameObject* parent, bool worldPositionStays);
+    void ApplyActive(GameObject& obj, bool wasActive);
+    void CollectComponents(GameObject& obj, std::vector<Component*>& out);
+    void Activate(std::vector<Component*>& comps);
+    void Activate(Component* c);
+    void Deactivate(Component* c);
+    void ComponentEnabledChanged(Component& c);
+    void MergePending();
+    void RunBegins();
+    void RunHooks(Stage stage);
+    void RunDestruction();
+    void Finalize(std::vector<GameObject*>& objects, std::vector<Component*>& comps);
+    void MarkDestroying(GameObject& obj);
+    static bool ByOrder(const Component* a, const Component* b);
+    bool IsStorage(const GameObject& obj) const;
+
+    std::vector<ObjectSlot> objects_;
+    std::vector<uint32_t> freeObjects_;
+    std::vector<ComponentSlot> components_;
+    std::vector<uint32_t> freeComponents_;
+    size_t liveObjects_ = 0;
+    size_t liveComponents_ = 0;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    int activeScene_ = 1;
+    int nextSceneId_ = 0;
+    std::vector<std::pair<int, SceneChangedFn>> sceneChanged_;
+    int nextListenerId_ = 1;
+
+    std::vector<Component*> ordered_;         // every live component, by (order, creation)
+    std::vector<Component*> pendingOrdered_;  // created since the last merge
+    std::vector<Component*> pendingBegin_;
+    std::vector<Component*> pendingInit_;
+    int initBatchDepth_ = 0;
+
+    std::vector<GameObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<Delayed> delayed_;
+
+    std::vector<StageHook> hooks_[static_cast<int>(Stage::Count)];
+    int nextHookId_ = 1;
+
+    Time time_;
+    double fixedAccumulator_ = 0;
+    Random random_;
+    uint64_t nextSeq_ = 1;
+    bool quitRequested_ = false;
+    bool quitting_ = false;
+    bool quitDone_ = false;
+    World* previous_ = nullptr;
+};
+
+// Shorthands on the current world.
+inline void Destroy(GameObject& obj, float delay = 0) { World::Current().Destroy(obj, delay); }
+inline void Destroy(Component& c, float delay = 0) { World::Current().Destroy(c, delay); }
+inline void Destroy(const Ref<GameObject>& obj, float delay = 0) {
+    if (GameObject* o = obj.Get()) World::Current().Destroy(*o, delay);
+}
+inline GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr) {
+    return World::Current().Instantiate(original, parent);
+}
+inline GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr) {
+    return World::Current().Instantiate(original, position, rotation, parent);
+}
+inline const Time& GetTime() { return World::Current().time(); }
+
+}  // namespace host
