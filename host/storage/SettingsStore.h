@@ -1,0 +1,64 @@
+// The player's stored settings (key -> string) in settings.db, mirrored in memory so the game
+// keeps its values for the session even when the file cannot be read or written.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace host {
+
+class SettingsStore {
+public:
+    SettingsStore() = default;
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The one store the game uses. It holds values in memory only until OpenShared().
+    static SettingsStore& Shared();
+    // Opens Shared() on settings.db in the data directory, or on the given file.
+    static bool OpenShared();
+    static bool OpenShared(const std::filesystem::path& file);
+
+    // Loads the file's values, replacing those in memory. A file that is not a settings database
+    // is moved aside (settings.db.corrupt-<time>) and a fresh one started. When the file cannot
+    // be used at all, an error is logged, false is returned and the store works in memory.
+    bool Open(const std::filesystem::path& file);
+    // Stops writing to the file; the values stay readable in memory.
+    void Close();
+    // True while writes reach the file.
+    bool persistent() const { return db_ != nullptr; }
+    const std::filesystem::path& path() const { return path_; }
+
+    std::optional<std::string> Get(std::string_view key) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    bool Has(std::string_view key) const;
+    // Committed to the file when it returns (when the store is persistent).
+    void Set(std::string_view key, std::string_view value);
+    void Remove(std::string_view key);
+    // Sorted.
+    std::vector<std::string> Keys() const;
+
+private:
+    enum class OpenResult { Ok, NotSettings, Unusable };
+
+    OpenResult TryOpen(const std::filesystem::path& file, std::string& reason);
+    void Disconnect();
+    // Steps a write; on failure logs once and goes on in memory only.
+    void Run(sqlite3_stmt* statement);
+
+    std::filesystem::path path_;
+    std::map<std::string, std::string, std::less<>> values_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+};
+
+}  // namespace host
