@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 
 #include "host/core/Log.h"
@@ -54,6 +56,15 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& reason) {
         return std::nullopt;
     }
     return aside;
+}
+
+// SQLite opens, and on closing deletes, the journals beside any file it is given, so a file
+// without SQLite's header is turned away before SQLite sees it. Missing and empty files pass.
+bool HasSqliteHeader(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[16] = {};
+    in.read(header, sizeof header);
+    return in.gcount() == 0 || std::memcmp(header, "SQLite format 3", sizeof header) == 0;
 }
 
 // Empty views may carry a null pointer, which SQLite would store as NULL.
@@ -118,16 +129,16 @@ SettingsStore::OpenResult SettingsStore::TryOpen(const fs::path& file, std::stri
         return notSettings ? OpenResult::NotSettings : OpenResult::Unusable;
     };
 
+    if (!HasSqliteHeader(file)) {
+        reason = "no SQLite header";
+        return OpenResult::NotSettings;
+    }
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc, false);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);  // another running copy of the game may be writing
-    if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(rc, false);
-    rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-                      nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, true);
 
+    // Nothing is written before the file is known to be ours, so a file moved aside keeps its bytes.
     // A truncated file can open cleanly and only fail on the pages it lost.
     sqlite3_stmt* check = nullptr;
     if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK)
@@ -142,6 +153,9 @@ SettingsStore::OpenResult SettingsStore::TryOpen(const fs::path& file, std::stri
         return OpenResult::NotSettings;
     }
 
+    rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, true);
     // Preparing these checks the table's shape: the upsert needs `key` to be unique.
     rc = sqlite3_prepare_v2(db_,
                             "INSERT INTO settings(key, value) VALUES(?1, ?2) "
@@ -158,6 +172,8 @@ SettingsStore::OpenResult SettingsStore::TryOpen(const fs::path& file, std::stri
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) loaded.insert_or_assign(ColumnText(select, 0), ColumnText(select, 1));
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return fail(rc, false);
+    if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc, false);
     values_ = std::move(loaded);
     return OpenResult::Ok;
 }

@@ -193,7 +193,7 @@ TEST_F(StorageSettings, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
 
         const std::vector<fs::path> aside = AsideFiles(caseDir.path());
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(TempDir::Read(aside[0]), original);
+        EXPECT_TRUE(TempDir::Read(aside[0]) == original) << "the file moved aside differs from the original";
         EXPECT_TRUE(log.Contains(aside[0].string()));
 
         store.Set("after", "works");

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/core/Log.h"
+#include "host/services/AnalyticsService.h"
+#include "host/services/Haptics.h"
+
+using namespace host;
+namespace fs = std::filesystem;
+
+namespace {
+fs::path TempDir(const std::string& name) {
+    fs::path p = fs::temp_directory_path() / ("mechline-services-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+std::vector<nlohmann::json> ReadLines(const fs::path& file) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+}  // namespace
+
+TEST(Analytics, AppendsOneJsonObjectPerEvent) {
+    fs::path dir = TempDir("sink");
+    AnalyticsService a;
+    a.Initialize(dir / "analytics.jsonl");
+    a.ProgressionEvent(ProgressionStatus::Start, "Level 01");
+    a.ProgressionEvent(ProgressionStatus::Complete, "Level 01");
+    a.DesignEvent("Button:Clicked:BtnClick_Play");
+    auto lines = ReadLines(dir / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["kind"], "progression");
+    EXPECT_EQ(lines[0]["status"], "Start");
+    EXPECT_EQ(lines[0]["name"], "Level 01");
+    EXPECT_EQ(lines[1]["status"], "Complete");
+    EXPECT_EQ(lines[2]["kind"], "design");
+    EXPECT_EQ(lines[2]["name"], "Button:Clicked:BtnClick_Play");
+    EXPECT_FALSE(lines[2].contains("status"));
+    EXPECT_TRUE(lines[0]["time"].is_string());
+}
+
+TEST(Analytics, UnwritableSinkWarnsOnceAndGoesOn) {
+    fs::path dir = TempDir("bad");
+    std::ofstream(dir / "file") << "x";
+    AnalyticsService a;
+    a.Initialize(dir / "file" / "analytics.jsonl");  // a path under a regular file
+    LogCapture log;
+    a.DesignEvent("one");
+    a.DesignEvent("two");
+    EXPECT_EQ(log.Count(LogType::Warning), 1u);
+    EXPECT_TRUE(log.Contains("analytics"));
+}
+
+TEST(Haptics, NinePresetsWithDistinctPatternsAndOptionalBackend) {
+    std::set<std::string> shapes;
+    for (int i = 0; i < 9; ++i) {
+        auto p = Haptics::Pattern(static_cast<HapticPreset>(i));
+        ASSERT_FALSE(p.empty());
+        std::string key;
+        for (auto& pulse : p)
+            key += std::to_string(pulse.lowFrequency) + "/" + std::to_string(pulse.highFrequency) + "/" +
+                   std::to_string(pulse.durationMs) + "/" + std::to_string(pulse.pauseMs) + ";";
+        shapes.insert(key);
+    }
+    EXPECT_EQ(shapes.size(), 9u);
+
+    EXPECT_FALSE(Haptics::Play(HapticPreset::LightImpact));
+    size_t played = 0;
+    Haptics::SetBackend([&](std::span<const HapticPulse> p) {
+        played = p.size();
+        return true;
+    });
+    EXPECT_TRUE(Haptics::Play(HapticPreset::Failure));
+    EXPECT_EQ(played, 3u);
+    Haptics::SetBackend({});
+}
