@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -36,21 +37,24 @@ fs::path HomeDir() {
 
 // Creates dir; logs the first failure for each path only, as Path() is asked for often.
 void Create(const fs::path& dir) {
-    static fs::path lastFailed;
+    static std::set<fs::path> failed;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (!ec && fs::is_directory(dir, ec)) return;
-    if (dir == lastFailed) return;
-    lastFailed = dir;
+    if (!failed.insert(dir).second) return;
     Log::Error("cannot create data directory " + dir.string() + ": " +
                (ec ? ec.message() : std::string("a file is in the way")));
 }
 
 }  // namespace
 
-void DataDirectory::SetOverride(fs::path dir) { Override() = std::move(dir); }
+void DataDirectory::SetOverride(fs::path dir) {
+    Override() = std::move(dir);
+}
 
-void DataDirectory::ClearOverride() { Override().reset(); }
+void DataDirectory::ClearOverride() {
+    Override().reset();
+}
 
 fs::path DataDirectory::Resolve() {
     if (Override() && !Override()->empty()) return *Override();

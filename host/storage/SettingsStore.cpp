@@ -75,21 +75,28 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
 }
 
 }  // namespace
 
-SettingsStore::~SettingsStore() { Disconnect(); }
+SettingsStore::~SettingsStore() {
+    Disconnect();
+}
 
 SettingsStore& SettingsStore::Shared() {
     static SettingsStore store;
     return store;
 }
 
-bool SettingsStore::OpenShared() { return Shared().Open(DataDirectory::Path() / "settings.db"); }
+bool SettingsStore::OpenShared() {
+    return Shared().Open(DataDirectory::Path() / "settings.db");
+}
 
-bool SettingsStore::OpenShared(const fs::path& file) { return Shared().Open(file); }
+bool SettingsStore::OpenShared(const fs::path& file) {
+    return Shared().Open(file);
+}
 
 bool SettingsStore::Open(const fs::path& file) {
     Disconnect();
@@ -101,10 +108,11 @@ bool SettingsStore::Open(const fs::path& file) {
     std::string reason = "no file name";
     OpenResult result = file.empty() ? OpenResult::Unusable : TryOpen(file, reason);
     if (result == OpenResult::NotSettings) {
+        values_.clear();
         const std::string what = "it is not a readable settings database (" + reason + ")";
         if (auto aside = MoveAside(file, reason)) {
-            Log::Warning("stored settings " + file.string() + ": " + what + "; moved it to " + aside->string() +
-                         " and started with fresh settings");
+            Log::Warning("stored settings " + file.string() + ": " + what + "; moved it to " +
+                         aside->string() + " and started with fresh settings");
             result = TryOpen(file, reason);
         } else {
             reason = what + " and it could not be moved aside: " + reason;
@@ -162,23 +170,27 @@ SettingsStore::OpenResult SettingsStore::TryOpen(const fs::path& file, std::stri
                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                             -1, &upsert_, nullptr);
     if (rc != SQLITE_OK) return fail(rc, true);
-    if ((rc = sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &delete_, nullptr)) != SQLITE_OK)
+    if ((rc = sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &delete_, nullptr)) !=
+        SQLITE_OK)
         return fail(rc, true);
 
     sqlite3_stmt* select = nullptr;
     if ((rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &select, nullptr)) != SQLITE_OK)
         return fail(rc, true);
     std::map<std::string, std::string, std::less<>> loaded;
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) loaded.insert_or_assign(ColumnText(select, 0), ColumnText(select, 1));
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW)
+        loaded.insert_or_assign(ColumnText(select, 0), ColumnText(select, 1));
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return fail(rc, false);
+    values_ = std::move(loaded);  // kept for the session even if the file turns out read-only
     if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc, false);
-    values_ = std::move(loaded);
     return OpenResult::Ok;
 }
 
-void SettingsStore::Close() { Disconnect(); }
+void SettingsStore::Close() {
+    Disconnect();
+}
 
 void SettingsStore::Disconnect() {
     sqlite3_finalize(upsert_);
@@ -211,7 +223,9 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view fall
     return it == values_.end() ? std::string(fallback) : it->second;
 }
 
-bool SettingsStore::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::Has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void SettingsStore::Set(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));

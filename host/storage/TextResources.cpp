@@ -30,8 +30,9 @@ bool StaysInside(const fs::path& relative) {
 
 fs::path TextResources::FindAssetsNear(const fs::path& exeDir) {
     if (exeDir.empty()) return {};
-    for (const fs::path& candidate : {exeDir / "assets", exeDir / ".." / "assets", exeDir / ".." / ".." / "assets",
-                                      exeDir / ".." / "share" / "mechline" / "assets"}) {
+    for (const fs::path& candidate :
+         {exeDir / "assets", exeDir / ".." / "assets", exeDir / ".." / ".." / "assets",
+          exeDir / ".." / "share" / "mechline" / "assets"}) {
         std::error_code ec;
         if (fs::is_directory(candidate, ec)) return candidate.lexically_normal();
     }

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "host/core/Log.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
+#include "host/core/Log.h"
 
 namespace host {
 namespace {
@@ -35,7 +35,8 @@ TEST_F(StorageDataDirectory, ResolvesInOrderOfPrecedenceAndCreatesTheDirectory) 
         {"then XDG_DATA_HOME", std::nullopt, std::nullopt, "xdg", "home", "xdg/mechline"},
         {"relative XDG_DATA_HOME is ignored", std::nullopt, std::nullopt, "rel/xdg", "home",
          "home/.local/share/mechline"},
-        {"empty XDG_DATA_HOME is unset", std::nullopt, std::nullopt, "", "home", "home/.local/share/mechline"},
+        {"empty XDG_DATA_HOME is unset", std::nullopt, std::nullopt, "", "home",
+         "home/.local/share/mechline"},
         {"then HOME", std::nullopt, std::nullopt, std::nullopt, "home", "home/.local/share/mechline"},
     };
     auto absolute = [&](const std::optional<std::string>& p) -> std::optional<std::string> {

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/core/Log.h"
-#include "host/storage/DataDirectory.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
+#include "host/core/Log.h"
+#include "host/storage/DataDirectory.h"
 
 namespace host {
 namespace {
@@ -28,7 +28,9 @@ public:
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;
 
-    void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    void Exec(const char* sql) {
+        ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
     // The first column of the first row, or "<none>".
     std::string Scalar(const char* sql, std::string_view bound = {}, bool bind = false) {
         sqlite3_stmt* st = nullptr;
@@ -158,20 +160,29 @@ void Truncate(const fs::path& file, double keep) {
 }
 
 const BadFile kBadFiles[] = {
-    {"garbage", [](const fs::path& f) { TempDir::Write(f, "this is not a database at all, just some words\n"); }},
+    {"garbage",
+     [](const fs::path& f) { TempDir::Write(f, "this is not a database at all, just some words\n"); }},
     {"garbage longer than a header", [](const fs::path& f) { TempDir::Write(f, std::string(8192, '\x5a')); }},
-    {"truncated to a half", [](const fs::path& f) {
+    {"SQLite header, then garbage",
+     [](const fs::path& f) {
+         TempDir::Write(f, std::string("SQLite format 3\0", 16) + std::string(5000, 'q'));
+     }},
+    {"truncated to a half",
+     [](const fs::path& f) {
          MakeValidStore(f, 300);
          Truncate(f, 0.5);
      }},
-    {"truncated inside the header", [](const fs::path& f) {
+    {"truncated inside the header",
+     [](const fs::path& f) {
          MakeValidStore(f, 300);
          Truncate(f, 0.001);
      }},
     {"other columns",
      [](const fs::path& f) { RawDb(f).Exec("CREATE TABLE settings(id INTEGER PRIMARY KEY, data BLOB)"); }},
-    {"key not unique", [](const fs::path& f) { RawDb(f).Exec("CREATE TABLE settings(key TEXT, value TEXT)"); }},
-    {"settings is a view", [](const fs::path& f) { RawDb(f).Exec("CREATE VIEW settings AS SELECT 1 AS key, 2 AS value"); }},
+    {"key not unique",
+     [](const fs::path& f) { RawDb(f).Exec("CREATE TABLE settings(key TEXT, value TEXT)"); }},
+    {"settings is a view",
+     [](const fs::path& f) { RawDb(f).Exec("CREATE VIEW settings AS SELECT 1 AS key, 2 AS value"); }},
 };
 
 TEST_F(StorageSettings, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "host/core/Log.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
+#include "host/core/Log.h"
 
 namespace host {
 namespace {
@@ -37,7 +37,9 @@ protected:
     ScopedEnv env{"MECHLINE_ASSETS", assets.string()};
 };
 
-TEST_F(StorageTextResources, AssetsDirComesFromTheEnvironment) { EXPECT_EQ(TextResources::AssetsDir(), assets); }
+TEST_F(StorageTextResources, AssetsDirComesFromTheEnvironment) {
+    EXPECT_EQ(TextResources::AssetsDir(), assets);
+}
 
 TEST_F(StorageTextResources, WithoutTheVariableTheGamesOwnAssetsAreFound) {
     ScopedEnv unset("MECHLINE_ASSETS", std::nullopt);
@@ -74,8 +76,9 @@ TEST_F(StorageTextResources, MissingResourceIsNulloptWithoutWarning) {
 
 TEST_F(StorageTextResources, PathsLeavingResourcesAreRefused) {
     const std::string absolute = (root / "secret").string();
-    for (const std::string& path : {std::string("../secret"), std::string("GameBase/../../secret"),
-                                    std::string("../../secret"), absolute, std::string(".."), std::string("")}) {
+    for (const std::string& path :
+         {std::string("../secret"), std::string("GameBase/../../secret"), std::string("../../secret"),
+          absolute, std::string(".."), std::string("")}) {
         LogCapture log;
         EXPECT_EQ(TextResources::Load(path), std::nullopt) << path;
         EXPECT_EQ(log.Count(LogType::Warning), 1u) << path;
