@@ -1,66 +1,38 @@
-// mechline: the game's program. Parses the command line and runs the frame loop.
+// mechline: the game's program. Reads the command line, then runs headless or in a window.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "host/core/World.h"
-
-namespace {
-void Usage(FILE* out) {
-    std::fprintf(out,
-                 "usage: mechline [--headless] [--frames N] [--seconds S] [--frame-time S] [--data-dir DIR] [--log]\n"
-                 "                [--help] [--version]\n");
-}
-}  // namespace
+#include "app/CommandLine.h"
+#include "app/Runner.h"
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    long frames = -1;
-    double seconds = -1, frameTime = 1.0 / 60.0;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "mechline: %s needs a value\n", a.c_str());
-                Usage(stderr);
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--help") {
-            Usage(stdout);
-            return 0;
-        } else if (a == "--version") {
-            std::printf("mechline %s\n", MECHLINE_VERSION);
-            return 0;
-        } else if (a == "--headless") {
-            headless = true;
-        } else if (a == "--frames") {
-            frames = std::atol(next());
-        } else if (a == "--seconds") {
-            seconds = std::atof(next());
-        } else if (a == "--frame-time") {
-            frameTime = std::atof(next());
-        } else if (a == "--data-dir" || a == "--log") {
-            if (a == "--data-dir") next();
-        } else {
-            std::fprintf(stderr, "mechline: unknown option %s\n", a.c_str());
-            Usage(stderr);
-            return 2;
-        }
+    app::Options options;
+    try {
+        options = app::CommandLine::Parse(argc, argv);
+    } catch (const app::UsageError& e) {
+        std::fprintf(stderr, "mechline: %s\n%s", e.what(), app::CommandLine::Usage().c_str());
+        return app::Runner::kExitUsage;
     }
-    if (!headless) {
-        std::printf("mechline %s\n", MECHLINE_VERSION);
-        Usage(stdout);
+    if (options.help) {
+        std::fputs(app::CommandLine::Usage().c_str(), stdout);
         return 0;
     }
-    host::World world;
-    for (long f = 0; (frames < 0 || f < frames) && (seconds < 0 || world.time().time + 1e-9 < seconds); ++f) {
-        world.Frame(static_cast<float>(frameTime));
-        if (world.quitRequested()) break;
-        if (frames < 0 && seconds < 0) break;
+    if (options.version) {
+        std::printf("mechline %s\n", MECHLINE_VERSION);
+        return 0;
     }
-    world.Quit();
-    return 0;
+
+    app::Runner runner(options);
+    if (options.headless) return runner.RunHeadless();
+
+#ifdef MECHLINE_HAS_WINDOW
+    // ---- The windowed loop (host/render): one call. It calls runner.Setup() once, then
+    // ---- runner.Frame(realDelta) per frame after feeding SDL events to runner.input(),
+    // ---- takes --screenshot at --at, and returns runner.Finish().
+    return host::RunWindowed(runner);
+#else
+    std::fprintf(stderr,
+                 "mechline: this build has no window; run with --headless (see --help)\n");
+    return app::Runner::kExitUsage;
+#endif
 }

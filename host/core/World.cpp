@@ -51,6 +51,8 @@ World::~World() {
             for (GameObject* o : objs) delete o;
         }
     }
+    // Newest first, so a system may rely on one made before it.
+    while (!extensions_.empty()) extensions_.pop_back();
     g_current = previous_;
 }
 
@@ -60,18 +62,6 @@ World& World::Current() {
 }
 
 World* World::CurrentOrNull() { return g_current; }
-
-GameObject* World::Resolve(Handle h) const {
-    if (h.slot >= objects_.size()) return nullptr;
-    const ObjectSlot& s = objects_[h.slot];
-    return s.serial == h.serial ? s.ptr : nullptr;
-}
-
-Component* World::ResolveComponent(Handle h) const {
-    if (h.slot >= components_.size()) return nullptr;
-    const ComponentSlot& s = components_[h.slot];
-    return s.serial == h.serial ? s.ptr : nullptr;
-}
 
 // ---------------------------------------------------------------- objects
 

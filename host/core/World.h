@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "host/core/Component.h"
@@ -29,6 +30,18 @@ struct Scene {
 //   Input, begin hooks, fixed steps (fixed ticks, then Physics hooks), ticks, Routines, Tweens,
 //   after-frame ticks, EndOfFrame, deferred destruction, Render.
 enum class Stage { Input, Physics, Routines, Tweens, EndOfFrame, Render, Count };
+
+// Per-world state of a system built on the core (tweens, routines): made on first use through
+// World::Extension<T>() and destroyed with the world, after its objects are gone.
+class WorldExtension {
+public:
+    virtual ~WorldExtension() = default;
+};
+
+namespace detail {
+template <class T>
+inline constexpr char kExtensionKey = 0;  // its address identifies T
+}  // namespace detail
 
 class World {
 public:
@@ -130,9 +143,36 @@ public:
     void Quit();
     bool quitting() const { return quitting_; }
 
+    // --- extensions ---
+    // The world's instance of T (constructed from the world on first use).
+    template <class T>
+    T& Extension() {
+        static_assert(std::is_base_of_v<WorldExtension, T>);
+        if (T* t = FindExtension<T>()) return *t;
+        auto owned = std::make_unique<T>(*this);
+        T& made = *owned;
+        extensions_.push_back({&detail::kExtensionKey<T>, std::move(owned)});
+        return made;
+    }
+    // The world's instance of T, or nullptr when nothing has used it yet.
+    template <class T>
+    T* FindExtension() const {
+        for (const auto& e : extensions_)
+            if (e.key == &detail::kExtensionKey<T>) return static_cast<T*>(e.ext.get());
+        return nullptr;
+    }
+
     // --- resolution (used by Ref) ---
-    GameObject* Resolve(Handle h) const;
-    Component* ResolveComponent(Handle h) const;
+    GameObject* Resolve(Handle h) const {
+        if (h.slot >= objects_.size()) return nullptr;
+        const ObjectSlot& s = objects_[h.slot];
+        return s.serial == h.serial ? s.ptr : nullptr;
+    }
+    Component* ResolveComponent(Handle h) const {
+        if (h.slot >= components_.size()) return nullptr;
+        const ComponentSlot& s = components_[h.slot];
+        return s.serial == h.serial ? s.ptr : nullptr;
+    }
 
 private:
     friend class GameObject;
@@ -150,6 +190,10 @@ private:
         int id;
         int order;
         std::function<void()> fn;
+    };
+    struct ExtensionSlot {
+        const void* key;
+        std::unique_ptr<WorldExtension> ext;
     };
     struct Delayed {
         double due;
@@ -211,6 +255,7 @@ private:
     bool quitting_ = false;
     bool quitDone_ = false;
     World* previous_ = nullptr;
+    std::vector<ExtensionSlot> extensions_;
 };
 
 // Shorthands on the current world.

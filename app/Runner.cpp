@@ -1,0 +1,111 @@
+#include "app/Runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Registration.h"
+#include "host/core/Log.h"
+#include "host/scene/StateDump.h"
+#include "host/storage/DataDirectory.h"
+#include "host/storage/TextResources.h"
+
+namespace app {
+
+namespace {
+bool g_logging = false;
+}
+
+bool LoggingRequested() {
+    const char* env = std::getenv("MECHLINE_LOG");
+    return g_logging || (env && std::string(env) == "1");
+}
+
+Runner::Runner(Options options) : options_(std::move(options)) {}
+
+int Runner::Setup() {
+    if (!options_.dataDir.empty()) host::DataDirectory::SetOverride(options_.dataDir);
+    if (options_.log) {
+        g_logging = true;
+        ::setenv("MECHLINE_LOG", "1", 1);  // for layers that read the environment
+    }
+    RegisterAllComponents();
+
+    world_ = std::make_unique<host::World>();
+    uint64_t seed = options_.seed.value_or(
+        options_.headless ? 1u : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    world_->random().Seed(seed);
+    input_ = std::make_unique<host::Input>(*world_);
+    input_->SetWindowSize(options_.width, options_.height);
+    assets_ = std::make_unique<host::AssetLibrary>(*world_);
+    console_ = std::make_unique<host::Console>(*world_, input_.get(), assets_.get());
+
+    // A broken timeline stops the run before anything loads.
+    if (!options_.input.empty()) {
+        try {
+            timeline_ = host::InputTimeline::Load(options_.input);
+        } catch (const host::InputTimelineError& e) {
+            std::fprintf(stderr, "mechline: input timeline %s\n", e.what());
+            return kExitUsage;
+        }
+    }
+
+    try {
+        if (!options_.scene.empty()) {
+            assets_->LoadScene(options_.scene);
+        } else {
+            std::filesystem::path main = assets_->root() / "scenes" / "main.json";
+            std::error_code ec;
+            if (std::filesystem::exists(main, ec)) {
+                assets_->LoadScene(main);
+            } else {
+                emptyWorld_ = true;
+                std::fprintf(stderr, "mechline: no main scene at %s; running an empty world\n", main.string().c_str());
+            }
+        }
+    } catch (const host::SceneLoadError& e) {
+        std::fprintf(stderr, "mechline: %s\n", e.what());
+        return kExitLoad;
+    }
+
+    if (!timeline_.entries().empty())
+        timeline_.Attach(*world_, *input_, [this](const std::string& cmd) { console_->ExecuteAll(cmd); });
+    if (!options_.exec.empty()) console_->ExecuteAll(options_.exec);
+    return -1;
+}
+
+bool Runner::Frame(float delta) {
+    world_->Frame(delta);
+    return !world_->quitRequested();
+}
+
+int Runner::Finish() {
+    int code = kExitOk;
+    if (!options_.dumpState.empty() && !host::StateDump::WriteFile(*world_, options_.dumpState, assets_.get()))
+        code = 1;
+    timeline_.Detach();
+    world_->Quit();
+    return code;
+}
+
+int Runner::RunHeadless() {
+    if (int code = Setup(); code >= 0) return code;
+    const float dt = static_cast<float>(options_.frameTime);
+    bool limited = options_.frames || options_.seconds;
+    if (!limited && emptyWorld_ && timeline_.entries().empty()) {
+        // Nothing could ever ask an empty world to quit: one frame shows the run works.
+        std::fprintf(stderr, "mechline: nothing to run; stopping after one frame\n");
+        Frame(dt);
+        return Finish();
+    }
+    for (int64_t f = 0;; ++f) {
+        if (options_.frames && f >= *options_.frames) break;
+        if (options_.seconds && world_->time().unscaledTime + 1e-9 >= *options_.seconds) break;
+        if (world_->quitRequested()) break;
+        if (!Frame(dt)) break;
+    }
+    return Finish();
+}
+
+}  // namespace app

@@ -1,0 +1,55 @@
+// Runs the game as the command line asks: sets up the world (data directory, seed, input,
+// assets, the scene, the input timeline, --exec commands), drives frames, writes the state
+// dump at exit. Headless runs call Run(); a window loop calls Setup(), Frame() and Finish().
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "host/core/World.h"
+#include "host/input/Input.h"
+#include "host/input/InputTimeline.h"
+#include "host/scene/AssetLibrary.h"
+#include "host/scene/Console.h"
+
+namespace app {
+
+// The process-wide request for the framework log (--log or MECHLINE_LOG=1).
+bool LoggingRequested();
+
+class Runner {
+public:
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitUsage = 2;
+    static constexpr int kExitLoad = 3;
+
+    explicit Runner(Options options);
+
+    // Everything before the first frame. Returns an exit code when the run cannot start
+    // (the message is already printed), or -1 to go on.
+    int Setup();
+    // One frame of `delta` seconds; false once the run should end.
+    bool Frame(float delta);
+    // Writes the dump (when asked) and quits the world; returns the exit code.
+    int Finish();
+    // Setup, frames on simulated time until a limit or a quit, Finish.
+    int RunHeadless();
+
+    host::World& world() { return *world_; }
+    host::Input& input() { return *input_; }
+    host::AssetLibrary& assets() { return *assets_; }
+    host::Console& console() { return *console_; }
+    const Options& options() const { return options_; }
+
+private:
+    Options options_;
+    std::unique_ptr<host::World> world_;
+    std::unique_ptr<host::Input> input_;
+    std::unique_ptr<host::AssetLibrary> assets_;
+    std::unique_ptr<host::Console> console_;
+    host::InputTimeline timeline_;
+    bool emptyWorld_ = false;
+};
+
+}  // namespace app

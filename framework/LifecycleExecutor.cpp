@@ -1,0 +1,68 @@
+#include "framework/LifecycleExecutor.h"
+
+#include "host/core/World.h"
+
+namespace Vantoro::ManagerFramework {
+
+void LifecycleExecutor::Listen(bool status) {
+    if (m_ShuttingDown) return;
+    Listen_(status);
+    MB_Listen(status);
+}
+
+void LifecycleExecutor::OnInit() {
+    if (Init_()) MB_Init();
+}
+
+void LifecycleExecutor::OnBegin() {
+    Begin_();
+    MB_Begin();
+}
+
+void LifecycleExecutor::OnTick() {
+    Tick_();
+    MB_Tick();
+}
+
+void LifecycleExecutor::OnFixedTick() {
+    FixedTick_();
+    MB_FixedTick();
+}
+
+void LifecycleExecutor::OnLateTick() {
+    LateTick_();
+    MB_LateTick();
+}
+
+void LifecycleExecutor::OnEnabled() {
+    OnEnabled_();
+    MB_OnEnabled();
+}
+
+void LifecycleExecutor::OnDisabled() {
+    OnDisabled_();
+    MB_OnDisabled();
+}
+
+void LifecycleExecutor::OnDestroyed() {
+    OnDestroyed_();
+    MB_OnDestroyed();
+}
+
+void LifecycleExecutor::OnQuit() {
+    m_ShuttingDown = true;
+    OnQuit_();
+    MB_OnQuit();
+}
+
+void LifecycleExecutor::Destroy(host::GameObject& object, float delay) { host::World::Current().Destroy(object, delay); }
+
+void LifecycleExecutor::Destroy(host::Component& component, float delay) {
+    host::World::Current().Destroy(component, delay);
+}
+
+void LifecycleExecutor::Destroy(const host::Ref<host::GameObject>& object, float delay) {
+    if (host::GameObject* o = object.Get()) host::World::Current().Destroy(*o, delay);
+}
+
+}  // namespace Vantoro::ManagerFramework

@@ -1,0 +1,140 @@
+// What every Manager<T> shares whatever its type: the named-event bus with its three priority
+// tables, the actor registry by exact type, and the manager's own lifecycle stages.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "framework/ActorBase.h"
+#include "framework/LifecycleExecutor.h"
+#include "framework/Priority.h"
+#include "framework/Subscription.h"
+#include "host/core/Field.h"
+#include "host/core/Ref.h"
+#include "host/core/Value.h"
+
+namespace host {
+struct Scene;
+}
+
+namespace Vantoro::ManagerFramework {
+
+class CoreManager;
+
+class ManagerBase : public LifecycleExecutor {
+public:
+    using ActorList = std::vector<host::Ref<ActorBase>>;
+    using SubscriptionList = std::vector<Subscription>;
+
+    // Whether the manager survives a change of the active scene; a scene may set it false.
+    bool Persistent = true;
+
+    ManagerBase();
+
+    bool Registered() const { return registered_; }
+
+    // Adds a subscription; the same one twice runs twice. Priorities other than Low and High
+    // count as Medium.
+    void Subscribe(std::string_view managerEvent, const Subscription& subscription,
+                   Priority priority = Priority::Medium);
+    // Removes the first equal subscription from the given priority's list.
+    void Unsubscribe(std::string_view managerEvent, const Subscription& subscription,
+                     Priority priority = Priority::Medium);
+
+    // Every registered actor whose exact type is TActor (a new array; empty when none).
+    template <class TActor>
+    std::vector<host::Ref<TActor>> GetActors() const {
+        std::vector<host::Ref<TActor>> out;
+        auto it = actorsCache_.find(typeid(TActor));
+        if (it == actorsCache_.end()) return out;
+        out.reserve(it->second->size());
+        for (const host::Ref<ActorBase>& a : *it->second) out.push_back(host::Ref<TActor>(a.handle()));
+        return out;
+    }
+    // Every registered actor in registration order. The array is never changed: registering
+    // replaces it, so a caller may keep walking it while actors come and go.
+    const std::shared_ptr<const ActorList>& Actors() const { return actorsSnapshot_; }
+
+    // The subscriptions that the next publish of managerEvent would run at that priority.
+    SubscriptionList Subscriptions(std::string_view managerEvent, Priority priority) const;
+
+    // An actor of this manager asks to publish; by default the event is published.
+    virtual bool OnPull(ActorBase& actor, std::string_view managerEvent, host::Args arguments);
+
+    // Framework-internal.
+    bool OnPull_(ActorBase& actor, std::string_view managerEvent, host::Args arguments) {
+        return OnPull(actor, managerEvent, arguments);
+    }
+    void RegisterActor_(ActorBase& actor);
+    void UnregisterActor_(ActorBase& actor);
+    // Listen(false), then destroys this component.
+    void Destroy_();
+
+    MECH_FIELDS(ManagerBase, LifecycleExecutor, MECH_FIELD(Persistent))
+
+protected:
+    // Publishes to every High subscriber, then Medium, then Low, each in subscription order.
+    // The arguments are passed as an array built on the stack.
+    template <class... Ts>
+        requires(std::is_constructible_v<host::Value, Ts &&> && ...)
+    void Publish(std::string_view managerEvent, Ts&&... arguments) {
+        const std::array<host::Value, sizeof...(Ts)> values{host::Value(std::forward<Ts>(arguments))...};
+        Publish_(managerEvent, host::Args(values.data(), values.size()));
+    }
+    void Publish(std::string_view managerEvent, host::Args arguments) { Publish_(managerEvent, arguments); }
+    void Publish(std::string_view managerEvent, std::initializer_list<host::Value> arguments) {
+        Publish_(managerEvent, host::Args(arguments.begin(), arguments.size()));
+    }
+    void Publish_(std::string_view managerEvent, host::Args arguments);
+
+    void DestroyActor(ActorBase& actor) { actor.Destroy_(); }
+    using LifecycleExecutor::Destroy;
+    // Warns "Manager destroying...", then Destroy_().
+    void Destroy();
+
+    void Listen_(bool status) override;
+    void Begin_() override;
+
+private:
+    friend class CoreManager;
+
+    // One priority's list of an event and its snapshot, the only thing publishing reads.
+    // Snapshots are replaced, never edited; one replaced during a publish is kept until the
+    // outermost publish returns.
+    struct PriorityList {
+        SubscriptionList list;
+        std::unique_ptr<const SubscriptionList> snapshot;
+    };
+    // The three tables (High, Medium, Low) side by side under the event's name, so that one
+    // look-up serves a whole publish. Entries are never removed, so references stay valid.
+    using EventTables = std::array<PriorityList, 3>;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+    };
+    static size_t TableIndex(Priority priority);
+    void Replace(PriorityList& entry);
+    void ChangedActiveScene(const host::Scene& current, const host::Scene& next);
+
+    bool registered_ = false;
+    std::unordered_map<std::string, EventTables, NameHash, std::equal_to<>> events_;
+    int publishDepth_ = 0;
+    std::vector<std::unique_ptr<const SubscriptionList>> retired_;
+
+    std::unordered_map<std::type_index, ActorList> actors_;
+    std::unordered_map<std::type_index, std::shared_ptr<const ActorList>> actorsCache_;
+    ActorList sActors_;
+    std::shared_ptr<const ActorList> actorsSnapshot_;
+
+    int sceneListener_ = 0;
+};
+
+}  // namespace Vantoro::ManagerFramework

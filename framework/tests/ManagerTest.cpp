@@ -1,0 +1,400 @@
+#include "framework/Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/Actor.h"
+#include "framework/Subscription.h"
+#include "framework/tests/FrameworkTestSupport.h"
+#include "host/core/Log.h"
+#include "host/core/World.h"
+
+namespace {
+
+using namespace Vantoro::ManagerFramework;
+
+class BusManager : public Manager<BusManager> {
+public:
+    using ManagerBase::Destroy;
+    using ManagerBase::Publish;
+};
+
+// A subscriber that notes its name on each call and may act once called.
+class Listener : public host::Component {
+public:
+    std::string label;
+    std::vector<std::string>* calls = nullptr;
+    std::function<void(const host::Args&)> then;
+    host::Args lastArgs;
+    std::vector<std::string> lastTexts;
+
+    void OnEvent(const host::Args& args) {
+        if (calls) calls->push_back(label);
+        lastTexts.clear();
+        for (const host::Value& v : args) lastTexts.push_back(v.ToString());
+        if (then) then(args);
+    }
+    Subscription sub() { return Subscription::Of<&Listener::OnEvent>(this); }
+};
+
+class Bus : public ::testing::Test {
+protected:
+    Listener& Make(const std::string& label) {
+        Listener& l = *world.CreateObject(label).AddComponent<Listener>();
+        l.label = label;
+        l.calls = &calls;
+        return l;
+    }
+    host::World world;
+    BusManager& manager = *world.CreateObject("Bus").AddComponent<BusManager>();
+    std::vector<std::string> calls;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(Bus, HighThenMediumThenLowEachInSubscriptionOrder) {
+    Listener& low = Make("low");
+    Listener& high = Make("high");
+    Listener& medium = Make("medium");
+    Listener& medium2 = Make("medium2");
+    manager.Subscribe("E", low.sub(), Priority::Low);
+    manager.Subscribe("E", high.sub(), Priority::High);
+    manager.Subscribe("E", medium.sub(), Priority::Medium);
+    manager.Subscribe("E", medium2.sub());
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"high", "medium", "medium2", "low"}));
+}
+
+TEST_F(Bus, AnyOtherPriorityValueIsMedium) {
+    Listener& odd = Make("odd");
+    Listener& high = Make("high");
+    Listener& low = Make("low");
+    manager.Subscribe("E", low.sub(), Priority::Low);
+    manager.Subscribe("E", odd.sub(), static_cast<Priority>(7));
+    manager.Subscribe("E", high.sub(), Priority::High);
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"high", "odd", "low"}));
+    EXPECT_EQ(manager.Subscriptions("E", Priority::Medium).size(), 1u);
+    manager.Unsubscribe("E", odd.sub(), static_cast<Priority>(-5));
+    EXPECT_TRUE(manager.Subscriptions("E", Priority::Medium).empty());
+}
+
+TEST_F(Bus, SameSubscriptionTwiceRunsTwiceAndUnsubscribesOneAtATime) {
+    Listener& a = Make("a");
+    manager.Subscribe("E", a.sub());
+    manager.Subscribe("E", a.sub());
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"a", "a"}));
+    calls.clear();
+    manager.Unsubscribe("E", Subscription::Of<&Listener::OnEvent>(&a));  // built anew
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"a"}));
+}
+
+TEST_F(Bus, UnsubscribingUnderAnotherPriorityOrAnotherEventChangesNothing) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    manager.Subscribe("E", a.sub(), Priority::High);
+    manager.Unsubscribe("E", a.sub(), Priority::Medium);
+    manager.Unsubscribe("e", a.sub(), Priority::High);  // names are case-sensitive
+    manager.Unsubscribe("E", b.sub(), Priority::High);  // never subscribed
+    manager.Unsubscribe("Nothing", a.sub());
+    manager.Publish("E");
+    manager.Publish("e");
+    EXPECT_EQ(calls, (Names{"a"}));
+}
+
+TEST_F(Bus, HandlersReceiveTheArgumentsByPosition) {
+    Listener& a = Make("a");
+    host::Ref<Listener> self = &a;
+    std::vector<int> sizes;
+    a.then = [&](const host::Args& args) { sizes.push_back(static_cast<int>(args.size())); };
+    manager.Subscribe("E", a.sub());
+    manager.Publish("E", true, 0.25f, 3, "text", host::Value(self));
+    EXPECT_EQ(a.lastTexts, (Names{"True", "0.25", "3", "text", "a (Listener)"}));
+    manager.Publish("E");
+    EXPECT_TRUE(a.lastTexts.empty());
+    manager.Publish("E", {host::Value(1), host::Value(2)});
+    EXPECT_EQ(a.lastTexts, (Names{"1", "2"}));
+    EXPECT_EQ(sizes, (std::vector<int>{5, 0, 2}));
+}
+
+TEST_F(Bus, RemovingALaterSubscriberOfTheSameLevelTakesEffectNextTime) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    a.then = [&](const host::Args&) { manager.Unsubscribe("E", b.sub()); };
+    manager.Subscribe("E", a.sub());
+    manager.Subscribe("E", b.sub());
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"a", "b"}));
+    calls.clear();
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"a"}));
+}
+
+TEST_F(Bus, AddingToTheSameLevelTakesEffectNextTime) {
+    Listener& a = Make("a");
+    Listener& c = Make("c");
+    bool added = false;
+    a.then = [&](const host::Args&) {
+        if (!added) manager.Subscribe("E", c.sub());
+        added = true;
+    };
+    manager.Subscribe("E", a.sub());
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"a"}));
+    calls.clear();
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"a", "c"}));
+}
+
+TEST_F(Bus, ChangesToALaterLevelTakeEffectInTheSamePublish) {
+    Listener& high = Make("high");
+    Listener& low1 = Make("low1");
+    Listener& low2 = Make("low2");
+    high.then = [&](const host::Args&) {
+        manager.Unsubscribe("E", low1.sub(), Priority::Low);
+        manager.Subscribe("E", low2.sub(), Priority::Low);
+    };
+    manager.Subscribe("E", high.sub(), Priority::High);
+    manager.Subscribe("E", low1.sub(), Priority::Low);
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"high", "low2"}));
+}
+
+TEST_F(Bus, AThrowingHandlerStopsThePublishAndReachesThePublisher) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    Listener& c = Make("c");
+    Listener& d = Make("d");
+    b.then = [](const host::Args&) { throw std::runtime_error("handler failed"); };
+    manager.Subscribe("E", a.sub(), Priority::High);
+    manager.Subscribe("E", b.sub());
+    manager.Subscribe("E", c.sub());
+    manager.Subscribe("E", d.sub(), Priority::Low);
+    EXPECT_THROW(manager.Publish("E"), std::runtime_error);
+    EXPECT_EQ(calls, (Names{"a", "b"}));
+    // The bus is still usable afterwards.
+    calls.clear();
+    b.then = nullptr;
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"a", "b", "c", "d"}));
+}
+
+TEST_F(Bus, HandlersMayPublishAgain) {
+    Listener& outer = Make("outer");
+    Listener& inner = Make("inner");
+    outer.then = [&](const host::Args&) {
+        manager.Unsubscribe("Outer", outer.sub());  // replaces the array being walked
+        manager.Publish("Inner", 1);
+    };
+    manager.Subscribe("Outer", outer.sub());
+    manager.Subscribe("Outer", inner.sub());
+    manager.Subscribe("Inner", inner.sub());
+    manager.Publish("Outer");
+    EXPECT_EQ(calls, (Names{"outer", "inner", "inner"}));
+}
+
+TEST_F(Bus, AnEventNobodySubscribedToReachesNobody) {
+    Listener& a = Make("a");
+    manager.Subscribe("E", a.sub());
+    manager.Publish("Other", 1, 2);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(Bus, ADestroyedTargetIsNotCalled) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    manager.Subscribe("E", a.sub());
+    manager.Subscribe("E", b.sub());
+    world.Destroy(a.gameObject());
+    world.Frame(1 / 60.f);
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"b"}));
+}
+
+TEST_F(Bus, FreeFunctionsAndContextHandlers) {
+    static int freeCalls = 0;
+    freeCalls = 0;
+    struct Free {
+        static void Handle(const host::Args& args) { freeCalls += host::Arg(args, 0).AsInt(); }
+    };
+    int counter = 0;
+    static const char key = 0;
+    auto withContext = Subscription::Of(&key, &counter, [](void* c, host::Args) { ++*static_cast<int*>(c); });
+    manager.Subscribe("E", Subscription::Of<&Free::Handle>());
+    manager.Subscribe("E", withContext);
+    manager.Publish("E", 5);
+    EXPECT_EQ(freeCalls, 5);
+    EXPECT_EQ(counter, 1);
+    manager.Unsubscribe("E", Subscription::Of<&Free::Handle>());
+    manager.Unsubscribe("E", Subscription::Of(&key, &counter, [](void*, host::Args) {}));
+    manager.Publish("E", 5);
+    EXPECT_EQ(freeCalls, 5);
+    EXPECT_EQ(counter, 1);
+}
+
+TEST(SubscriptionEquality, SameTargetAndHandlerOnly) {
+    host::World world;
+    Listener& a = *world.CreateObject("a").AddComponent<Listener>();
+    Listener& b = *world.CreateObject("b").AddComponent<Listener>();
+    struct Two : host::Component {
+        void One(const host::Args&) {}
+        void Other(const host::Args&) {}
+    };
+    Two& t = *world.CreateObject("t").AddComponent<Two>();
+    EXPECT_EQ(Subscription::Of<&Listener::OnEvent>(&a), Subscription::Of<&Listener::OnEvent>(&a));
+    EXPECT_NE(Subscription::Of<&Listener::OnEvent>(&a), Subscription::Of<&Listener::OnEvent>(&b));
+    EXPECT_NE(Subscription::Of<&Two::One>(&t), Subscription::Of<&Two::Other>(&t));
+    EXPECT_EQ(Subscription::Of<&Listener::OnEvent>(&a).ToString(), "a (Listener)");
+}
+
+TEST(BusLog, SubscribePublishAndUnsubscribeAreLogged) {
+    fwtest::TempDataDir dir;
+    fwtest::ShowLogs on(true);
+    host::World world;
+    BusManager& manager = *world.CreateObject("Bus").AddComponent<BusManager>();
+    Listener& a = *world.CreateObject("R").AddComponent<Listener>();
+    host::LogCapture console;
+    manager.Subscribe("Ev", a.sub(), Priority::High);
+    manager.Publish("Ev", 1, "x");
+    manager.Unsubscribe("Ev", a.sub(), Priority::High);
+    ASSERT_EQ(console.lines().size(), 3u);
+    EXPECT_EQ(console.lines()[0].text.rfind("### Info: R (Listener) Subscribed! ManagerEvent: \"Ev\" Priority: High\n", 0),
+              0u)
+        << console.lines()[0].text;
+    EXPECT_NE(console.lines()[0].text.find("(Method) Vantoro::ManagerFramework::ManagerBase.Subscribe"),
+              std::string::npos);
+    EXPECT_EQ(console.lines()[1].text.rfind("### Info: Published! ManagerEvent: \"Ev\"\n", 0), 0u);
+    EXPECT_NE(console.lines()[1].text.find("```\n[1, x]\n```\n***\n"), std::string::npos);
+    EXPECT_EQ(
+        console.lines()[2].text.rfind("### Info: R (Listener) Unsubscribed! ManagerEvent: \"Ev\" Priority: High\n", 0),
+        0u);
+}
+
+// ---------------------------------------------------------------- the manager's own life
+
+class Rival : public Manager<Rival> {
+public:
+    using ManagerBase::Publish;
+};
+
+TEST(ManagerLife, DuplicateIsDestroyedAndTheFirstKeepsItsState) {
+    host::World world;
+    Rival& first = *world.CreateObject("First").AddComponent<Rival>();
+    world.Frame(1 / 60.f);
+    Listener& l = *world.CreateObject("L").AddComponent<Listener>();
+    std::vector<std::string> calls;
+    l.calls = &calls;
+    l.label = "l";
+    first.Subscribe("E", l.sub());
+
+    host::Ref<Rival> second = world.CreateObject("Second").AddComponent<Rival>();
+    EXPECT_FALSE(second->Registered());
+    world.Frame(1 / 60.f);
+    EXPECT_FALSE(second.alive());
+    EXPECT_EQ(Rival::Instance.Get(), &first);
+    EXPECT_TRUE(first.Registered());
+    EXPECT_EQ(CoreManager::Instance_().GetManager_<Rival>(), &first);
+    first.Publish("E");
+    EXPECT_EQ(calls, (Names{"l"}));
+}
+
+TEST(ManagerLife, InstanceIsSetOnCreationAndClearedOnDestruction) {
+    host::World world;
+    EXPECT_FALSE(Rival::Instance.alive());
+    Rival& m = *world.CreateObject("M").AddComponent<Rival>();
+    EXPECT_EQ(Rival::Instance.Get(), &m);
+    EXPECT_TRUE(m.Registered());
+    EXPECT_EQ(m.gameObject().sceneId(), host::World::kDontDestroyOnLoadScene);
+
+    world.Destroy(m.gameObject());
+    world.Frame(1 / 60.f);
+    EXPECT_FALSE(Rival::Instance.alive());
+    EXPECT_EQ(CoreManager::Instance_().GetManager_<Rival>(), nullptr);
+
+    Rival& again = *world.CreateObject("Again").AddComponent<Rival>();
+    EXPECT_EQ(Rival::Instance.Get(), &again);
+    EXPECT_TRUE(again.Registered());
+}
+
+TEST(ManagerLife, NonPersistentManagerGoesWithASceneChange) {
+    fwtest::TempDataDir dir;
+    fwtest::ShowLogs on(true);
+    host::LogCapture console;
+    host::World world;
+    Rival& stays = *world.CreateObject("Stays").AddComponent<Rival>();
+    BusManager& goes =
+        fwtest::MakeInactive<BusManager>(world, "Goes", [](BusManager& m) { m.Persistent = false; });
+    goes.gameObject().SetActive(true);
+    host::Ref<BusManager> goesRef = &goes;
+    world.Frame(1 / 60.f);  // begin hooks: both listen
+
+    world.LoadScene("Next");
+    world.Frame(1 / 60.f);
+    EXPECT_FALSE(goesRef.alive());
+    EXPECT_FALSE(BusManager::Instance.alive());
+    EXPECT_EQ(Rival::Instance.Get(), &stays);
+    EXPECT_TRUE(console.Contains("### Warning: _IsSingletonManager is false!"));
+    EXPECT_TRUE(console.Contains("### Warning: Manager destroying..."));
+}
+
+TEST(ManagerLife, PersistentIsAField) {
+    const host::Field* f = host::ComponentTypeOf<Rival>().fields->Find("Persistent", nullptr, nullptr);
+    ASSERT_NE(f, nullptr);
+}
+
+// ---------------------------------------------------------------- actor registry
+
+class Registry : public Manager<Registry> {};
+class Worker : public Actor<Registry> {};
+class Foreman : public Worker {};
+class Visitor : public Actor<Registry> {};
+
+TEST(ActorRegistry, ByExactType) {
+    host::World world;
+    Registry& manager = *world.CreateObject("R").AddComponent<Registry>();
+    EXPECT_TRUE(manager.GetActors<Worker>().empty());
+    EXPECT_TRUE(manager.Actors()->empty());
+
+    Worker& w1 = *world.CreateObject("w1").AddComponent<Worker>();
+    Foreman& f = *world.CreateObject("f").AddComponent<Foreman>();
+    Worker& w2 = *world.CreateObject("w2").AddComponent<Worker>();
+
+    auto workers = manager.GetActors<Worker>();
+    ASSERT_EQ(workers.size(), 2u);
+    EXPECT_EQ(workers[0].Get(), &w1);
+    EXPECT_EQ(workers[1].Get(), &w2);
+    auto foremen = manager.GetActors<Foreman>();
+    ASSERT_EQ(foremen.size(), 1u);
+    EXPECT_EQ(foremen[0].Get(), &f);
+    EXPECT_TRUE(manager.GetActors<Visitor>().empty());
+    ASSERT_EQ(manager.Actors()->size(), 3u);
+    EXPECT_EQ((*manager.Actors())[1].Get(), &f);
+    EXPECT_TRUE(w1.Registered());
+}
+
+TEST(ActorRegistry, DestroyingAnActorRemovesItEverywhere) {
+    host::World world;
+    Registry& manager = *world.CreateObject("R").AddComponent<Registry>();
+    Worker& w1 = *world.CreateObject("w1").AddComponent<Worker>();
+    Worker& w2 = *world.CreateObject("w2").AddComponent<Worker>();
+    Visitor& v = *world.CreateObject("v").AddComponent<Visitor>();
+    auto before = manager.Actors();
+
+    world.Destroy(w1.gameObject());
+    world.Frame(1 / 60.f);
+    auto workers = manager.GetActors<Worker>();
+    ASSERT_EQ(workers.size(), 1u);
+    EXPECT_EQ(workers[0].Get(), &w2);
+    ASSERT_EQ(manager.Actors()->size(), 2u);
+    EXPECT_EQ((*manager.Actors())[0].Get(), &w2);
+    EXPECT_EQ((*manager.Actors())[1].Get(), &v);
+    EXPECT_EQ(before->size(), 3u) << "an earlier snapshot is never edited";
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "host/input/InputTimeline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "host/core/World.h"
+
+namespace host {
+
+namespace {
+using nlohmann::json;
+
+std::string Short(const json& j) {
+    std::string s = j.dump();
+    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
+
+InputTimeline::Entry ParseEntry(const json& j) {
+    if (!j.is_object()) throw std::runtime_error("expected an object, got " + Short(j));
+    InputTimeline::Entry e;
+    auto t = j.find("t");
+    if (t == j.end() || !t->is_number()) throw std::runtime_error("needs a number \"t\"");
+    e.t = t->get<double>();
+    if (!std::isfinite(e.t) || e.t < 0) throw std::runtime_error("\"t\" must be 0 or more");
+    int kinds = int(j.contains("pointer")) + int(j.contains("key")) + int(j.contains("command"));
+    if (kinds != 1) throw std::runtime_error("needs exactly one of \"pointer\", \"key\" or \"command\"");
+
+    auto number = [&](const char* name) {
+        auto it = j.find(name);
+        if (it == j.end() || !it->is_number()) throw std::runtime_error(std::string("needs a number \"") + name + "\"");
+        double v = it->get<double>();
+        if (!std::isfinite(v)) throw std::runtime_error(std::string("\"") + name + "\" must be finite");
+        return static_cast<float>(v);
+    };
+    std::vector<std::string> allowed{"t"};
+    if (auto p = j.find("pointer"); p != j.end()) {
+        e.type = InputTimeline::Entry::Type::Pointer;
+        std::string kind = p->is_string() ? p->get<std::string>() : "";
+        if (kind == "down") {
+            e.pointer = PointerEvent::Down;
+        } else if (kind == "move") {
+            e.pointer = PointerEvent::Move;
+        } else if (kind == "up") {
+            e.pointer = PointerEvent::Up;
+        } else {
+            throw std::runtime_error("\"pointer\" must be \"down\", \"move\" or \"up\", got " + Short(*p));
+        }
+        e.x = number("x");
+        e.y = number("y");
+        allowed = {"t", "pointer", "x", "y"};
+    } else if (auto k = j.find("key"); k != j.end()) {
+        e.type = InputTimeline::Entry::Type::Key;
+        std::string kind = k->is_string() ? k->get<std::string>() : "";
+        if (kind != "down" && kind != "up") throw std::runtime_error("\"key\" must be \"down\" or \"up\", got " + Short(*k));
+        e.down = kind == "down";
+        auto n = j.find("name");
+        if (n == j.end() || !n->is_string() || n->get<std::string>().empty())
+            throw std::runtime_error("needs a key \"name\" such as \"Q\"");
+        e.name = n->get<std::string>();
+        allowed = {"t", "key", "name"};
+    } else {
+        auto c = j.find("command");
+        if (!c->is_string() || c->get<std::string>().empty())
+            throw std::runtime_error("\"command\" must be a non-empty string");
+        e.type = InputTimeline::Entry::Type::Command;
+        e.name = c->get<std::string>();
+        allowed = {"t", "command"};
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
+            throw std::runtime_error("unknown member \"" + it.key() + "\"");
+    return e;
+}
+}  // namespace
+
+InputTimeline InputTimeline::Parse(std::string_view text) {
+    json doc;
+    try {
+        doc = json::parse(text.begin(), text.end());
+    } catch (const json::exception& e) {
+        throw InputTimelineError(std::string("not JSON: ") + e.what());
+    }
+    if (!doc.is_array()) throw InputTimelineError("expected a list of entries");
+    InputTimeline timeline;
+    for (size_t i = 0; i < doc.size(); ++i) {
+        try {
+            timeline.entries_.push_back(ParseEntry(doc[i]));
+        } catch (const std::runtime_error& e) {
+            std::string where = "entry " + std::to_string(i);
+            if (doc[i].is_object() && doc[i].contains("t") && doc[i]["t"].is_number())
+                where += " (t " + doc[i]["t"].dump() + ")";
+            throw InputTimelineError(where + ": " + e.what());
+        }
+    }
+    std::stable_sort(timeline.entries_.begin(), timeline.entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.t < b.t; });
+    return timeline;
+}
+
+InputTimeline InputTimeline::Load(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw InputTimelineError("cannot read " + file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return Parse(text.str());
+    } catch (const InputTimelineError& e) {
+        throw InputTimelineError(file + ": " + e.what());
+    }
+}
+
+InputTimeline::~InputTimeline() { Detach(); }
+
+InputTimeline::InputTimeline(InputTimeline&& o) noexcept { *this = std::move(o); }
+
+InputTimeline& InputTimeline::operator=(InputTimeline&& o) noexcept {
+    if (this == &o) return *this;
+    Detach();
+    entries_ = std::move(o.entries_);
+    next_ = o.next_;
+    o.Detach();
+    return *this;
+}
+
+void InputTimeline::Attach(World& world, Input& input, CommandFn run) {
+    Detach();
+    world_ = &world;
+    input_ = &input;
+    run_ = std::move(run);
+    hook_ = world.AddStageHook(Stage::Input, Input::kApplyOrder - 10, [this] { Play(); });
+}
+
+void InputTimeline::Detach() {
+    if (world_) world_->RemoveStageHook(hook_);
+    world_ = nullptr;
+    input_ = nullptr;
+    hook_ = 0;
+}
+
+void InputTimeline::Play() {
+    const double now = world_->time().unscaledTime + 1e-6;
+    while (next_ < entries_.size() && entries_[next_].t <= now) {
+        const Entry& e = entries_[next_++];
+        switch (e.type) {
+            case Entry::Type::Pointer:
+                input_->QueuePointer(e.pointer, e.x, e.y);
+                break;
+            case Entry::Type::Key:
+                input_->QueueKey(e.name, e.down);
+                break;
+            case Entry::Type::Command:
+                if (run_) run_(e.name);
+                break;
+        }
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,64 @@
+// A scripted input timeline: a JSON list of timed pointer, key and console-command entries
+//   [{"t": 0.5, "pointer": "down", "x": 270, "y": 700}, {"t": 1.0, "key": "down", "name": "Q"},
+//    {"t": 2.0, "command": "set PlayerManager.cashCount 25"}]
+// t is in simulated (unscaled) seconds since the start. Attached to a world, each entry is
+// queued into the Input (or its command run) at the start of the first frame at or after t.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/input/Input.h"
+
+namespace host {
+
+class World;
+
+// A malformed timeline; the message names the entry ("entry 3 (t 1.5): ...").
+class InputTimelineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class InputTimeline {
+public:
+    struct Entry {
+        enum class Type { Pointer, Key, Command } type = Type::Key;
+        double t = 0;
+        PointerEvent pointer = PointerEvent::Move;
+        float x = 0, y = 0;
+        bool down = false;
+        std::string name;     // key name or command line
+    };
+    using CommandFn = std::function<void(const std::string&)>;
+
+    static InputTimeline Parse(std::string_view text);
+    static InputTimeline Load(const std::string& file);
+
+    const std::vector<Entry>& entries() const { return entries_; }
+
+    // Plays the timeline into `input`; commands go to `run`. Keeps hooks until destroyed.
+    void Attach(World& world, Input& input, CommandFn run);
+    void Detach();
+    ~InputTimeline();
+    InputTimeline() = default;
+    InputTimeline(InputTimeline&&) noexcept;
+    InputTimeline& operator=(InputTimeline&&) noexcept;
+    // Entries not yet played.
+    size_t remaining() const { return entries_.size() - next_; }
+
+private:
+    void Play();
+
+    std::vector<Entry> entries_;
+    size_t next_ = 0;
+    World* world_ = nullptr;
+    Input* input_ = nullptr;
+    CommandFn run_;
+    int hook_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,16 @@
+// A box-shaped collider: `size` in local units around `center`.
+#pragma once
+
+#include "host/physics/Collider.h"
+
+namespace host {
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size = Vec3::one();
+    MECH_FIELDS(BoxCollider, Collider, MECH_FIELD(size))
+
+    ShapeDesc shapeDesc() const override;
+};
+
+}  // namespace host

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "host/physics/Physics.h"
+#include "PhysicsTestUtil.h"
+
+namespace host {
+namespace {
+
+using namespace host::testing;
+
+class Raycast : public ::testing::Test {
+protected:
+    World world;
+    GameObject* near_ = nullptr;
+    GameObject* far_ = nullptr;
+    GameObject* zone_ = nullptr;
+    void SetUp() override {
+        near_ = &Box(world, "Near", {0, 0, 5}, {2, 2, 2});
+        near_->SetLayer(3);
+        far_ = &Ball(world, "Far", {0, 0, 10}, 1.0f);
+        far_->SetLayer(5);
+        zone_ = &Box(world, "Zone", {0, 0, 2}, {2, 2, 1}, true);
+        zone_->SetLayer(5);
+    }
+};
+
+TEST_F(Raycast, HitsTheFirstColliderOfTheMask) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject, near_);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    EXPECT_TRUE(ApproxEqual(hit.point, {0, 0, 4}, 1e-3f));
+    EXPECT_TRUE(ApproxEqual(hit.normal, {0, 0, -1}, 1e-3f));
+
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, LayerBit(5)));
+    EXPECT_EQ(hit.gameObject, far_);
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+    EXPECT_EQ(hit.collider, far_->GetComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, LayerBit(7)));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit));
+}
+
+TEST_F(Raycast, LengthLimitsTheRay) {
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 3.9f));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.1f));
+}
+
+TEST_F(Raycast, TriggersOnlyWhenAsked) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, kAllLayers, QueryTriggers::Collide));
+    EXPECT_EQ(hit.gameObject, zone_);
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+}
+
+TEST_F(Raycast, SeesMovedAndSwitchedObjectsAtOnce) {
+    near_->transform().SetPosition({0, 0, 3});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+    near_->GetComponent<Collider>()->SetEnabled(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject, far_);
+    far_->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(Raycast, DownwardProbeFindsTheGroundUnderARotatedPlayer) {
+    GameObject& ground = Box(world, "Ground", {0, -0.5f, 0}, {50, 1, 50});
+    ground.SetLayer(9);
+    GameObject& player = Ball(world, "Player", {3, 1, 3}, 0.5f);
+    player.transform().SetEulerAngles({0, 70, 0});
+    Vec3 down = -player.transform().up();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(player.transform().position() + Vec3{0, 3, 0}, down, hit, Physics::kInfinity, LayerBit(9)));
+    EXPECT_EQ(hit.gameObject, &ground);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "host/physics/CharacterJoint.h"
+#include "host/physics/Physics.h"
+#include "PhysicsTestUtil.h"
+
+namespace host {
+namespace {
+
+using namespace host::testing;
+
+TEST(Rigidbody, FallingBodyLandsOnTheGround) {
+    World world;
+    Box(world, "Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& ball = Ball(world, "Ball", {0, 5, 0}, 0.5f);
+    Rigidbody& rb = Body(ball);
+    Steps(world, 25);
+    EXPECT_LT(ball.transform().position().y, 4.5f);  // it falls
+    EXPECT_LT(rb.velocity().y, -2.0f);
+    Steps(world, 150);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(rb.velocity().magnitude(), 0.0f, 0.05f);
+}
+
+TEST(Rigidbody, BoxOnScaledChildColliderRestsAtItsScaledHeight) {
+    World world;
+    Box(world, "Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& crate = world.CreateObject("Crate");
+    crate.transform().SetPosition({0, 3, 0});
+    crate.transform().SetLocalScale({2, 2, 2});
+    auto* col = crate.AddComponent<BoxCollider>();
+    col->center = {0, 0.5f, 0};  // the box's bottom at the object's origin
+    Body(crate).freezeRotation = true;
+    Steps(world, 150);
+    EXPECT_NEAR(crate.transform().position().y, 0.0f, 0.06f);
+}
+
+TEST(Rigidbody, WithoutGravityItKeepsItsPlace) {
+    World world;
+    GameObject& ball = Ball(world, "Ball", {0, 5, 0}, 0.5f);
+    Body(ball, false, false);
+    Steps(world, 50);
+    EXPECT_NEAR(ball.transform().position().y, 5.0f, 1e-4f);
+}
+
+struct DragCase {
+    float drag;
+    float mass;
+    float impulse;
+};
+
+class ImpulseDrag : public ::testing::TestWithParam<DragCase> {};
+
+TEST_P(ImpulseDrag, ImpulseSetsVelocityAndDragDecaysIt) {
+    const DragCase p = GetParam();
+    World world;
+    GameObject& ball = Ball(world, "Ball", {0, 10, 0}, 0.5f);
+    Rigidbody& rb = Body(ball, false, false);
+    rb.mass = p.mass;
+    rb.drag = p.drag;
+    Steps(world, 1);
+    rb.AddForce({p.impulse, 0, 0}, ForceMode::Impulse);
+    float v0 = p.impulse / p.mass;
+    EXPECT_NEAR(rb.velocity().x, v0, 1e-4f);
+    const int n = 50;
+    Steps(world, n);
+    double expected = v0 * std::pow(1.0 / (1.0 + p.drag * kStep), n);
+    EXPECT_NEAR(rb.velocity().x, expected, std::max(1e-3, expected * 0.01));
+    if (p.drag == 0) {
+        EXPECT_NEAR(ball.transform().position().x, v0 * n * kStep, 0.01f);
+    } else {
+        EXPECT_LT(ball.transform().position().x, v0 * n * kStep * 0.9f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImpulseDrag,
+                         ::testing::Values(DragCase{0, 2, 4}, DragCase{1, 2, 4}, DragCase{5, 1, 3}));
+
+TEST(Rigidbody, ForceActsOverTheNextStepByMass) {
+    World world;
+    GameObject& ball = Ball(world, "Ball", {0, 10, 0}, 0.5f);
+    Rigidbody& rb = Body(ball, false, false);
+    rb.mass = 2;
+    rb.AddForce({0, 0, 10});  // 5 m/s^2 for one step
+    Steps(world, 1);
+    EXPECT_NEAR(rb.velocity().z, 5 * kStep, 1e-4f);
+    Steps(world, 1);
+    EXPECT_NEAR(rb.velocity().z, 5 * kStep, 1e-4f);  // forces last one step
+}
+
+TEST(Rigidbody, VelocitySetOnASleepingBodyTakesEffect) {
+    World world;
+    Box(world, "Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& crate = Box(world, "Crate", {0, 0.5f, 0}, {1, 1, 1});
+    Rigidbody& rb = Body(crate);
+    Steps(world, 300);
+    ASSERT_TRUE(rb.IsSleeping());
+    rb.SetVelocity({3, 0, 0});
+    Steps(world, 1);
+    EXPECT_FALSE(rb.IsSleeping());
+    EXPECT_GT(crate.transform().position().x, 0.03f);
+}
+
+TEST(Rigidbody, VelocitySetBeforeTheFirstStepIsKept) {
+    World world;
+    GameObject& ball = Ball(world, "Ball", {0, 0, 0}, 0.5f);
+    Rigidbody& rb = Body(ball, false, false);
+    rb.SetVelocity({0, 0, 2});
+    EXPECT_NEAR(rb.velocity().z, 2, 1e-6f);
+    Steps(world, 50);
+    EXPECT_NEAR(ball.transform().position().z, 2.0f, 0.01f);
+}
+
+TEST(Rigidbody, KinematicBodyFollowsItsObjectAndPushesDynamicOnes) {
+    World world;
+    GameObject& pusher = Box(world, "Pusher", {-2, 0.5f, 0}, {1, 1, 1});
+    Rigidbody& kin = Body(pusher, true);
+    GameObject& ball = Ball(world, "Ball", {0, 0.5f, 0}, 0.5f);
+    Body(ball, false, false);
+    for (int i = 0; i < 50; ++i) {
+        pusher.transform().SetPosition({-2 + i * 0.1f, 0.5f, 0});
+        Steps(world, 1);
+    }
+    EXPECT_NEAR(pusher.transform().position().x, 2.9f, 1e-4f);
+    EXPECT_NEAR(kin.velocity().x, 5.0f, 0.2f);
+    EXPECT_GT(ball.transform().position().x, 3.0f);  // shoved ahead of the pusher
+}
+
+TEST(Rigidbody, TeleportedDynamicBodyStartsFromItsNewPlace) {
+    World world;
+    GameObject& ball = Ball(world, "Ball", {0, 0, 0}, 0.5f);
+    Rigidbody& rb = Body(ball, false, false);
+    rb.SetVelocity({1, 0, 0});
+    Steps(world, 10);
+    ball.transform().SetPosition({10, 0, 0});
+    Steps(world, 10);
+    EXPECT_NEAR(ball.transform().position().x, 10.2f, 1e-3f);
+    EXPECT_NEAR(rb.velocity().x, 1.0f, 1e-4f);
+}
+
+TEST(Rigidbody, FreezeRotationKeepsTheObjectUpright) {
+    World world;
+    Box(world, "Ramp", {0, -0.5f, 0}, {20, 1, 20}).transform().SetEulerAngles({0, 0, 20});
+    GameObject& crate = Box(world, "Crate", {0, 2, 0}, {1, 1, 1});
+    Body(crate).freezeRotation = true;
+    Steps(world, 100);
+    EXPECT_NEAR(Quat::Angle(crate.transform().rotation(), Quat::identity()), 0.0f, 0.01f);
+}
+
+TEST(Rigidbody, SolidBodiesCollideAndTriggerBodiesPassThrough) {
+    World world;
+    Box(world, "Wall", {3, 0, 0}, {1, 4, 4});
+    GameObject& solid = Ball(world, "Solid", {0, 0, 1}, 0.4f);
+    Body(solid, false, false).SetVelocity({5, 0, 0});
+    GameObject& ghost = Ball(world, "Ghost", {0, 0, -1}, 0.4f, true);
+    Body(ghost, false, false).SetVelocity({5, 0, 0});
+    Steps(world, 50);
+    EXPECT_LT(solid.transform().position().x, 2.6f);
+    EXPECT_NEAR(ghost.transform().position().x, 5.0f, 0.01f);
+}
+
+TEST(Rigidbody, IgnoredLayersDoNotCollide) {
+    World world;
+    Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    GameObject& wall = Box(world, "Wall", {3, 0, 0}, {1, 4, 4});
+    wall.SetLayer(9);
+    GameObject& ball = Ball(world, "Ball", {0, 0, 0}, 0.4f);
+    ball.SetLayer(8);
+    Body(ball, false, false).SetVelocity({5, 0, 0});
+    Steps(world, 50);
+    EXPECT_NEAR(ball.transform().position().x, 5.0f, 0.01f);
+}
+
+TEST(CharacterJoint, HoldsAHangingBodyAndFollowsItsHolder) {
+    World world;
+    GameObject& holder = world.CreateObject("Holder");
+    holder.transform().SetPosition({0, 5, 0});
+    Rigidbody& holderBody = Body(holder, true);
+    GameObject& target = Ball(world, "Target", {0, 4, 0}, 0.3f);
+    Body(target);
+    auto* joint = target.AddComponent<CharacterJoint>();
+    joint->anchor = {0, 1, 0};
+    joint->axis = {0, 1, 0};
+    joint->connectedBody = &holderBody;
+    Steps(world, 100);
+    EXPECT_TRUE(joint->connected());
+    EXPECT_NEAR(Distance(target.transform().position(), holder.transform().position()), 1.0f, 0.05f);
+    EXPECT_NEAR(target.transform().position().y, 4.0f, 0.05f);
+    for (int i = 0; i < 100; ++i) {
+        holder.transform().SetPosition({i * 0.02f, 5, 0});
+        Steps(world, 1);
+    }
+    Steps(world, 200);
+    EXPECT_NEAR(target.transform().position().x, 2.0f, 0.1f);
+    EXPECT_NEAR(Distance(target.transform().position(), holder.transform().position()), 1.0f, 0.05f);
+
+    joint->connectedBody = nullptr;  // now held to the world where it hangs
+    Steps(world, 50);
+    EXPECT_TRUE(joint->connected());
+    joint->SetEnabled(false);
+    Steps(world, 50);
+    EXPECT_FALSE(joint->connected());
+    EXPECT_LT(target.transform().position().y, 0.0f);  // let go: it falls
+}
+
+TEST(CharacterJoint, SwingLimitStopsTheBodyAtTheCone) {
+    World world;
+    GameObject& holder = world.CreateObject("Holder");
+    holder.transform().SetPosition({0, 5, 0});
+    Rigidbody& holderBody = Body(holder, true);
+    // Sideways from the holder, with the twist axis pointing back to it: gravity swings it down
+    // until the cone (30 degrees from horizontal) holds it.
+    GameObject& target = Ball(world, "Target", {1, 5, 0}, 0.2f);
+    Body(target).angularDrag = 2;
+    auto* joint = target.AddComponent<CharacterJoint>();
+    joint->anchor = {-1, 0, 0};
+    joint->axis = {-1, 0, 0};
+    joint->swingLimit = 30;
+    joint->connectedBody = &holderBody;
+    Steps(world, 200);
+    Vec3 d = (target.transform().position() - holder.transform().position()).normalized();
+    float below = std::asin(-d.y) * kRad2Deg;
+    EXPECT_GT(below, 20.0f);
+    EXPECT_LT(below, 40.0f);
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,271 @@
+#include "host/scene/AssetLibrary.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "host/core/World.h"
+#include "host/scene/ObjectPath.h"
+#include "host/scene/SceneReader.h"
+#include "host/storage/TextResources.h"
+
+namespace host {
+
+namespace {
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+std::map<const World*, AssetLibrary*>& Attached() {
+    static std::map<const World*, AssetLibrary*> m;
+    return m;
+}
+
+// Data assets may name templates and other assets, not scene objects.
+class DataRefs : public FieldReader {
+public:
+    explicit DataRefs(AssetResolver& a) : assets_(a) {}
+    Ref<GameObject> ObjectRef(const Json& in) override {
+        ReferenceSpec spec = ParseReference(in);
+        if (spec.none) return {};
+        if (spec.templatePath.empty()) throw FieldError("a data asset can reference templates, not scene objects");
+        GameObject* root = assets_.Template(spec.templatePath).Get();
+        GameObject* obj = root ? FindChildByPath(*root, spec.inside) : nullptr;
+        if (!obj) throw FieldError("template '" + spec.templatePath + "' has no object '" + spec.inside + "'");
+        return Ref<GameObject>(obj);
+    }
+    Ref<Component> ComponentRef(const Json& in, bool (*)(const Component*), std::string_view) override {
+        if (in.is_null()) return {};
+        throw FieldError("a data asset cannot reference components");
+    }
+    AssetResolver* assets() override { return &assets_; }
+
+private:
+    AssetResolver& assets_;
+};
+
+// Removes a name from the loading set however the load ends.
+struct LoadingMark {
+    std::set<std::string, std::less<>>& set;
+    std::string key;
+    ~LoadingMark() { set.erase(key); }
+};
+}  // namespace
+
+AssetLibrary::AssetLibrary(World& world, std::filesystem::path root)
+    : world_(world), root_(root.empty() ? TextResources::AssetsDir() : std::move(root)) {
+    Attached()[&world] = this;
+}
+
+AssetLibrary::~AssetLibrary() {
+    auto it = Attached().find(&world_);
+    if (it != Attached().end() && it->second == this) Attached().erase(it);
+}
+
+AssetLibrary* AssetLibrary::Of(const World& world) {
+    auto it = Attached().find(&world);
+    return it == Attached().end() ? nullptr : it->second;
+}
+
+AssetLibrary* AssetLibrary::Current() {
+    World* w = World::CurrentOrNull();
+    return w ? Of(*w) : nullptr;
+}
+
+int AssetLibrary::StorageScene() {
+    if (templateScene_ < 0) templateScene_ = world_.CreateScene("Templates", true).id;
+    return templateScene_;
+}
+
+int AssetLibrary::BuildSceneId() {
+    if (buildScene_ < 0) buildScene_ = world_.CreateScene("Loading", true).id;
+    return buildScene_;
+}
+
+std::filesystem::path AssetLibrary::Locate(std::string_view path) const {
+    std::filesystem::path p = std::filesystem::path(std::string(path)).lexically_normal();
+    std::string s = p.generic_string();
+    if (path.empty() || p.is_absolute() || s == ".." || s.rfind("../", 0) == 0 || p.has_root_name())
+        throw SceneLoadError("asset path '" + std::string(path) + "' must stay inside the assets folder");
+    std::filesystem::path file = root_ / p;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+    if (!p.has_extension()) {
+        std::filesystem::path json = file;
+        json += ".json";
+        if (std::filesystem::is_regular_file(json, ec)) return json;
+    }
+    throw SceneLoadError("asset '" + std::string(path) + "' does not exist (looked in " + root_.string() + ")");
+}
+
+Json AssetLibrary::ReadJson(const std::filesystem::path& file, const std::string& label) const {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec) throw SceneLoadError(label + ": cannot read the file");
+    if (size > kMaxFileBytes) throw SceneLoadError(label + ": the file is too large");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneLoadError(label + ": cannot read the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json doc;
+    try {
+        doc = Json::parse(text.str());
+    } catch (const Json::exception& e) {
+        throw SceneLoadError(label + ": not JSON: " + e.what());
+    }
+    if (JsonDepth(doc) > 2 * SceneReader::kMaxDepth + 16) throw SceneLoadError(label + ": nested too deeply");
+    return doc;
+}
+
+Scene& AssetLibrary::LoadScene(const std::filesystem::path& file) {
+    std::filesystem::path real = file;
+    std::error_code ec;
+    if (!std::filesystem::exists(real, ec) && file.is_relative() && std::filesystem::exists(root_ / file, ec))
+        real = root_ / file;
+    if (!std::filesystem::is_regular_file(real, ec)) throw SceneLoadError(file.string() + ": the scene file does not exist");
+    Json doc = ReadJson(real, file.string());
+    return BuildScene(doc, file.string(), file.stem().string());
+}
+
+Scene& AssetLibrary::LoadSceneText(std::string_view text, const std::string& label) {
+    Json doc;
+    try {
+        doc = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        throw SceneLoadError(label + ": not JSON: " + e.what());
+    }
+    if (JsonDepth(doc) > 2 * SceneReader::kMaxDepth + 16) throw SceneLoadError(label + ": nested too deeply");
+    return BuildScene(doc, label, "Scene");
+}
+
+Scene& AssetLibrary::BuildScene(const Json& doc, const std::string& label, const std::string& defaultName) {
+    auto fail = [&](const std::string& what) -> void { throw SceneLoadError(label + ": " + what); };
+    if (!doc.is_object()) fail("a scene file is an object {\"scene\": name, \"objects\": [...]}");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "scene" && it.key() != "objects") fail("unknown scene member \"" + it.key() + "\"");
+    std::string name = defaultName;
+    if (auto it = doc.find("scene"); it != doc.end()) {
+        if (!it->is_string() || it->get<std::string>().empty()) fail("\"scene\" must be a non-empty name");
+        name = it->get<std::string>();
+    }
+    auto objects = doc.find("objects");
+    if (objects == doc.end() || !objects->is_array()) fail("a scene needs an \"objects\" list");
+
+    SceneReader reader(world_, *this, label, BuildSceneId());
+    try {
+        for (const Json& o : *objects) reader.BuildRoot(o, true);
+        reader.ReadFields();
+    } catch (...) {
+        reader.DestroyBuilt();
+        throw;
+    }
+    // Everything is in place: move it in and let the hooks run, in execution order.
+    World::InitBatch batch(world_);
+    Scene& scene = world_.LoadScene(name);
+    const int id = scene.id;
+    for (GameObject* r : reader.roots())
+        world_.MoveToScene(*r, reader.keepsOnLoad(r) ? World::kDontDestroyOnLoadScene : id);
+    return *world_.scene(id);
+}
+
+GameObject& AssetLibrary::LoadTemplate(std::string_view path) {
+    std::filesystem::path file = Locate(path);
+    std::string key = std::filesystem::relative(file, root_).generic_string();
+    if (auto it = templates_.find(key); it != templates_.end()) {
+        if (GameObject* g = it->second.Get()) return *g;
+        templateBySerial_.erase(it->second.handle().serial);
+        templates_.erase(it);
+    }
+    if (loading_.count(key)) throw SceneLoadError(key + ": the template contains itself");
+    Json doc = ReadJson(file, key);
+    if (!doc.is_object() || doc.contains("objects") || doc.contains("asset"))
+        throw SceneLoadError(key + ": a template file is one object {\"name\": ..., \"components\": [...]}");
+    loading_.insert(key);
+    LoadingMark mark{loading_, key};
+
+    SceneReader reader(world_, *this, key, StorageScene());
+    try {
+        GameObject& root = reader.BuildRoot(doc, false);
+        // Known before its fields are read, so a template may reference itself.
+        templates_[key] = root.ref();
+        templateBySerial_[root.handle().serial] = key;
+        reader.ReadFields();
+        return root;
+    } catch (...) {
+        if (auto it = templates_.find(key); it != templates_.end()) {
+            templateBySerial_.erase(it->second.handle().serial);
+            templates_.erase(it);
+        }
+        reader.DestroyBuilt();
+        throw;
+    }
+}
+
+GameObject& AssetLibrary::Spawn(std::string_view path, Vec3 position, GameObject* parent) {
+    GameObject& original = LoadTemplate(path);
+    return world_.Instantiate(original, position, original.transform().localRotation(), parent);
+}
+
+std::shared_ptr<void> AssetLibrary::LoadData(std::string_view path, const AssetType& type) {
+    std::filesystem::path file = Locate(path);
+    std::string key = std::filesystem::relative(file, root_).generic_string();
+    if (auto it = data_.find(key); it != data_.end()) {
+        if (it->second.type != &type)
+            throw SceneLoadError(key + ": is a " + it->second.type->name + ", not a " + type.name);
+        return it->second.ptr;
+    }
+    if (loading_.count(key)) throw SceneLoadError(key + ": the asset refers to itself");
+    Json doc = ReadJson(file, key);
+    if (!doc.is_object() || !doc.contains("asset"))
+        throw SceneLoadError(key + ": a data asset is {\"asset\": \"" + type.name + "\", \"fields\": {...}}");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "asset" && it.key() != "fields")
+            throw SceneLoadError(key + ": unknown asset member \"" + it.key() + "\"");
+    if (!doc["asset"].is_string()) throw SceneLoadError(key + ": \"asset\" must name an asset type");
+    std::string declared = doc["asset"].get<std::string>();
+    const AssetType* found = AssetRegistry::Find(declared);
+    if (!found) throw SceneLoadError(key + ": unknown asset type '" + declared + "'");
+    if (found != &type) throw SceneLoadError(key + ": is a " + declared + ", not a " + type.name);
+    loading_.insert(key);
+    LoadingMark mark{loading_, key};
+    std::shared_ptr<void> obj = type.create();
+    if (auto it = doc.find("fields"); it != doc.end()) {
+        DataRefs refs(*this);
+        try {
+            ReadPlainFields(*type.fields, obj.get(), *it, refs, type.name);
+        } catch (const FieldError& e) {
+            throw SceneLoadError(key + ": " + e.what());
+        }
+    }
+    data_[key] = {obj, &type};
+    return obj;
+}
+
+Ref<GameObject> AssetLibrary::Template(std::string_view path) {
+    try {
+        return LoadTemplate(path).ref();
+    } catch (const SceneLoadError& e) {
+        throw FieldError(std::string("template '") + std::string(path) + "' does not load: " + e.what());
+    }
+}
+
+std::shared_ptr<void> AssetLibrary::Data(std::string_view path, const AssetType& type) {
+    try {
+        return LoadData(path, type);
+    } catch (const SceneLoadError& e) {
+        throw FieldError(std::string("asset '") + std::string(path) + "' does not load: " + e.what());
+    }
+}
+
+std::string AssetLibrary::TemplatePathOf(const GameObject& obj, std::string* inside) const {
+    const GameObject* root = &obj;
+    std::string rel;
+    while (root->parent()) {
+        rel = rel.empty() ? root->name() : root->name() + "/" + rel;
+        root = root->parent();
+    }
+    auto it = templateBySerial_.find(root->handle().serial);
+    if (it == templateBySerial_.end()) return {};
+    if (inside) *inside = rel;
+    return it->second;
+}
+
+}  // namespace host

@@ -1,0 +1,51 @@
+// A demo component with a field of every kind the data files know. It counts frames, key
+// presses (`key`, default Q) and pointer taps, remembers the last tap, draws from the world's
+// random source, and asks the run to end after `quitAfter` seconds when that is above zero.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+#include "host/scene/Asset.h"
+#include "host/scene/Material.h"
+#include "host/scene/Spin.h"
+
+namespace host {
+
+enum class DemoMode : int32_t { Idle = 0, Counting = 1, Done = 2 };
+
+class DemoCounter : public Component {
+public:
+    bool counting = true;
+    int32_t frames = 0;
+    int32_t presses = 0;
+    int32_t taps = 0;
+    float quitAfter = 0;
+    float lastRoll = 0;
+    std::string label = "counter";
+    std::string key = "Q";
+    Vec2 lastTap{};
+    Vec3 offset{};
+    Quat facing{};
+    Color tint{1, 1, 1, 1};
+    DemoMode mode = DemoMode::Idle;
+    Ref<GameObject> target;
+    Ref<Spin> spinner;
+    std::vector<int32_t> history;
+    std::vector<Ref<GameObject>> watched;
+    TemplateRef prefab;
+    MaterialRef material;
+
+    void OnBegin() override;
+    void OnTick() override;
+
+    MECH_FIELDS(DemoCounter, Component, MECH_FIELD(counting), MECH_FIELD(frames), MECH_FIELD(presses), MECH_FIELD(taps),
+                MECH_FIELD(quitAfter), MECH_FIELD(lastRoll), MECH_FIELD(label), MECH_FIELD(key), MECH_FIELD(lastTap),
+                MECH_FIELD(offset), MECH_FIELD(facing), MECH_FIELD(tint), MECH_FIELD(mode), MECH_FIELD(target),
+                MECH_FIELD(spinner), MECH_FIELD(history), MECH_FIELD(watched), MECH_FIELD(prefab),
+                MECH_FIELD(material))
+};
+
+}  // namespace host

@@ -1,0 +1,16 @@
+// Turns its object by a fixed rate (Euler degrees per second) every frame; a demo component.
+#pragma once
+
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+
+namespace host {
+
+class Spin : public Component {
+public:
+    Vec3 degreesPerSecond{0, 90, 0};
+    void OnTick() override;
+    MECH_FIELDS(Spin, Component, MECH_FIELD(degreesPerSecond))
+};
+
+}  // namespace host

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "SceneTestSupport.h"
+
+using namespace host;
+using namespace scenetest;
+
+namespace {
+
+struct BrokenCase {
+    const char* name;
+    const char* text;
+    std::vector<std::string> message;  // each must appear in the error
+};
+
+const std::vector<BrokenCase>& Cases() {
+    static const std::vector<BrokenCase> cases = {
+        {"not json", R"({"objects": [)", {"test.json: not JSON"}},
+        {"not an object", R"([1, 2])", {"test.json: a scene file is an object"}},
+        {"no objects", R"({"scene": "A"})", {"needs an \"objects\" list"}},
+        {"unknown scene member", R"({"objects": [], "objcts": []})", {"unknown scene member \"objcts\""}},
+        {"unknown component",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+         {"test.json: A/B: unknown component type 'Nope'"}},
+        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"cout": 1}}]}]})",
+         {"test.json: A: Probe has no field 'cout'"}},
+        {"wrong value type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": "three"}}]}]})",
+         {"test.json: A: Probe.count: expected an integer, got \"three\""}},
+        {"wrong vector", R"({"objects": [{"name": "A", "components": [{"type": "DemoCounter", "fields": {"offset": [1, 2]}}]}]})",
+         {"A: DemoCounter.offset: expected [x, y, z]"}},
+        {"dangling path", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"other": "A/Nope"}}]}]})",
+         {"test.json: A: Probe.other: no object at 'A/Nope' in this file"}},
+        {"dangling id", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"other": "@ghost"}}]}]})",
+         {"A: Probe.other: no object with id 'ghost'"}},
+        {"component missing on object",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"peer": "B"}}]}, {"name": "B"}]})",
+         {"A: Probe.peer: B has no Probe component"}},
+        {"component of another class",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"peer": "B#Spin"}}]},
+                         {"name": "B", "components": [{"type": "Spin"}]}]})",
+         {"A: Probe.peer: B#Spin is not a Probe"}},
+        {"missing template", R"({"objects": [{"name": "A", "template": "templates/none.json"}]})",
+         {"test.json: A: template:", "asset 'templates/none.json' does not exist"}},
+        {"broken template", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"prefab": "templates/bad.json"}}]}]})",
+         {"test.json: A: Probe.prefab: template 'templates/bad.json' does not load", "templates/bad.json: Bad: Probe.count"}},
+        {"template containing itself", R"({"objects": [{"name": "A", "template": "templates/loop.json"}]})",
+         {"templates/loop.json: the template contains itself"}},
+        {"missing material",
+         R"({"objects": [{"name": "A", "components": [{"type": "DemoCounter", "fields": {"material": "materials/blue.json"}}]}]})",
+         {"A: DemoCounter.material: asset 'materials/blue.json' does not load"}},
+        {"asset path leaving the folder",
+         R"({"objects": [{"name": "A", "components": [{"type": "DemoCounter", "fields": {"prefab": "../../x.json"}}]}]})",
+         {"A: DemoCounter.prefab:", "must stay inside the assets folder"}},
+        {"unknown object member", R"({"objects": [{"name": "A", "postion": [1, 2, 3]}]})", {"test.json: A: unknown object member \"postion\""}},
+        {"bad transform", R"({"objects": [{"name": "A", "transform": {"position": "here"}}]})",
+         {"test.json: A: transform.position: expected [x, y, z]"}},
+        {"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
+         {"test.json: B: id 'x' is used twice"}},
+        {"persistent child", R"({"objects": [{"name": "A", "children": [{"name": "B", "dontDestroyOnLoad": true}]}]})",
+         {"A/B: \"dontDestroyOnLoad\" is only for root objects"}},
+        {"bad layer", R"({"objects": [{"name": "A", "layer": 40}]})", {"A: \"layer\" must be an integer from 0 to 31"}},
+        {"object field naming a component",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"other": "A#Probe"}}]}]})",
+         {"A: Probe.other: an object reference cannot name a component"}},
+        {"list element", R"({"objects": [{"name": "A", "components": [{"type": "DemoCounter", "fields": {"history": [1, "x"]}}]}]})",
+         {"A: DemoCounter.history: [1]: expected an integer"}},
+    };
+    return cases;
+}
+
+TEST_F(SceneTest, BrokenFilesFailWithFilePathAndField) {
+    for (const BrokenCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Probe::Log().clear();
+        int before = CountLive();
+        std::string error = LoadError(c.text);
+        ASSERT_FALSE(error.empty()) << "loaded";
+        for (const std::string& part : c.message) EXPECT_NE(error.find(part), std::string::npos) << error;
+        // Nothing of the file is left in the world and nothing ran.
+        world.Frame(1.0f / 60);
+        EXPECT_EQ(CountLive(), before);
+        EXPECT_TRUE(Probe::Log().empty());
+    }
+}
+
+TEST_F(SceneTest, FailedLoadLeavesThePreviousSceneRunning) {
+    Load(R"({"objects": [{"name": "Keep", "components": [{"type": "Probe"}]}]})");
+    EXPECT_FALSE(LoadError(R"({"objects": [{"name": "New", "components": [{"type": "Nope"}]}]})").empty());
+    world.Frame(1.0f / 60);
+    EXPECT_NE(world.Find("Keep"), nullptr);
+    EXPECT_EQ(world.Find("New"), nullptr);
+}
+
+// Mutated scene texts: the loader either loads or throws SceneLoadError; it never crashes or
+// throws anything else.
+TEST(SceneLoaderFuzz, MutatedInputsNeverCrash) {
+    RegisterTestTypes();
+    const std::string seeds[] = {
+        R"({"scene": "F", "objects": [{"name": "A", "id": "a", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
+           "components": [{"type": "DemoCounter", "fields": {"target": "A/B", "spinner": "A/B#Spin", "watched": ["@a"],
+           "history": [1, 2], "tint": [1, 0, 0], "facing": [0, 0, 0, 1], "mode": 1, "label": "x", "prefab": "templates/box.json"}}],
+           "children": [{"name": "B", "components": [{"type": "Spin"}, {"type": "Probe", "fields": {"peer": "A/B"}}]},
+                        {"name": "C", "template": "templates/box.json"}]}]})",
+        R"({"objects": [{"name": "M", "dontDestroyOnLoad": true, "components": [{"type": "DemoSpawner",
+           "fields": {"prefab": "templates/self.json", "parent": "M", "spawned": [null]}}]}]})",
+    };
+    const std::string alphabet = "{}[]\":,0123456789-.eE truefalsnul#@/AaBbMx\\\n";
+    std::mt19937 rng(20240601);
+    int loaded = 0, refused = 0;
+    for (int i = 0; i < 1500; ++i) {
+        std::string text = seeds[i % 2];
+        int edits = 1 + static_cast<int>(rng() % 6);
+        for (int e = 0; e < edits; ++e) {
+            size_t at = rng() % (text.size() + 1);
+            switch (rng() % 4) {
+                case 0:  // delete a span
+                    text.erase(std::min(at, text.size()), rng() % 8);
+                    break;
+                case 1:  // insert a character
+                    text.insert(text.begin() + static_cast<std::ptrdiff_t>(std::min(at, text.size())),
+                                alphabet[rng() % alphabet.size()]);
+                    break;
+                case 2:  // replace with a random byte
+                    if (at < text.size()) text[at] = static_cast<char>(rng() % 256);
+                    break;
+                case 3:  // duplicate a span
+                    if (at < text.size()) text.insert(at, text.substr(at, rng() % 16));
+                    break;
+            }
+        }
+        World world;
+        AssetLibrary assets(world, MECHLINE_SCENE_TEST_DATA);
+        try {
+            assets.LoadSceneText(text, "fuzz.json");
+            ++loaded;
+            world.Frame(1.0f / 60);
+        } catch (const SceneLoadError&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(loaded, 0);
+}
+
+}  // namespace
