@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "host/core/ComponentType.h"
 #include "host/scene/DemoComponents.h"
 
 #ifdef MECHLINE_HAS_PHYSICS
@@ -11,14 +12,20 @@
 #ifdef MECHLINE_HAS_CAMERA
 #include "host/camera/CameraComponents.h"
 #endif
+#ifdef MECHLINE_HAS_UI
+#include "host/ui/UiComponents.h"
+#endif
+#ifdef MECHLINE_HAS_FRAMEWORK
+#include "framework/CoreManager.h"
+#endif
+#ifdef MECHLINE_HAS_SHELL
+#include "shell/ShellComponents.h"
+#endif
 
+// Declared weak: a layer whose registration function is not written yet links and is skipped.
 namespace host {
-#ifdef MECHLINE_HAS_ANIM
-void RegisterAnimComponents();
-#endif
-#ifdef MECHLINE_HAS_NAV
-void RegisterNavComponents();
-#endif
+[[gnu::weak]] void RegisterAnimComponents();
+[[gnu::weak]] void RegisterNavComponents();
 }  // namespace host
 
 namespace app {
@@ -37,13 +44,18 @@ void RegisterAllComponents() {
 #ifdef MECHLINE_HAS_CAMERA
     host::RegisterCameraComponents();
 #endif
-#ifdef MECHLINE_HAS_ANIM
-    host::RegisterAnimComponents();
+#ifdef MECHLINE_HAS_UI
+    host::RegisterUiComponents();
 #endif
-#ifdef MECHLINE_HAS_NAV
-    host::RegisterNavComponents();
+    if (host::RegisterAnimComponents) host::RegisterAnimComponents();
+    if (host::RegisterNavComponents) host::RegisterNavComponents();
+#ifdef MECHLINE_HAS_FRAMEWORK
+    host::ComponentRegistry::Register<Vantoro::ManagerFramework::CoreManager>();
 #endif
-    // The framework, shell and game layers add their Register...Components() calls here.
+#ifdef MECHLINE_HAS_SHELL
+    shell::RegisterShellComponents();
+#endif
+    // The game layer adds its Register...Components() call here.
 }
 
 }  // namespace app

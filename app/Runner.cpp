@@ -11,6 +11,16 @@
 #include "host/storage/DataDirectory.h"
 #include "host/storage/TextResources.h"
 
+#ifdef MECHLINE_HAS_FRAMEWORK
+#include "framework/CoreManager.h"
+#endif
+#ifdef MECHLINE_HAS_WINDOW
+#include "host/render/RunWindowed.h"
+#endif
+#ifdef MECHLINE_HAS_UI
+#include "host/ui/UiSystem.h"
+#endif
+
 namespace app {
 
 namespace {
@@ -30,6 +40,9 @@ int Runner::Setup() {
         g_logging = true;
         ::setenv("MECHLINE_LOG", "1", 1);  // for layers that read the environment
     }
+#ifdef MECHLINE_HAS_FRAMEWORK
+    Vantoro::ManagerFramework::CoreManager::SetShowLogs(LoggingRequested());
+#endif
     RegisterAllComponents();
 
     world_ = std::make_unique<host::World>();
@@ -40,6 +53,9 @@ int Runner::Setup() {
     input_->SetWindowSize(options_.width, options_.height);
     assets_ = std::make_unique<host::AssetLibrary>(*world_);
     console_ = std::make_unique<host::Console>(*world_, input_.get(), assets_.get());
+#ifdef MECHLINE_HAS_UI
+    console_->SetClickHandler([w = world_.get()](host::GameObject& o) { return host::UiSystem::Of(*w).ClickObject(o); });
+#endif
 
     // A broken timeline stops the run before anything loads.
     if (!options_.input.empty()) {
@@ -107,5 +123,23 @@ int Runner::RunHeadless() {
     }
     return Finish();
 }
+
+#ifdef MECHLINE_HAS_WINDOW
+int Runner::RunWindowed() {
+    if (int code = Setup(); code >= 0) return code;
+    host::WindowOptions w;
+    w.width = options_.width;
+    w.height = options_.height;
+    w.screenshotPath = options_.screenshot;
+    w.screenshotAt = options_.screenshotAt.value_or(0);
+    // A screenshot run without other limits ends once the picture is taken.
+    w.quitAfterScreenshot = !options_.screenshot.empty() && !options_.frames && !options_.seconds;
+    if (options_.frames) w.maxFrames = static_cast<long>(*options_.frames);
+    if (options_.seconds) w.maxSeconds = *options_.seconds;
+    int windowCode = host::RunWindowed(*world_, w);
+    int code = Finish();
+    return windowCode != 0 ? windowCode : code;
+}
+#endif
 
 }  // namespace app

@@ -35,6 +35,10 @@ public:
     int Finish();
     // Setup, frames on simulated time until a limit or a quit, Finish.
     int RunHeadless();
+#ifdef MECHLINE_HAS_WINDOW
+    // Setup, the window's loop (host/render) on real time, Finish.
+    int RunWindowed();
+#endif
 
     host::World& world() { return *world_; }
     host::Input& input() { return *input_; }

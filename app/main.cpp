@@ -26,13 +26,10 @@ int main(int argc, char** argv) {
     if (options.headless) return runner.RunHeadless();
 
 #ifdef MECHLINE_HAS_WINDOW
-    // ---- The windowed loop (host/render): one call. It calls runner.Setup() once, then
-    // ---- runner.Frame(realDelta) per frame after feeding SDL events to runner.input(),
-    // ---- takes --screenshot at --at, and returns runner.Finish().
-    return host::RunWindowed(runner);
+    // The windowed loop (host/render): SDL events feed runner.input(), real time drives frames.
+    return runner.RunWindowed();
 #else
-    std::fprintf(stderr,
-                 "mechline: this build has no window; run with --headless (see --help)\n");
+    std::fprintf(stderr, "mechline: this build has no window; run with --headless (see --help)\n");
     return app::Runner::kExitUsage;
 #endif
 }

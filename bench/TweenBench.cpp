@@ -40,9 +40,11 @@ void BM_TweenUpdate(benchmark::State& state) {
     const size_t allocs = bench::AllocationCount() - allocsBefore;
     if (tweens.ActiveCount() != n) state.SkipWithError("tweens ended early");
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["ns_per_tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TweenUpdate)->Arg(1000)->Arg(10000)->Arg(50000);
 
@@ -62,7 +64,8 @@ void BM_TweenChurn(benchmark::State& state) {
     const size_t allocs = bench::AllocationCount() - allocsBefore;
     if (tweens.ActiveCount() != 0) state.SkipWithError("tweens left over");
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TweenChurn)->Arg(10000);
 

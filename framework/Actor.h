@@ -33,8 +33,8 @@ protected:
     // arguments are passed as an array built on the stack. False when the manager refused or
     // is gone.
     template <class... Ts>
-        requires(std::is_constructible_v<host::Value, Ts &&> && ...)
-    bool Push(std::string_view managerEvent, Ts&&... arguments) {
+    requires(std::is_constructible_v<host::Value, Ts&&>&&...) bool Push(std::string_view managerEvent,
+                                                                        Ts&&... arguments) {
         const std::array<host::Value, sizeof...(Ts)> values{host::Value(std::forward<Ts>(arguments))...};
         return Push(managerEvent, host::Args(values.data(), values.size()));
     }
@@ -46,8 +46,8 @@ protected:
         const bool result = manager && manager->OnPull_(*this, managerEvent, arguments);
         if (CoreManager::ShowLogs())
             CoreManager::Log(LogLevel::Info,
-                             std::string("Push status: ") + (result ? "True" : "False") + " , ManagerEvent: \"" +
-                                 std::string(managerEvent) + "\"",
+                             std::string("Push status: ") + (result ? "True" : "False") +
+                                 " , ManagerEvent: \"" + std::string(managerEvent) + "\"",
                              arguments);
         return result;
     }

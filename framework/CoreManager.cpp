@@ -57,7 +57,9 @@ CoreManager& CoreManager::Instance_() {
     return *made;
 }
 
-bool CoreManager::IsInitialized() { return instance_.alive(); }
+bool CoreManager::IsInitialized() {
+    return instance_.alive();
+}
 
 ManagerBase* CoreManager::FindManager_(std::type_index type) const {
     auto it = managers_.find(type);
@@ -129,7 +131,8 @@ CoreManager::Caller CoreManager::DescribeCaller_(std::string_view s) {
     size_t paren = std::string_view::npos;
     int depth = 0;
     size_t from = 0;
-    if (size_t op = s.find("operator"); op != std::string_view::npos) from = op + 8 + (s.substr(op + 8, 2) == "()" ? 2 : 0);
+    if (size_t op = s.find("operator"); op != std::string_view::npos)
+        from = op + 8 + (s.substr(op + 8, 2) == "()" ? 2 : 0);
     for (size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
         if (c == '<') ++depth;
@@ -182,10 +185,16 @@ void CoreManager::Write_(LogLevel level, std::string_view message, const LogArgu
     entry += "***\n";
 
     switch (level) {
-        case LogLevel::Warning: host::Log::Warning(entry); break;
+        case LogLevel::Warning:
+            host::Log::Warning(entry);
+            break;
         case LogLevel::Error:
-        case LogLevel::Exception: host::Log::Error(entry); break;
-        default: host::Log::Info(entry); break;
+        case LogLevel::Exception:
+            host::Log::Error(entry);
+            break;
+        default:
+            host::Log::Info(entry);
+            break;
     }
     std::ofstream& out = LogFile();
     if (out.is_open()) {

@@ -22,7 +22,8 @@ public:
     host::Ref<host::GameObject> ObjectRef(const Json&) override {
         throw host::FieldError("a stored record cannot hold scene references");
     }
-    host::Ref<host::Component> ComponentRef(const Json&, bool (*)(const host::Component*), std::string_view) override {
+    host::Ref<host::Component> ComponentRef(const Json&, bool (*)(const host::Component*),
+                                            std::string_view) override {
         throw host::FieldError("a stored record cannot hold scene references");
     }
 };
@@ -126,7 +127,8 @@ std::string EntityCodec::Write(const host::FieldTable& table, const void* self) 
     return out.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-bool EntityCodec::Read(const host::FieldTable& table, void* self, std::string_view text, std::string_view key) {
+bool EntityCodec::Read(const host::FieldTable& table, void* self, std::string_view text,
+                       std::string_view key) {
     MemberCollector collector;
     Json::sax_parse(text.begin(), text.end(), &collector);
     bool ok = true;

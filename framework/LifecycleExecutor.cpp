@@ -55,7 +55,9 @@ void LifecycleExecutor::OnQuit() {
     MB_OnQuit();
 }
 
-void LifecycleExecutor::Destroy(host::GameObject& object, float delay) { host::World::Current().Destroy(object, delay); }
+void LifecycleExecutor::Destroy(host::GameObject& object, float delay) {
+    host::World::Current().Destroy(object, delay);
+}
 
 void LifecycleExecutor::Destroy(host::Component& component, float delay) {
     host::World::Current().Destroy(component, delay);

@@ -11,10 +11,14 @@ enum class LogLevel : int32_t { Info = 0, Warning = 1, Error = 2, Exception = 3 
 // "Info", "Warning", "Error", "Exception"; the number for any other value.
 inline std::string LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "Info";
-        case LogLevel::Warning: return "Warning";
-        case LogLevel::Error: return "Error";
-        case LogLevel::Exception: return "Exception";
+        case LogLevel::Info:
+            return "Info";
+        case LogLevel::Warning:
+            return "Warning";
+        case LogLevel::Error:
+            return "Error";
+        case LogLevel::Exception:
+            return "Exception";
     }
     return std::to_string(static_cast<int32_t>(level));
 }

@@ -1,6 +1,8 @@
 #include "framework/ManagerBase.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "framework/CoreManager.h"
 #include "host/core/World.h"
@@ -18,15 +20,54 @@ bool RemoveFirst(std::vector<T>& list, const T& value) {
     return true;
 }
 
+// Event names are short: hash and compare them a word at a time, inline.
+uint64_t LoadWord(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+uint64_t LoadTail(const char* p, size_t n) {
+    uint64_t w = 0;
+    for (size_t i = 0; i < n; ++i) w |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+    return w;
+}
+
+size_t HashName(std::string_view name) {
+    const char* p = name.data();
+    size_t n = name.size();
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        h = (h ^ LoadWord(p)) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    h = (h ^ LoadTail(p, n)) * 0x94D049BB133111EBull;
+    h ^= h >> 29;
+    return static_cast<size_t>(h);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    size_t n = a.size();
+    for (; n >= 8; p += 8, q += 8, n -= 8)
+        if (LoadWord(p) != LoadWord(q)) return false;
+    return LoadTail(p, n) == LoadTail(q, n);
+}
+
 }  // namespace
 
 ManagerBase::ManagerBase() : actorsSnapshot_(std::make_shared<const ActorList>()) {}
 
 size_t ManagerBase::TableIndex(Priority priority) {
     switch (priority) {
-        case Priority::High: return 0;
-        case Priority::Low: return 2;
-        default: return 1;
+        case Priority::High:
+            return 0;
+        case Priority::Low:
+            return 2;
+        default:
+            return 1;
     }
 }
 
@@ -36,37 +77,73 @@ void ManagerBase::Replace(PriorityList& entry) {
     entry.snapshot = std::move(fresh);
 }
 
-void ManagerBase::Subscribe(std::string_view managerEvent, const Subscription& subscription, Priority priority) {
-    auto it = events_.find(managerEvent);
-    if (it == events_.end()) it = events_.emplace(std::string(managerEvent), EventTables{}).first;
-    PriorityList& entry = it->second[TableIndex(priority)];
+ManagerBase::EventTables* ManagerBase::FindEvent(std::string_view name, size_t hash) const {
+    if (events_.empty()) return nullptr;
+    const size_t mask = events_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const EventSlot& slot = events_[i];
+        if (!slot.tables) return nullptr;
+        if (slot.hash == hash && SameName(slot.name, name)) return slot.tables.get();
+    }
+}
+
+ManagerBase::EventTables& ManagerBase::AddEvent(std::string_view name) {
+    const size_t hash = HashName(name);
+    if (EventTables* found = FindEvent(name, hash)) return *found;
+    // Kept at most half full, so a probe always ends at a free slot.
+    if ((eventCount_ + 1) * 2 > events_.size()) {
+        std::vector<EventSlot> old = std::move(events_);
+        events_ = std::vector<EventSlot>(std::max<size_t>(16, old.size() * 2));
+        const size_t mask = events_.size() - 1;
+        for (EventSlot& slot : old) {
+            if (!slot.tables) continue;
+            size_t i = slot.hash & mask;
+            while (events_[i].tables) i = (i + 1) & mask;
+            events_[i] = std::move(slot);
+        }
+    }
+    const size_t mask = events_.size() - 1;
+    size_t i = hash & mask;
+    while (events_[i].tables) i = (i + 1) & mask;
+    events_[i] = EventSlot{hash, std::string(name), std::make_unique<EventTables>()};
+    ++eventCount_;
+    return *events_[i].tables;
+}
+
+void ManagerBase::Subscribe(std::string_view managerEvent, const Subscription& subscription,
+                            Priority priority) {
+    PriorityList& entry = AddEvent(managerEvent)[TableIndex(priority)];
     entry.list.push_back(subscription);
     Replace(entry);
     if (CoreManager::ShowLogs())
         CoreManager::Log(LogLevel::Info, subscription.ToString() + " Subscribed! ManagerEvent: \"" +
-                                             std::string(managerEvent) + "\" Priority: " + PriorityName(priority));
+                                             std::string(managerEvent) +
+                                             "\" Priority: " + PriorityName(priority));
 }
 
-void ManagerBase::Unsubscribe(std::string_view managerEvent, const Subscription& subscription, Priority priority) {
-    if (auto it = events_.find(managerEvent); it != events_.end()) {
-        PriorityList& entry = it->second[TableIndex(priority)];
+void ManagerBase::Unsubscribe(std::string_view managerEvent, const Subscription& subscription,
+                              Priority priority) {
+    if (EventTables* tables = FindEvent(managerEvent, HashName(managerEvent))) {
+        PriorityList& entry = (*tables)[TableIndex(priority)];
         if (RemoveFirst(entry.list, subscription)) Replace(entry);
     }
     if (CoreManager::ShowLogs())
         CoreManager::Log(LogLevel::Info, subscription.ToString() + " Unsubscribed! ManagerEvent: \"" +
-                                             std::string(managerEvent) + "\" Priority: " + PriorityName(priority));
+                                             std::string(managerEvent) +
+                                             "\" Priority: " + PriorityName(priority));
 }
 
-ManagerBase::SubscriptionList ManagerBase::Subscriptions(std::string_view managerEvent, Priority priority) const {
-    auto it = events_.find(managerEvent);
-    if (it == events_.end()) return {};
-    const auto& snapshot = it->second[TableIndex(priority)].snapshot;
+ManagerBase::SubscriptionList ManagerBase::Subscriptions(std::string_view managerEvent,
+                                                         Priority priority) const {
+    const EventTables* tables = FindEvent(managerEvent, HashName(managerEvent));
+    if (!tables) return {};
+    const auto& snapshot = (*tables)[TableIndex(priority)].snapshot;
     return snapshot ? *snapshot : SubscriptionList{};
 }
 
 void ManagerBase::Publish_(std::string_view managerEvent, host::Args arguments) {
-    if (auto it = events_.find(managerEvent); it != events_.end()) {
-        EventTables& tables = it->second;
+    if (EventTables* found = FindEvent(managerEvent, HashName(managerEvent))) {
+        EventTables& tables = *found;
         struct Depth {
             ManagerBase& m;
             explicit Depth(ManagerBase& manager) : m(manager) { ++m.publishDepth_; }
@@ -84,7 +161,8 @@ void ManagerBase::Publish_(std::string_view managerEvent, host::Args arguments) 
         }
     }
     if (CoreManager::ShowLogs())
-        CoreManager::Log(LogLevel::Info, "Published! ManagerEvent: \"" + std::string(managerEvent) + "\"", arguments);
+        CoreManager::Log(LogLevel::Info, "Published! ManagerEvent: \"" + std::string(managerEvent) + "\"",
+                         arguments);
 }
 
 bool ManagerBase::OnPull(ActorBase& /*actor*/, std::string_view managerEvent, host::Args arguments) {
@@ -100,7 +178,8 @@ void ManagerBase::RegisterActor_(ActorBase& actor) {
     sActors_.push_back(host::Ref<ActorBase>(&actor));
     actorsSnapshot_ = std::make_shared<const ActorList>(sActors_);
     actor.registered_ = true;
-    if (CoreManager::ShowLogs()) CoreManager::Log(LogLevel::Info, host::DemangledName(typeid(actor)) + " Registered!");
+    if (CoreManager::ShowLogs())
+        CoreManager::Log(LogLevel::Info, host::DemangledName(typeid(actor)) + " Registered!");
 }
 
 void ManagerBase::UnregisterActor_(ActorBase& actor) {

@@ -84,8 +84,8 @@ protected:
     // Publishes to every High subscriber, then Medium, then Low, each in subscription order.
     // The arguments are passed as an array built on the stack.
     template <class... Ts>
-        requires(std::is_constructible_v<host::Value, Ts &&> && ...)
-    void Publish(std::string_view managerEvent, Ts&&... arguments) {
+    requires(std::is_constructible_v<host::Value, Ts&&>&&...) void Publish(std::string_view managerEvent,
+                                                                           Ts&&... arguments) {
         const std::array<host::Value, sizeof...(Ts)> values{host::Value(std::forward<Ts>(arguments))...};
         Publish_(managerEvent, host::Args(values.data(), values.size()));
     }
@@ -114,18 +114,25 @@ private:
         std::unique_ptr<const SubscriptionList> snapshot;
     };
     // The three tables (High, Medium, Low) side by side under the event's name, so that one
-    // look-up serves a whole publish. Entries are never removed, so references stay valid.
+    // look-up serves a whole publish. Events are never removed, so a publish may hold on to
+    // its event's tables while handlers subscribe to other events.
     using EventTables = std::array<PriorityList, 3>;
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+    // Event names to their tables: open addressing over a power-of-two array, looked up by
+    // string_view without building a string.
+    struct EventSlot {
+        size_t hash = 0;
+        std::string name;
+        std::unique_ptr<EventTables> tables;  // null: a free slot
     };
+    EventTables* FindEvent(std::string_view name, size_t hash) const;
+    EventTables& AddEvent(std::string_view name);
     static size_t TableIndex(Priority priority);
     void Replace(PriorityList& entry);
     void ChangedActiveScene(const host::Scene& current, const host::Scene& next);
 
     bool registered_ = false;
-    std::unordered_map<std::string, EventTables, NameHash, std::equal_to<>> events_;
+    std::vector<EventSlot> events_;
+    size_t eventCount_ = 0;
     int publishDepth_ = 0;
     std::vector<std::unique_ptr<const SubscriptionList>> retired_;
 

@@ -11,9 +11,12 @@ enum class Priority : int32_t { Low = -1, Medium = 0, High = 1 };
 // "Low", "Medium", "High"; the number for any other value.
 inline std::string PriorityName(Priority priority) {
     switch (priority) {
-        case Priority::Low: return "Low";
-        case Priority::Medium: return "Medium";
-        case Priority::High: return "High";
+        case Priority::Low:
+            return "Low";
+        case Priority::Medium:
+            return "Medium";
+        case Priority::High:
+            return "High";
     }
     return std::to_string(static_cast<int32_t>(priority));
 }

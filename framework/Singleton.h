@@ -34,7 +34,8 @@ public:
             if (T* found = world.FindObjectOfType<T>()) {
                 m_Instance = found;
             } else {
-                host::GameObject& object = world.CreateObject(host::DemangledName(typeid(T)) + " (Singleton)");
+                host::GameObject& object =
+                    world.CreateObject(host::DemangledName(typeid(T)) + " (Singleton)");
                 m_Instance = object.template AddComponent<T>();
                 world.DontDestroyOnLoad(object);
             }

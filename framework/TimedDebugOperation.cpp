@@ -34,9 +34,15 @@ TimedDebugOperation::~TimedDebugOperation() {
     const float ms = static_cast<float>((RealtimeSinceStartup() - startTime_) * 1000.0);
     const std::string line = FormatLine(message_, ms);
     switch (logType_) {
-        case DebugLogType::Warning: host::Log::Warning(line); break;
-        case DebugLogType::Log: host::Log::Info(line); break;
-        default: host::Log::Error(line); break;
+        case DebugLogType::Warning:
+            host::Log::Warning(line);
+            break;
+        case DebugLogType::Log:
+            host::Log::Info(line);
+            break;
+        default:
+            host::Log::Error(line);
+            break;
     }
 }
 

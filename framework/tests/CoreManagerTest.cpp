@@ -123,10 +123,11 @@ TEST(CoreManager, DescribesTheCallingMember) {
         {"Game::Foo::~Foo()", "Method", "Game::Foo", "~Foo"},
         {"int main()", "Method", "(global)", "main"},
         {"Game::Foo::Bar()::<lambda(int)>", "Method", "Game::Foo", "Bar"},
-        {"std::vector<std::__cxx11::basic_string<char> > Game::Foo::Names() const", "Method", "Game::Foo", "Names"},
+        {"std::vector<std::__cxx11::basic_string<char> > Game::Foo::Names() const", "Method", "Game::Foo",
+         "Names"},
         {"static void {anonymous}::Helper::Run()", "Method", "{anonymous}::Helper", "Run"},
-        {"virtual void Game::Box<std::pair<int, int> >::OnTick()", "Method", "Game::Box<std::pair<int, int> >",
-         "OnTick"},
+        {"virtual void Game::Box<std::pair<int, int> >::OnTick()", "Method",
+         "Game::Box<std::pair<int, int> >", "OnTick"},
     };
     for (const Case& c : cases) {
         CoreManager::Caller caller = CoreManager::DescribeCaller_(c.signature);
@@ -184,28 +185,36 @@ TEST(CoreManagerLog, FileHoldsHeaderAndEntries) {
     const std::string stamp = name.substr(0, name.size() - 3);
     EXPECT_EQ(text.rfind("# " + stamp + "\n", 0), 0u) << text;
 
-    const std::string at = R"( at _D\d{4}-\d\d-\d\dT\d\d\.\d\d\.\d\d_\n)";
-    const std::string expected =
-        "# " + stamp + "\\n"
-        R"(### Info: Initialized\.\n)"
-        R"(From `\(Method\) Vantoro::ManagerFramework::CoreManager\.OnInit`)" + at +
-        R"(\*\*\*\n)"
-        R"(### Warning: with argument\n)"
-        R"(From `\(Method\) CoreManagerLog_FileHoldsHeaderAndEntries_Test\.TestBody`)" + at +
-        "```\\n42\\n```\\n"
-        R"(\*\*\*\n)"
-        R"(### Error: array\n)"
-        R"(From `\(Method\) CoreManagerLog_FileHoldsHeaderAndEntries_Test\.TestBody`)" + at +
-        "```\\n\\[a, True\\]\\n```\\n"
-        R"(\*\*\*\n)"
-        R"(### Exception: type\n)"
-        R"(From `\(Method\) CoreManagerLog_FileHoldsHeaderAndEntries_Test\.TestBody`)" + at +
-        "```\\n\\(anonymous namespace\\)::CoreTestManager\\n```\\n"
-        R"(\*\*\*\n)"
-        R"(### Info: Shutdown\.\n)"
-        R"(From `\(Method\) Vantoro::ManagerFramework::CoreManager\.OnDestroyed`)" + at +
-        R"(\*\*\*\n)";
-    EXPECT_TRUE(std::regex_match(text, std::regex(expected))) << text;
+    // Time stamps aside, the file is exactly this.
+    const std::string plain =
+        std::regex_replace(text, std::regex(R"(D\d{4}-\d\d-\d\dT\d\d\.\d\d\.\d\d)"), "STAMP");
+    const std::string test = "{anonymous}::CoreManagerLog_FileHoldsHeaderAndEntries_Test.TestBody";
+    EXPECT_EQ(plain,
+              "# STAMP\n"
+              "### Info: Initialized.\n"
+              "From `(Method) Vantoro::ManagerFramework::CoreManager.OnInit` at _STAMP_\n"
+              "***\n"
+              "### Warning: with argument\n"
+              "From `(Method) " +
+                  test +
+                  "` at _STAMP_\n"
+                  "```\n42\n```\n"
+                  "***\n"
+                  "### Error: array\n"
+                  "From `(Method) " +
+                  test +
+                  "` at _STAMP_\n"
+                  "```\n[a, True]\n```\n"
+                  "***\n"
+                  "### Exception: type\n"
+                  "From `(Method) " +
+                  test +
+                  "` at _STAMP_\n"
+                  "```\n(anonymous namespace)::CoreTestManager\n```\n"
+                  "***\n"
+                  "### Info: Shutdown.\n"
+                  "From `(Method) Vantoro::ManagerFramework::CoreManager.OnDestroyed` at _STAMP_\n"
+                  "***\n");
 
     // The console gets each whole entry at the matching level.
     ASSERT_EQ(console.lines().size(), 5u);

@@ -80,8 +80,8 @@ TEST_F(Calls, EachHostHookRunsItsStageThenItsUserHook) {
 
     calls.clear();
     world.Frame(0.02f);  // one fixed step
-    EXPECT_EQ(calls, (Steps{"Begin_", "MB_Begin", "FixedTick_", "MB_FixedTick", "Tick_", "MB_Tick", "LateTick_",
-                            "MB_LateTick"}));
+    EXPECT_EQ(calls, (Steps{"Begin_", "MB_Begin", "FixedTick_", "MB_FixedTick", "Tick_", "MB_Tick",
+                            "LateTick_", "MB_LateTick"}));
 
     calls.clear();
     r.Listen(true);
@@ -97,7 +97,9 @@ TEST_F(Calls, EachHostHookRunsItsStageThenItsUserHook) {
 
 TEST_F(Calls, FalseInitSkipsUserInit) {
     host::World world;
-    fwtest::MakeInactive<Recorder>(world, "R", [](Recorder& r) { r.initResult = false; }).gameObject().SetActive(true);
+    fwtest::MakeInactive<Recorder>(world, "R", [](Recorder& r) { r.initResult = false; })
+        .gameObject()
+        .SetActive(true);
     EXPECT_EQ(calls, (Steps{"Init_", "OnEnabled_", "MB_OnEnabled"}));
 }
 
@@ -109,7 +111,8 @@ TEST_F(Calls, QuitStopsListeningChangesFromItsOwnHooksOn) {
     calls.clear();
     r.OnQuit();
     EXPECT_TRUE(r.shuttingDown());
-    EXPECT_EQ(calls, (Steps{"OnQuit_ quitting", "MB_OnQuit"})) << "no Listen_ or MB_Listen inside the quit hooks";
+    EXPECT_EQ(calls, (Steps{"OnQuit_ quitting", "MB_OnQuit"}))
+        << "no Listen_ or MB_Listen inside the quit hooks";
     calls.clear();
     r.Listen(true);
     r.Listen(false);
@@ -118,10 +121,9 @@ TEST_F(Calls, QuitStopsListeningChangesFromItsOwnHooksOn) {
 
 TEST_F(Calls, WorldQuitSendsTheQuitNotice) {
     host::World world;
-    Recorder& r = *world.CreateObject("R").AddComponent<Recorder>();
+    world.CreateObject("R").AddComponent<Recorder>();
     world.Frame(1 / 60.f);
     calls.clear();
-    host::Ref<Recorder> ref = &r;
     world.Quit();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "OnQuit_ quitting");

@@ -217,35 +217,37 @@ TEST_F(Bus, ADestroyedTargetIsNotCalled) {
     EXPECT_EQ(calls, (Names{"b"}));
 }
 
+int freeCalls = 0;
+void FreeHandler(const host::Args& args) {
+    freeCalls += host::Arg(args, 0).AsInt();
+}
+
 TEST_F(Bus, FreeFunctionsAndContextHandlers) {
-    static int freeCalls = 0;
     freeCalls = 0;
-    struct Free {
-        static void Handle(const host::Args& args) { freeCalls += host::Arg(args, 0).AsInt(); }
-    };
     int counter = 0;
     static const char key = 0;
     auto withContext = Subscription::Of(&key, &counter, [](void* c, host::Args) { ++*static_cast<int*>(c); });
-    manager.Subscribe("E", Subscription::Of<&Free::Handle>());
+    manager.Subscribe("E", Subscription::Of<&FreeHandler>());
     manager.Subscribe("E", withContext);
     manager.Publish("E", 5);
     EXPECT_EQ(freeCalls, 5);
     EXPECT_EQ(counter, 1);
-    manager.Unsubscribe("E", Subscription::Of<&Free::Handle>());
+    manager.Unsubscribe("E", Subscription::Of<&FreeHandler>());
     manager.Unsubscribe("E", Subscription::Of(&key, &counter, [](void*, host::Args) {}));
     manager.Publish("E", 5);
     EXPECT_EQ(freeCalls, 5);
     EXPECT_EQ(counter, 1);
 }
 
+struct Two : host::Component {
+    void One(const host::Args&) {}
+    void Other(const host::Args&) {}
+};
+
 TEST(SubscriptionEquality, SameTargetAndHandlerOnly) {
     host::World world;
     Listener& a = *world.CreateObject("a").AddComponent<Listener>();
     Listener& b = *world.CreateObject("b").AddComponent<Listener>();
-    struct Two : host::Component {
-        void One(const host::Args&) {}
-        void Other(const host::Args&) {}
-    };
     Two& t = *world.CreateObject("t").AddComponent<Two>();
     EXPECT_EQ(Subscription::Of<&Listener::OnEvent>(&a), Subscription::Of<&Listener::OnEvent>(&a));
     EXPECT_NE(Subscription::Of<&Listener::OnEvent>(&a), Subscription::Of<&Listener::OnEvent>(&b));
@@ -264,16 +266,17 @@ TEST(BusLog, SubscribePublishAndUnsubscribeAreLogged) {
     manager.Publish("Ev", 1, "x");
     manager.Unsubscribe("Ev", a.sub(), Priority::High);
     ASSERT_EQ(console.lines().size(), 3u);
-    EXPECT_EQ(console.lines()[0].text.rfind("### Info: R (Listener) Subscribed! ManagerEvent: \"Ev\" Priority: High\n", 0),
+    EXPECT_EQ(console.lines()[0].text.rfind(
+                  "### Info: R (Listener) Subscribed! ManagerEvent: \"Ev\" Priority: High\n", 0),
               0u)
         << console.lines()[0].text;
     EXPECT_NE(console.lines()[0].text.find("(Method) Vantoro::ManagerFramework::ManagerBase.Subscribe"),
               std::string::npos);
     EXPECT_EQ(console.lines()[1].text.rfind("### Info: Published! ManagerEvent: \"Ev\"\n", 0), 0u);
     EXPECT_NE(console.lines()[1].text.find("```\n[1, x]\n```\n***\n"), std::string::npos);
-    EXPECT_EQ(
-        console.lines()[2].text.rfind("### Info: R (Listener) Unsubscribed! ManagerEvent: \"Ev\" Priority: High\n", 0),
-        0u);
+    EXPECT_EQ(console.lines()[2].text.rfind(
+                  "### Info: R (Listener) Unsubscribed! ManagerEvent: \"Ev\" Priority: High\n", 0),
+              0u);
 }
 
 // ---------------------------------------------------------------- the manager's own life

@@ -126,8 +126,10 @@ void RoutineRunner::Finish(size_t k) {
 void RoutineRunner::Stop(RoutineId id) {
     for (size_t k = 0; k < entries_.size(); ++k) {
         if (entries_[k].id != id.value || !entries_[k].h) continue;
-        if (entries_[k].running) entries_[k].stopRequested = true;
-        else Finish(k);
+        if (entries_[k].running)
+            entries_[k].stopRequested = true;
+        else
+            Finish(k);
         return;
     }
 }
@@ -135,8 +137,10 @@ void RoutineRunner::Stop(RoutineId id) {
 void RoutineRunner::StopAll(const Component& owner) {
     for (size_t k = 0; k < entries_.size(); ++k) {
         if (entries_[k].owner != owner.handle() || !entries_[k].h) continue;
-        if (entries_[k].running) entries_[k].stopRequested = true;
-        else Finish(k);
+        if (entries_[k].running)
+            entries_[k].stopRequested = true;
+        else
+            Finish(k);
     }
 }
 
@@ -148,8 +152,8 @@ bool RoutineRunner::IsRunning(RoutineId id) const {
 }
 
 size_t RoutineRunner::count() const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.h && !e.stopRequested; }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [](const Entry& e) { return e.h && !e.stopRequested; }));
 }
 
 void RoutineRunner::RunDue() {
@@ -165,10 +169,16 @@ void RoutineRunner::RunDue() {
         auto& p = entries_[k].h.promise();
         bool due = false;
         switch (p.wait) {
-            case Wait::None: break;
-            case Wait::NextFrame: due = t.frameCount > p.frame; break;
-            case Wait::Seconds: due = t.frameCount > p.frame && t.time + 1e-6 >= p.due; break;
-            case Wait::EndOfFrame: break;
+            case Wait::None:
+                break;
+            case Wait::NextFrame:
+                due = t.frameCount > p.frame;
+                break;
+            case Wait::Seconds:
+                due = t.frameCount > p.frame && t.time + 1e-6 >= p.due;
+                break;
+            case Wait::EndOfFrame:
+                break;
             case Wait::Until: {
                 entries_[k].running = true;  // the predicate is game code
                 std::function<bool()> pred = std::move(p.until);

@@ -33,13 +33,15 @@ public:
     struct promise_type {
         enum class Wait : uint8_t { None, NextFrame, Seconds, EndOfFrame, Until };
         Wait wait = Wait::None;
-        double due = 0;      // Seconds: scaled time to resume at
-        int64_t frame = 0;   // frame count when it began waiting
-        uint64_t pass = 0;   // EndOfFrame: the pass it began waiting in
+        double due = 0;     // Seconds: scaled time to resume at
+        int64_t frame = 0;  // frame count when it began waiting
+        uint64_t pass = 0;  // EndOfFrame: the pass it began waiting in
         std::function<bool()> until;
         RoutineRunner* runner = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

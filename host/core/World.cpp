@@ -653,7 +653,18 @@ void World::RunDestruction() {
         for (Component* c : all)
             if (c->inited_) c->OnDestroyed();
         // From here on, references read as gone.
-        for (GameObject* o : objs) DetachFromParentOrScene(*o);
+        bool rootsGone = false;
+        for (GameObject* o : objs) {
+            if (o->parent_) {
+                DetachFromParentOrScene(*o);
+            } else {
+                rootsGone = true;  // removed from the scenes' root lists in one pass below
+            }
+        }
+        if (rootsGone) {
+            for (auto& s : scenes_)
+                std::erase_if(s->roots, [](GameObject* r) { return r->destroying_; });
+        }
         for (Component* c : comps) {
             auto& list = c->owner_->components_;
             auto it = std::find(list.begin(), list.end(), c);

@@ -137,7 +137,7 @@ Mesh QuadMesh() {
 std::shared_ptr<const Mesh> Build(std::string_view name) {
     Mesh m;
     if (name == "box") m = Box();
-    else if (name == "sphere") m = Sphere(0.5f, 12, 24);
+    else if (name == "sphere") m = Sphere(0.5f, 10, 20);
     else if (name == "cylinder") m = Cylinder();
     else if (name == "capsule") m = Capsule();
     else if (name == "plane") m = Plane();

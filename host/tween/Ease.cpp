@@ -32,14 +32,22 @@ float EaseValue(Ease ease, float t, float s) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = 1 - t;
             return 1 - u * u * u;
@@ -49,7 +57,8 @@ float EaseValue(Ease ease, float t, float s) {
             float u = -2 * t + 2;
             return 1 - u * u * u / 2;
         }
-        case Ease::InQuart: return t * t * t * t;
+        case Ease::InQuart:
+            return t * t * t * t;
         case Ease::OutQuart: {
             float u = 1 - t;
             return 1 - u * u * u * u;
@@ -59,7 +68,8 @@ float EaseValue(Ease ease, float t, float s) {
             float u = -2 * t + 2;
             return 1 - u * u * u * u / 2;
         }
-        case Ease::InQuint: return t * t * t * t * t;
+        case Ease::InQuint:
+            return t * t * t * t * t;
         case Ease::OutQuint: {
             float u = 1 - t;
             return 1 - u * u * u * u * u;
@@ -69,16 +79,21 @@ float EaseValue(Ease ease, float t, float s) {
             float u = -2 * t + 2;
             return 1 - u * u * u * u * u / 2;
         }
-        case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
-        case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
+        case Ease::InExpo:
+            return std::pow(2.0f, 10 * t - 10);
+        case Ease::OutExpo:
+            return 1 - std::pow(2.0f, -10 * t);
         case Ease::InOutExpo:
             return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-        case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-        case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+        case Ease::InCirc:
+            return 1 - std::sqrt(1 - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1 - (t - 1) * (t - 1));
         case Ease::InOutCirc:
             return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
                             : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
-        case Ease::InBack: return t * t * ((s + 1) * t - s);
+        case Ease::InBack:
+            return t * t * ((s + 1) * t - s);
         case Ease::OutBack: {
             float u = t - 1;
             return 1 + u * u * ((s + 1) * u + s);
@@ -91,26 +106,31 @@ float EaseValue(Ease ease, float t, float s) {
         }
         case Ease::InElastic:
             return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * kElasticPeriod);
-        case Ease::OutElastic: return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * kElasticPeriod) + 1;
+        case Ease::OutElastic:
+            return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * kElasticPeriod) + 1;
         case Ease::InOutElastic: {
             constexpr float p = 2 * kPi / 4.5f;
             return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * p)) / 2
                             : std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * p) / 2 + 1;
         }
-        case Ease::InBounce: return 1 - OutBounce(1 - t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
-        case Ease::Count: break;
+        case Ease::InBounce:
+            return 1 - OutBounce(1 - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+        case Ease::Count:
+            break;
     }
     return t;
 }
 
 std::string_view EaseName(Ease ease) {
     static constexpr std::string_view kNames[] = {
-        "Linear",    "InSine",     "OutSine",     "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
-        "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
-        "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
-        "InOutCirc", "InBack",     "OutBack",     "InOutBack",    "InElastic", "OutElastic", "InOutElastic",
+        "Linear",    "InSine",     "OutSine",    "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
+        "InCubic",   "OutCubic",   "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InQuint",
+        "OutQuint",  "InOutQuint", "InExpo",     "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+        "InOutCirc", "InBack",     "OutBack",    "InOutBack", "InElastic", "OutElastic", "InOutElastic",
         "InBounce",  "OutBounce",  "InOutBounce"};
     static_assert(std::size(kNames) == static_cast<size_t>(Ease::Count));
     auto i = static_cast<size_t>(ease);

@@ -5,10 +5,14 @@
 namespace host {
 
 namespace {
-TweenSystem* System() { return TweenSystem::CurrentOrNull(); }
+TweenSystem* System() {
+    return TweenSystem::CurrentOrNull();
+}
 }  // namespace
 
-Sequence Sequence::Create() { return TweenSystem::Current().CreateSequence(); }
+Sequence Sequence::Create() {
+    return TweenSystem::Current().CreateSequence();
+}
 
 Sequence Sequence::Append(Tween t) const {
     if (TweenSystem* s = System()) {

@@ -42,9 +42,15 @@ bool IsValueKind(Kind k) {
 Tween Tween::Move(TweenTarget obj, Vec3 to, float duration) {
     return Make(Kind::Move, obj, duration, [&](Record& r) { r.end = to; });
 }
-Tween Tween::MoveX(TweenTarget obj, float to, float duration) { return MakeAxis(Kind::Move, obj, to, duration, 1); }
-Tween Tween::MoveY(TweenTarget obj, float to, float duration) { return MakeAxis(Kind::Move, obj, to, duration, 2); }
-Tween Tween::MoveZ(TweenTarget obj, float to, float duration) { return MakeAxis(Kind::Move, obj, to, duration, 4); }
+Tween Tween::MoveX(TweenTarget obj, float to, float duration) {
+    return MakeAxis(Kind::Move, obj, to, duration, 1);
+}
+Tween Tween::MoveY(TweenTarget obj, float to, float duration) {
+    return MakeAxis(Kind::Move, obj, to, duration, 2);
+}
+Tween Tween::MoveZ(TweenTarget obj, float to, float duration) {
+    return MakeAxis(Kind::Move, obj, to, duration, 4);
+}
 
 Tween Tween::LocalMove(TweenTarget obj, Vec3 to, float duration) {
     return Make(Kind::LocalMove, obj, duration, [&](Record& r) { r.end = to; });
@@ -127,7 +133,8 @@ Tween Tween::ShakePosition(TweenTarget obj, float duration, Vec3 strength, int v
 
 Tween Tween::ShakePosition(TweenTarget obj, float duration, float strength, int vibrato, float randomness,
                            bool snapping, bool fadeOut) {
-    return ShakePosition(obj, duration, Vec3{strength, strength, strength}, vibrato, randomness, snapping, fadeOut);
+    return ShakePosition(obj, duration, Vec3{strength, strength, strength}, vibrato, randomness, snapping,
+                         fadeOut);
 }
 
 Tween Tween::ShakeScale(TweenTarget obj, float duration, Vec3 strength, int vibrato, float randomness,
@@ -264,7 +271,8 @@ Tween Tween::SetOwnerLink(Ref<Component> link) const {
 }
 
 Tween Tween::SetTarget(TweenTarget obj) const {
-    if (Record* r = Find(*this); r && (IsValueKind(r->kind) || r->kind == Kind::Sequence)) r->target = obj.ref.handle();
+    if (Record* r = Find(*this); r && (IsValueKind(r->kind) || r->kind == Kind::Sequence))
+        r->target = obj.ref.handle();
     return *this;
 }
 
@@ -311,7 +319,9 @@ void Tween::Complete() const {
     if (TweenSystem* s = TweenSystem::CurrentOrNull()) s->Complete(*this);
 }
 
-bool Tween::IsActive() const { return Find(*this) != nullptr; }
+bool Tween::IsActive() const {
+    return Find(*this) != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     Record* r = Find(*this);

@@ -2,7 +2,8 @@
 // small values: once the tween has ended or was killed, the handle reads as dead and every call
 // on it does nothing, so keeping a stale handle is always safe.
 //
-//   host::Tween::Move(obj, target, 1.0f).SetEase(host::Ease::InExpo).SetOwner(this).OnComplete([this] { ... });
+//   host::Tween::Move(obj, target, 1.0f).SetEase(host::Ease::InExpo).SetOwner(this).OnComplete([this] { ...
+//   });
 //
 // Tweens that name no ease use OutQuad. A tween takes its start value from its target when it
 // starts (after its delay), advances in the Tweens stage of each frame by the frame's scaled
@@ -42,6 +43,7 @@ struct TweenTarget {
     TweenTarget(GameObject& o) : ref(o.ref()) {}
     TweenTarget(GameObject* o) : ref(o ? o->ref() : Ref<GameObject>()) {}
     TweenTarget(Transform& t) : ref(t.gameObject().ref()) {}
+    TweenTarget(const Component& c) : ref(c.gameObjectRef()) {}
     TweenTarget(const Ref<GameObject>& r) : ref(r) {}
     Ref<GameObject> ref;
 };
@@ -68,15 +70,16 @@ public:
     static Tween Scale(TweenTarget obj, Vec3 to, float duration);
     static Tween Scale(TweenTarget obj, float uniform, float duration);
     // Look at a world point; with an axis constraint only the turn about that axis is made.
-    static Tween LookAt(TweenTarget obj, Vec3 point, float duration, AxisConstraint axis = AxisConstraint::None,
-                        Vec3 up = Vec3::up());
+    static Tween LookAt(TweenTarget obj, Vec3 point, float duration,
+                        AxisConstraint axis = AxisConstraint::None, Vec3 up = Vec3::up());
     // Jumps (world position) to `to`: `numJumps` hops, each rising `power` above the straight line.
     static Tween Jump(TweenTarget obj, Vec3 to, float power, int numJumps, float duration);
 
     // --- spring effects; each ends exactly where it started ---
     // Swings out by `strength`, then springs back with `vibrato` swings per second (at least two
     // in all); elasticity 0..1 is how far each swing passes back beyond the start.
-    static Tween PunchScale(TweenTarget obj, Vec3 strength, float duration, int vibrato = 10, float elasticity = 1);
+    static Tween PunchScale(TweenTarget obj, Vec3 strength, float duration, int vibrato = 10,
+                            float elasticity = 1);
     static Tween PunchPosition(TweenTarget obj, Vec3 strength, float duration, int vibrato = 10,
                                float elasticity = 1, bool snapping = false);
     // Random jolts up to `strength` on each axis, `vibrato` per second (at least two in all);
@@ -86,8 +89,8 @@ public:
                                float randomness = 90, bool snapping = false, bool fadeOut = true);
     static Tween ShakePosition(TweenTarget obj, float duration, float strength = 1, int vibrato = 10,
                                float randomness = 90, bool snapping = false, bool fadeOut = true);
-    static Tween ShakeScale(TweenTarget obj, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
-                            bool fadeOut = true);
+    static Tween ShakeScale(TweenTarget obj, float duration, Vec3 strength, int vibrato = 10,
+                            float randomness = 90, bool fadeOut = true);
     static Tween ShakeScale(TweenTarget obj, float duration, float strength = 1, int vibrato = 10,
                             float randomness = 90, bool fadeOut = true);
 
@@ -95,10 +98,10 @@ public:
     // The tween has no target object: bind it with SetOwner (or SetTarget) so that it stops when
     // what the setter writes is gone.
     template <class T>
-        requires(std::is_same_v<T, float> || std::is_same_v<T, int> || std::is_same_v<T, Vec3> ||
-                 std::is_same_v<T, Color>)
-    static Tween To(std::type_identity_t<std::function<T()>> getter,
-                    std::type_identity_t<std::function<void(T)>> setter, T to, float duration) {
+    requires(std::is_same_v<T, float> || std::is_same_v<T, int> || std::is_same_v<T, Vec3> ||
+             std::is_same_v<T, Color>) static Tween
+        To(std::type_identity_t<std::function<T()>> getter,
+           std::type_identity_t<std::function<void(T)>> setter, T to, float duration) {
         return MakeValue(std::move(getter), std::move(setter), to, duration);
     }
     // Colour and alpha fades through a getter and a setter (a material, a UI image, a camera...).
@@ -108,7 +111,7 @@ public:
                       float duration);
     // Colour and alpha fades of a colour member of a component; stop when the component is gone.
     template <class C>
-        requires std::is_base_of_v<Component, C>
+    requires std::is_base_of_v<Component, C>
     static Tween ToColor(C& component, Color C::*member, Color to, float duration) {
         Ref<C> ref(&component);
         return ToColor([ref, member] { return ref.alive() ? ref.Get()->*member : Color{}; },
@@ -119,7 +122,7 @@ public:
             .SetOwnerLink(component.Self());
     }
     template <class C>
-        requires std::is_base_of_v<Component, C>
+    requires std::is_base_of_v<Component, C>
     static Tween Fade(C& component, Color C::*member, float alpha, float duration) {
         Ref<C> ref(&component);
         return Fade([ref, member] { return ref.alive() ? ref.Get()->*member : Color{}; },

@@ -153,7 +153,9 @@ private:
     };
     class CallbackScope;
 
-    bool Valid(uint32_t i, uint32_t serial) const { return i < records_.size() && records_[i].serial == serial; }
+    bool Valid(uint32_t i, uint32_t serial) const {
+        return i < records_.size() && records_[i].serial == serial;
+    }
     void Release(uint32_t i);
     void FlushReleases();
     bool OwnerAlive(const Record& r) const;

@@ -5,10 +5,14 @@
 namespace host {
 
 namespace {
-TweenSystem* System() { return TweenSystem::CurrentOrNull(); }
+TweenSystem* System() {
+    return TweenSystem::CurrentOrNull();
+}
 }  // namespace
 
-TweenSystem& Tweens::Attach(World& world) { return world.Extension<TweenSystem>(); }
+TweenSystem& Tweens::Attach(World& world) {
+    return world.Extension<TweenSystem>();
+}
 
 int Tweens::KillAll() {
     TweenSystem* s = System();
@@ -55,6 +59,8 @@ int Tweens::ActiveCount() {
     return s ? s->ActiveCount() : 0;
 }
 
-void Tweens::SetCapacity(int tweens, int sequences) { TweenSystem::Current().SetCapacity(tweens, sequences); }
+void Tweens::SetCapacity(int tweens, int sequences) {
+    TweenSystem::Current().SetCapacity(tweens, sequences);
+}
 
 }  // namespace host

@@ -110,7 +110,7 @@ TEST(SceneLoaderFuzz, MutatedInputsNeverCrash) {
     const std::string alphabet = "{}[]\":,0123456789-.eE truefalsnul#@/AaBbMx\\\n";
     std::mt19937 rng(20240601);
     int loaded = 0, refused = 0;
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         std::string text = seeds[i % 2];
         int edits = 1 + static_cast<int>(rng() % 6);
         for (int e = 0; e < edits; ++e) {

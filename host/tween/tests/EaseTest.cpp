@@ -32,10 +32,12 @@ TEST(Ease, KnownMidpoints) {
         Ease ease;
         float t, expected;
     } cases[] = {
-        {Ease::Linear, 0.5f, 0.5f},      {Ease::InQuad, 0.5f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InOutCubic, 0.25f, 0.0625f},
-        {Ease::InExpo, 0.5f, 0.03125f},  {Ease::OutExpo, 0.5f, 0.96875f},  {Ease::InOutSine, 0.5f, 0.5f},
-        {Ease::InCubic, 0.5f, 0.125f},   {Ease::OutBounce, 1 / 2.75f, 1.0f},
+        {Ease::Linear, 0.5f, 0.5f},         {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},       {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InOutCubic, 0.25f, 0.0625f},
+        {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutExpo, 0.5f, 0.96875f},
+        {Ease::InOutSine, 0.5f, 0.5f},      {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutBounce, 1 / 2.75f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(host::EaseName(c.ease)));

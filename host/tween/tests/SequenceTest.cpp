@@ -69,7 +69,8 @@ TEST_F(Sequences, RestartLoopsReplayChildrenAndCallbacks) {
 TEST_F(Sequences, YoyoSequencePlaysBackwards) {
     GameObject& o = Make();
     auto seq = Sequence::Create();
-    seq.Append(Tween::MoveX(o, 4, 0.5f).SetEase(Ease::Linear)).Append(Tween::MoveY(o, 4, 0.5f).SetEase(Ease::Linear));
+    seq.Append(Tween::MoveX(o, 4, 0.5f).SetEase(Ease::Linear))
+        .Append(Tween::MoveY(o, 4, 0.5f).SetEase(Ease::Linear));
     seq.SetLoops(2, LoopType::Yoyo);
     Seconds(1.25f);
     ExpectNear(o.transform().position(), {4, 2, 0});
@@ -109,9 +110,7 @@ TEST_F(Sequences, ADestroyedChildTargetLeavesTheRestRunning) {
     GameObject& a = Make();
     GameObject& b = Make();
     bool completed = false;
-    auto seq = Sequence::Create()
-                   .Append(Tween::MoveX(a, 1, 0.5f))
-                   .Append(Tween::MoveX(b, 1, 0.5f));
+    auto seq = Sequence::Create().Append(Tween::MoveX(a, 1, 0.5f)).Append(Tween::MoveX(b, 1, 0.5f));
     seq.OnComplete([&] { completed = true; });
     Seconds(0.25f);
     world.Destroy(a);
@@ -124,7 +123,9 @@ TEST_F(Sequences, ACallbackKillingAllInsideASequenceIsSafe) {
     GameObject& o = Make();
     int after = 0;
     auto seq = Sequence::Create();
-    seq.AppendCallback([&] { Tweens::KillAll(); }).AppendCallback([&] { ++after; }).Append(Tween::MoveX(o, 1, 0.5f));
+    seq.AppendCallback([&] { Tweens::KillAll(); })
+        .AppendCallback([&] { ++after; })
+        .Append(Tween::MoveX(o, 1, 0.5f));
     Seconds(1.0f);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(Tweens::ActiveCount(), 0);

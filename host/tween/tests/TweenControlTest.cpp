@@ -42,9 +42,10 @@ TEST_F(TweenControl, YoyoLoopsGoBackAndForth) {
 TEST_F(TweenControl, EndlessYoyoKeepsRunning) {
     GameObject& o = Make();
     int completed = 0;
-    Tween t = Tween::LocalMoveY(o, 2, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
-        ++completed;
-    });
+    Tween t =
+        Tween::LocalMoveY(o, 2, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
+            ++completed;
+        });
     Seconds(10.125f);  // 20 runs and a quarter of the next, which goes up again
     EXPECT_TRUE(t.IsActive());
     EXPECT_FLOAT_EQ(o.transform().localPosition().y, 0.5f);
@@ -158,7 +159,8 @@ TEST_F(TweenControl, ADestroyedTargetStopsTheTweenQuietly) {
     EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(Tweens::ActiveCount(), 0);
     // Starting a tween on a gone object gives a dead handle, and calls on it do nothing.
-    Tween none = Tween::Move(t.IsActive() ? &child : static_cast<GameObject*>(nullptr), {1, 1, 1}, 1).SetEase(Ease::InBack);
+    Tween none = Tween::Move(t.IsActive() ? &child : static_cast<GameObject*>(nullptr), {1, 1, 1}, 1)
+                     .SetEase(Ease::InBack);
     EXPECT_FALSE(none.IsActive());
 }
 
@@ -198,9 +200,10 @@ TEST_F(TweenControl, ACallbackThatKillsEverythingMidUpdateIsSafe) {
         world.Destroy(*objs[1]);
         fromCallback = Tween::MoveX(fresh, 2, 0.25f);  // reuses a freed slot
     });
-    for (int i = 1; i < 6; ++i) Tween::MoveX(*objs[static_cast<size_t>(i)], 1, 1.0f).OnUpdate([&] { ++updates; }).OnComplete([&] {
-        laterCompleted = true;
-    });
+    for (int i = 1; i < 6; ++i)
+        Tween::MoveX(*objs[static_cast<size_t>(i)], 1, 1.0f).OnUpdate([&] { ++updates; }).OnComplete([&] {
+            laterCompleted = true;
+        });
     Frames(1);
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(Tweens::ActiveCount(), 1);

@@ -36,6 +36,8 @@ inline void ExpectNear(host::Vec3 a, host::Vec3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-inline float AngleBetween(host::Quat a, host::Quat b) { return host::Quat::Angle(a, b); }
+inline float AngleBetween(host::Quat a, host::Quat b) {
+    return host::Quat::Angle(a, b);
+}
 
 }  // namespace tweentest

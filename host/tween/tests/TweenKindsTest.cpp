@@ -56,7 +56,8 @@ TEST_F(TweenKinds, SingleAxisMovesLeaveTheOtherAxesAlone) {
     Tween::MoveY(o, 7, 1.0f).SetEase(Ease::Linear);
     Tween::LocalMoveZ(o, -5, 1.0f).SetEase(Ease::Linear);
     Seconds(0.5f);
-    o.transform().SetPosition({9, o.transform().position().y, o.transform().position().z});  // someone else moves x
+    o.transform().SetPosition(
+        {9, o.transform().position().y, o.transform().position().z});  // someone else moves x
     Seconds(0.5f);
     ExpectNear(o.transform().position(), {9, 7, -5});
 }
@@ -79,7 +80,8 @@ TEST_F(TweenKinds, RotateModes) {
     EXPECT_NEAR(Quat::Angle(beyond.transform().rotation(), Quat::identity()), 0, 0.05f);
     EXPECT_NEAR(Quat::Angle(add.transform().localRotation(), Quat::Euler(0, 30, 0)), 0, 0.05f);
     EXPECT_NEAR(Quat::Angle(local.transform().localRotation(), Quat::Euler(90, 0, 0)), 0, 0.05f);
-    EXPECT_NEAR(Quat::Angle(local.transform().rotation(), Quat::Euler(0, 30, 0) * Quat::Euler(90, 0, 0)), 0, 0.05f);
+    EXPECT_NEAR(Quat::Angle(local.transform().rotation(), Quat::Euler(0, 30, 0) * Quat::Euler(90, 0, 0)), 0,
+                0.05f);
 }
 
 TEST_F(TweenKinds, LocalAxisAddTurnsFurtherFromWhereItIs) {
@@ -287,6 +289,20 @@ TEST_F(TweenKinds, RelativeEndIsAnOffsetFromTheStart) {
     Seconds(0.5f);
     ExpectNear(o.transform().position(), {3, 1, 0});
     EXPECT_FLOAT_EQ(value, 6.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TweenKinds, TargetsCanBeNamedByTransformComponentOrReference) {
+    host::GameObject& o = Make();
+    auto* c = o.AddComponent<tweentest::Owner>();
+    host::Tween::MoveX(o.transform(), 1, 0.25f);
+    host::Tween::MoveY(*c, 2, 0.25f);
+    host::Tween::MoveZ(o.ref(), 3, 0.25f);
+    Seconds(0.25f);
+    ExpectNear(o.transform().position(), {1, 2, 3});
 }
 
 }  // namespace

@@ -239,6 +239,7 @@ TEST_F(UiTest, ListenerBoundToADestroyedOwnerIsSkipped) {
 TEST_F(UiTest, SliderClampsDrivesItsFillAndDrags) {
     GameObject& root = MakeCanvas();
     RectTransform& bar = Element(root, "Bar", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 20});
+    bar.gameObject().AddComponent<Image>();  // the bar's background takes the pointer
     RectTransform& fill = Element(bar.gameObject(), "Fill", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0});
     fill.gameObject().AddComponent<Image>();
     auto* s = bar.gameObject().AddComponent<Slider>();

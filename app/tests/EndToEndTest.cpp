@@ -1,0 +1,158 @@
+// Runs the real program headless and reads what it leaves behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code = -1;
+    std::string output;
+};
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    EndToEndTest() {
+        dir = fs::temp_directory_path() / ("mechline-e2e-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    ~EndToEndTest() override { fs::remove_all(dir); }
+
+    RunResult Mechline(const std::vector<std::string>& args) {
+        std::string cmd = Quote(MECHLINE_BINARY);
+        cmd += " --data-dir ";
+        cmd += Quote(dir.string());
+        for (const std::string& a : args) {
+            cmd += ' ';
+            cmd += Quote(a);
+        }
+        cmd += " 2>&1";
+        RunResult run;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return run;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
+        int status = ::pclose(p);
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> DemoArgs(const fs::path& dump, const std::string& seed = "7") {
+        return {"--headless",
+                "--scene", std::string(MECHLINE_SOURCE_DIR) + "/assets/scenes/demo.json",
+                "--seed", seed,
+                "--input", data + "/demo_timeline.json",
+                "--exec", "set DemoCounter.label \"e2e\"; set Level/Spawner.DemoSpawner.maxCount 3",
+                "--dump-state", dump.string()};
+    }
+    static const nlohmann::json* Object(const nlohmann::json& dump, const std::string& path) {
+        for (const auto& o : dump["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+
+    fs::path dir;
+    std::string data = MECHLINE_APP_TEST_DATA;
+};
+
+TEST_F(EndToEndTest, DemoRunsWithInputExecAndDump) {
+    RunResult run = Mechline(DemoArgs(dir / "a.json"));
+    ASSERT_EQ(run.code, 0) << run.output;
+    nlohmann::json dump = nlohmann::json::parse(Read(dir / "a.json"));
+    EXPECT_EQ(dump["time"], 3.0);  // the demo quits itself after 3 s
+    EXPECT_EQ(dump["frame"], 180);
+
+    const nlohmann::json* managers = Object(dump, "Managers");
+    ASSERT_TRUE(managers);
+    const auto& counter = (*managers)["components"][0];
+    EXPECT_EQ(counter["type"], "DemoCounter");
+    const auto& f = counter["fields"];
+    EXPECT_EQ(f["label"], "e2e");                          // --exec
+    EXPECT_EQ(f["taps"], 1);                               // pointer down at 0.5 s
+    EXPECT_EQ(f["lastTap"], nlohmann::json::parse("[270.0, 700.0]"));
+    EXPECT_EQ(f["presses"], 1);                            // Q at 1.0 s
+    EXPECT_EQ(f["history"], nlohmann::json::parse("[60]"));
+    EXPECT_EQ(f["offset"], nlohmann::json::parse("[1.0, 2.0, 3.0]"));  // timeline command
+    EXPECT_EQ(f["target"], "Level/Zones/HeadZone");
+    EXPECT_EQ(f["spinner"], "Level/Zones/Turntable#Spin");
+    EXPECT_EQ(f["mode"], 2);
+
+    const nlohmann::json* zone = Object(dump, "Level/Zones/HeadZone");
+    ASSERT_TRUE(zone);
+    EXPECT_EQ((*zone)["tag"], "HeadCreatorArea");
+    EXPECT_EQ((*zone)["position"], nlohmann::json::parse("[5.0, 0.0, 5.0]"));  // teleported at 2.5 s
+    const nlohmann::json* spawner = Object(dump, "Level/Spawner");
+    ASSERT_TRUE(spawner);
+    EXPECT_EQ((*spawner)["components"][0]["fields"]["spawned"].size(), 3u);
+    EXPECT_TRUE(Object(dump, "Level/Crate/Lid"));
+}
+
+TEST_F(EndToEndTest, ReplaysWithTheSameSeedGiveTheSameDump) {
+    ASSERT_EQ(Mechline(DemoArgs(dir / "a.json")).code, 0);
+    ASSERT_EQ(Mechline(DemoArgs(dir / "b.json")).code, 0);
+    ASSERT_EQ(Mechline(DemoArgs(dir / "c.json", "8")).code, 0);
+    std::string a = Read(dir / "a.json");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, Read(dir / "b.json"));
+    EXPECT_NE(a, Read(dir / "c.json"));  // the seed reaches the random source
+}
+
+TEST_F(EndToEndTest, FramesLimitTheRun) {
+    RunResult run = Mechline({"--headless", "--scene", std::string(MECHLINE_SOURCE_DIR) + "/assets/scenes/demo.json", "--frames",
+                        "5", "--dump-state", (dir / "f.json").string()});
+    ASSERT_EQ(run.code, 0) << run.output;
+    nlohmann::json dump = nlohmann::json::parse(Read(dir / "f.json"));
+    EXPECT_EQ(dump["frame"], 5);
+}
+
+TEST_F(EndToEndTest, FailuresExitWithTheirCodeAndReason) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--scene", data + "/broken_scene.json"},
+         3,
+         "broken_scene.json: Level/Zones: DemoCounter.frames: expected an integer, got \"many\""},
+        {{"--headless", "--scene", data + "/missing.json"}, 3, "missing.json: the scene file does not exist"},
+        {{"--headless", "--input", data + "/bad_timeline.json"}, 2, "entry 1 (t 0.6): \"pointer\" must be"},
+        {{"--headless", "--frames", "x"}, 2, "--frames wants a whole number"},
+        {{"--bogus"}, 2, "usage: mechline"},
+    };
+    for (const Case& c : cases) {
+        RunResult run = Mechline(c.args);
+        EXPECT_EQ(run.code, c.code) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(EndToEndTest, HelpAndVersion) {
+    RunResult help = Mechline({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("--dump-state FILE"), std::string::npos);
+    RunResult version = Mechline({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.output.rfind("mechline ", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// What the navigation-mesh agent and the path-following agent share: a destination on a
+// PathGraph (the one set, else the first in the loaded scenes), walked to every frame with
+// Detour's crowd (local avoidance between agents). An unreachable destination takes the agent
+// to the nearest reachable point. A disabled agent does nothing and keeps its destination.
+#pragma once
+
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+#include "host/core/Ref.h"
+#include "host/nav/PathGraph.h"
+
+namespace host {
+
+class NavAgentBase : public Component {
+public:
+    Ref<PathGraph> graph;  // none: the first PathGraph of the loaded scenes
+    MECH_FIELDS(NavAgentBase, Component, MECH_FIELD(graph))
+
+    ~NavAgentBase() override;
+
+    Vec3 destination() const { return destination_; }
+    bool hasDestination() const { return hasDestination_; }
+    // A path is being searched for.
+    bool pathPending() const;
+    PathStatus pathStatus() const { return status_; }
+    // Length of the path still ahead (to the nearest reachable point); the straight distance
+    // while the path is pending, 0 without a destination.
+    float remainingDistance() const;
+    Vec3 velocity() const { return velocity_; }
+    // At the end of its path (within the stop distance), reachable destination or not.
+    bool reachedEndOfPath() const { return arrived_; }
+    // Moves the agent (and its object) to p at once, keeping its destination.
+    void Warp(Vec3 p);
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+protected:
+    void RequestDestination(Vec3 p);
+    void ClearDestination();
+
+    // The derived agent's settings, read every frame.
+    struct Settings {
+        float speed = 3.5f;
+        float acceleration = 8.0f;
+        float angularSpeed = 120.0f;  // degrees per second
+        float stopDistance = 0.0f;
+        bool move = true;     // positions are applied (and the agent walks)
+        bool rotate = true;   // turns toward its motion
+        bool brake = true;    // slows down before the end
+    };
+    virtual Settings settings() const = 0;
+    // Called at the start of each nav update, before movement (a destination setter runs here).
+    virtual void PreUpdate() {}
+
+private:
+    friend class PathGraph;
+    friend class NavSystem;
+    PathGraph* attached_ = nullptr;
+    int crowdIndex_ = -1;
+    Vec3 destination_{};
+    Vec3 requested_{};    // the destination last sent to the crowd
+    bool hasDestination_ = false;
+    bool needsRequest_ = false;
+    bool arrived_ = false;
+    bool stopped_ = false;  // the crowd was told to stand
+    bool pathPendingInCrowd_ = false;
+    PathStatus status_ = PathStatus::Invalid;
+    float remaining_ = 0;
+    Vec3 velocity_{};
+    Vec3 lastPosition_{};
+    float lastSpeed_ = -1, lastAcceleration_ = -1;
+};
+
+}  // namespace host

@@ -1,0 +1,29 @@
+// The navigation of one host::World: its graphs and agents, moved once a frame after the ticks
+// (Stage::Routines). Made on first use and kept as long as its world.
+#pragma once
+
+#include <vector>
+
+namespace host {
+
+class World;
+class PathGraph;
+class NavAgentBase;
+
+class NavSystem {
+public:
+    static NavSystem& Of(World& world);
+    static NavSystem* Find(World& world);
+
+    void Add(PathGraph& g);
+    void Remove(PathGraph& g);
+    void Add(NavAgentBase& a);
+    void Remove(NavAgentBase& a);
+    void Update(float dt);
+
+private:
+    std::vector<PathGraph*> graphs_;
+    std::vector<NavAgentBase*> agents_;
+};
+
+}  // namespace host

@@ -1,0 +1,69 @@
+// The navigation mesh of a level, built with Recast from the scene's static solid colliders:
+// their tops are walkable where flat enough (on `walkableLayers`), every solid volume blocks the
+// floor it stands on, with the agents' radius kept clear around it. Colliders with a rigid body
+// (robots, bullets, the player) are not part of it. Scan() rebuilds it, e.g. after an upgrade
+// opens new floor; agents on it keep walking to their destinations on the new mesh.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host/core/Component.h"
+#include "host/core/Math.h"
+#include "host/physics/Physics.h"
+
+namespace host {
+
+class NavAgentBase;
+struct NavMeshData;
+
+enum class PathStatus { Complete, Partial, Invalid };
+
+class PathGraph : public Component {
+public:
+    LayerMask walkableLayers = kAllLayers;  // colliders whose tops may be walked on
+    LayerMask obstacleLayers = 0;           // colliders that only block (also when on walkable layers)
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float maxClimb = 0.4f;
+    float maxSlope = 45.0f;  // degrees
+    float cellSize = 0.25f;  // horizontal resolution of the build, metres
+    bool scanOnStart = true;
+    MECH_FIELDS(PathGraph, Component, MECH_FIELD(walkableLayers), MECH_FIELD(obstacleLayers), MECH_FIELD(agentRadius),
+                MECH_FIELD(agentHeight), MECH_FIELD(maxClimb), MECH_FIELD(maxSlope), MECH_FIELD(cellSize),
+                MECH_FIELD(scanOnStart))
+
+    PathGraph();
+    ~PathGraph() override;
+
+    // Rebuilds the mesh from the scene as it is now. False (with a log line) when nothing walkable
+    // was found; the graph is then empty and agents on it stand still.
+    bool Scan();
+    bool scanned() const;
+    int polygonCount() const;
+
+    // The nearest point of the mesh within `range` (horizontally) of p.
+    bool ClosestPoint(Vec3 p, Vec3& out, float range = 5.0f) const;
+    // Corner points of the way from `from` to `to` (to the nearest reachable point when `to`
+    // cannot be reached, which gives Partial).
+    PathStatus FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
+
+    void OnBegin() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    // --- used by the agents and the frame update ---
+    void Attach(NavAgentBase& agent);
+    void Detach(NavAgentBase& agent);
+    void Update(float dt);
+
+private:
+    friend class NavAgentBase;
+    std::unique_ptr<NavMeshData> data_;
+    std::vector<NavAgentBase*> agents_;
+    void Readd(NavAgentBase& agent);
+};
+
+void RegisterNavComponents();
+
+}  // namespace host

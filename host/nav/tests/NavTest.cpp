@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "host/core/Log.h"
+#include "host/core/World.h"
+#include "host/nav/AIDestinationSetter.h"
+#include "host/nav/AIPath.h"
+#include "host/nav/NavMeshAgent.h"
+#include "host/nav/PathGraph.h"
+#include "host/physics/BoxCollider.h"
+#include "host/physics/Rigidbody.h"
+
+namespace host {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+GameObject& Box(World& w, const std::string& name, Vec3 pos, Vec3 size) {
+    GameObject& o = w.CreateObject(name);
+    o.transform().SetPosition(pos);
+    o.AddComponent<BoxCollider>()->size = size;
+    return o;
+}
+
+// A 20 x 20 m floor with its top at y = 0.
+class Nav : public ::testing::Test {
+protected:
+    World world;
+    PathGraph* graph = nullptr;
+    void SetUp() override { Box(world, "Floor", {0, -0.5f, 0}, {20, 1, 20}); }
+    void MakeGraph() {
+        graph = world.CreateObject("Pathfinding").AddComponent<PathGraph>();
+        world.Frame(kFrame);  // begin: the graph scans
+        ASSERT_TRUE(graph->scanned());
+    }
+    template <class Agent>
+    Agent& MakeAgent(Vec3 pos) {
+        GameObject& o = world.CreateObject("Agent");
+        o.transform().SetPosition(pos);
+        return *o.AddComponent<Agent>();
+    }
+    // Frames until done() or the time is up; returns the seconds taken.
+    template <class F>
+    float RunUntil(F done, float maxSeconds) {
+        float t = 0;
+        while (t < maxSeconds && !done()) {
+            world.Frame(kFrame);
+            t += kFrame;
+        }
+        return t;
+    }
+};
+
+TEST_F(Nav, ScanFindsTheFloorAndAPathAcrossIt) {
+    MakeGraph();
+    EXPECT_GT(graph->polygonCount(), 0);
+    std::vector<Vec3> corners;
+    EXPECT_EQ(graph->FindPath({-5, 0, -5}, {5, 0, 5}, corners), PathStatus::Complete);
+    ASSERT_GE(corners.size(), 2u);
+    EXPECT_NEAR(corners.back().x, 5, 0.1f);
+    EXPECT_NEAR(corners.back().z, 5, 0.1f);
+    Vec3 p;
+    EXPECT_FALSE(graph->ClosestPoint({0, 0, 40}, p, 2));
+    ASSERT_TRUE(graph->ClosestPoint({0, 0, 40}, p, 40));
+    EXPECT_NEAR(p.z, 9.5f, 0.3f);  // the floor's edge less the agent's radius
+}
+
+TEST_F(Nav, EmptySceneScansToNothingWithAMessage) {
+    World empty;
+    LogCapture log;
+    auto* g = empty.CreateObject("Pathfinding").AddComponent<PathGraph>();
+    EXPECT_FALSE(g->Scan());
+    EXPECT_FALSE(g->scanned());
+    EXPECT_TRUE(log.Contains("no walkable geometry"));
+    std::vector<Vec3> corners;
+    EXPECT_EQ(g->FindPath({0, 0, 0}, {1, 0, 1}, corners), PathStatus::Invalid);
+}
+
+TEST_F(Nav, AgentWalksAroundAnObstacleAndArrives) {
+    Box(world, "Wall", {0, 1.5f, 0}, {1, 3, 12});  // from z = -6 to 6
+    MakeGraph();
+    auto& agent = MakeAgent<NavMeshAgent>({-5, 0, 0});
+    agent.speed = 4;
+    agent.SetDestination({5, 0, 0});
+    float widest = 0;
+    bool touchedWall = false;
+    float t = RunUntil(
+        [&] {
+            Vec3 p = agent.transform().position();
+            widest = std::max(widest, std::fabs(p.z));
+            if (std::fabs(p.x) < 0.5f + 0.4f && std::fabs(p.z) < 6) touchedWall = true;
+            return agent.reachedEndOfPath();
+        },
+        20);
+    EXPECT_LT(t, 20) << "never arrived";
+    EXPECT_FALSE(touchedWall);
+    EXPECT_GT(widest, 6.0f);  // went round the end of the wall
+    Vec3 p = agent.transform().position();
+    EXPECT_NEAR(p.x, 5, 0.2f);
+    EXPECT_NEAR(p.z, 0, 0.2f);
+    EXPECT_EQ(agent.pathStatus(), PathStatus::Complete);
+    EXPECT_LT(agent.remainingDistance(), 0.2f);
+    // Faces its last direction of travel: roughly +x, away from the wall's end.
+    EXPECT_GT(agent.transform().forward().x, 0.3f);
+}
+
+TEST_F(Nav, RemainingDistanceFollowsThePathNotTheStraightLine) {
+    Box(world, "Wall", {0, 1.5f, 0}, {1, 3, 12});
+    MakeGraph();
+    auto& agent = MakeAgent<NavMeshAgent>({-3, 0, 0});
+    agent.SetDestination({3, 0, 0});
+    world.Frame(kFrame);
+    world.Frame(kFrame);
+    EXPECT_GT(agent.remainingDistance(), 12.0f);  // round the wall, not 6 m
+}
+
+TEST_F(Nav, StoppedAndDisabledAgentsHoldAndKeepTheirDestination) {
+    MakeGraph();
+    auto& agent = MakeAgent<NavMeshAgent>({-5, 0, 0});
+    agent.speed = 2;
+    agent.SetDestination({5, 0, 0});
+    RunUntil([] { return false; }, 1);
+    float x1 = agent.transform().position().x;
+    EXPECT_GT(x1, -4.5f);
+    agent.isStopped = true;
+    RunUntil([] { return false; }, 1);
+    float x2 = agent.transform().position().x;
+    EXPECT_LT(x2 - x1, 0.5f);  // decelerates and stands
+    RunUntil([] { return false; }, 1);
+    EXPECT_NEAR(agent.transform().position().x, x2, 0.01f);
+    agent.isStopped = false;
+    agent.SetEnabled(false);
+    RunUntil([] { return false; }, 1);
+    EXPECT_NEAR(agent.transform().position().x, x2, 1e-4f);
+    EXPECT_TRUE(agent.hasDestination());
+    EXPECT_EQ(agent.destination(), Vec3(5, 0, 0));
+    agent.SetEnabled(true);
+    float t = RunUntil([&] { return agent.reachedEndOfPath(); }, 15);
+    EXPECT_LT(t, 15);
+    EXPECT_NEAR(agent.transform().position().x, 5, 0.2f);
+}
+
+TEST_F(Nav, StoppingDistanceEndsTheWalkEarly) {
+    MakeGraph();
+    auto& agent = MakeAgent<NavMeshAgent>({-5, 0, 0});
+    agent.stoppingDistance = 2;
+    agent.SetDestination({5, 0, 0});
+    RunUntil([&] { return agent.reachedEndOfPath(); }, 15);
+    RunUntil([] { return false; }, 1);
+    EXPECT_NEAR(agent.transform().position().x, 3, 0.5f);
+}
+
+TEST_F(Nav, UnreachableTargetTakesTheAgentToTheNearestPointAndStops) {
+    Box(world, "Island", {0, -0.5f, 30}, {4, 1, 4});  // a floor of its own, not joined
+    MakeGraph();
+    auto& agent = MakeAgent<AIPath>({0, 0, 0});
+    agent.SetDestination({0, 0, 30});
+    float t = RunUntil([&] { return agent.reachedEndOfPath(); }, 15);
+    EXPECT_LT(t, 15);
+    EXPECT_NEAR(agent.transform().position().z, 9.5f, 0.4f);  // at the near edge
+    EXPECT_FALSE(agent.reachedDestination());
+    EXPECT_EQ(agent.pathStatus(), PathStatus::Partial);
+    // It stays put afterwards and the frames go on.
+    Vec3 p = agent.transform().position();
+    RunUntil([] { return false; }, 2);
+    EXPECT_LT(Distance(p, agent.transform().position()), 0.05f);
+}
+
+TEST_F(Nav, RescanAfterRemovingAWallOpensTheWay) {
+    GameObject& wall = Box(world, "Wall", {0, 1.5f, 0}, {1, 3, 20});  // cuts the floor in two
+    MakeGraph();
+    GameObject& goal = world.CreateObject("Goal");
+    goal.transform().SetPosition({6, 0, 0});
+    auto& agent = MakeAgent<AIPath>({-6, 0, 0});
+    agent.gameObject().AddComponent<AIDestinationSetter>()->target = goal.ref();
+    RunUntil([&] { return agent.reachedEndOfPath(); }, 10);
+    EXPECT_FALSE(agent.reachedDestination());
+    EXPECT_LT(agent.transform().position().x, -0.5f);
+    wall.SetActive(false);
+    ASSERT_TRUE(graph->Scan());
+    float t = RunUntil([&] { return agent.reachedDestination(); }, 15);
+    EXPECT_LT(t, 15);
+    EXPECT_NEAR(agent.transform().position().x, 6, agent.endReachedDistance + 0.1f);
+}
+
+TEST_F(Nav, DestinationSetterFollowsAMovingTarget) {
+    MakeGraph();
+    GameObject& goal = world.CreateObject("Goal");
+    goal.transform().SetPosition({0, 0, 5});
+    auto& agent = MakeAgent<AIPath>({0, 0, -5});
+    agent.maxSpeed = 6;
+    agent.gameObject().AddComponent<AIDestinationSetter>()->target = goal.ref();
+    RunUntil([&] { return agent.reachedDestination(); }, 10);
+    ASSERT_TRUE(agent.reachedDestination());
+    goal.transform().SetPosition({6, 0, 5});
+    world.Frame(kFrame);
+    EXPECT_FALSE(agent.reachedDestination());
+    RunUntil([&] { return agent.reachedDestination(); }, 10);
+    EXPECT_NEAR(agent.transform().position().x, 6, 0.3f);
+}
+
+TEST_F(Nav, CanMoveOffHoldsTheAgentAndATweenMoveIsFollowed) {
+    MakeGraph();
+    auto& agent = MakeAgent<AIPath>({0, 0, -5});
+    agent.SetDestination({0, 0, 5});
+    agent.canMove = false;
+    RunUntil([] { return false; }, 1);
+    EXPECT_NEAR(agent.transform().position().z, -5, 1e-3f);
+    agent.transform().SetPosition({3, 0, -5});  // as a tween would
+    world.Frame(kFrame);
+    EXPECT_NEAR(agent.transform().position().x, 3, 1e-3f);
+    agent.canMove = true;
+    RunUntil([&] { return agent.reachedDestination(); }, 10);
+    EXPECT_TRUE(agent.reachedDestination());
+    EXPECT_NEAR(agent.transform().position().z, 5, 0.3f);
+}
+
+TEST_F(Nav, BodiesAreNotPartOfTheMesh) {
+    GameObject& crate = Box(world, "Crate", {0, 1.5f, 0}, {3, 3, 3});
+    crate.AddComponent<Rigidbody>()->isKinematic = true;
+    MakeGraph();
+    std::vector<Vec3> corners;
+    ASSERT_EQ(graph->FindPath({-5, 0, 0}, {5, 0, 0}, corners), PathStatus::Complete);
+    EXPECT_EQ(corners.size(), 2u);  // straight through where the crate stands
+}
+
+TEST_F(Nav, ManyAgentsCrossWithoutPilingUp) {
+    MakeGraph();
+    std::vector<NavMeshAgent*> agents;
+    // Two columns of 15 swap sides; their places are a little more than an agent's width apart.
+    for (int i = 0; i < 30; ++i) {
+        float z = -8 + (i / 2) * 1.1f;
+        bool left = i % 2 == 0;
+        auto& a = MakeAgent<NavMeshAgent>({left ? -8.0f : 8.0f, 0, z});
+        a.SetDestination({left ? 8.0f : -8.0f, 0, z});
+        a.speed = 3;
+        agents.push_back(&a);
+    }
+    RunUntil([] { return false; }, 14);
+    int arrived = 0;
+    for (auto* a : agents) arrived += Distance(a->transform().position(), a->destination()) < 0.5f;
+    EXPECT_GE(arrived, 28);
+    // Local avoidance keeps them apart.
+    int overlapping = 0;
+    for (size_t i = 0; i < agents.size(); ++i)
+        for (size_t j = i + 1; j < agents.size(); ++j)
+            overlapping += Distance(agents[i]->transform().position(), agents[j]->transform().position()) < 0.5f;
+    EXPECT_LE(overlapping, 2);
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,267 @@
+#include "host/render/RunWindowed.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "host/camera/Camera.h"
+#include "host/core/Log.h"
+#include "host/core/World.h"
+#include "host/core/Application.h"
+#include "host/gfx/Screen.h"
+#include "host/input/Input.h"
+#include "host/render/DebugOverlay.h"
+#include "host/render/GlRenderer.h"
+#include "host/render/Screenshot.h"
+#include "host/render/UiPainter.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct SdlSession {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool imgui = false;
+    ~SdlSession() {
+        if (imgui) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+bool Open(SdlSession& s, const WindowOptions& o) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Error(std::string("window: SDL could not start: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!s.window) {
+        Log::Error(std::string("window: could not open: ") + SDL_GetError());
+        return false;
+    }
+    s.gl = SDL_GL_CreateContext(s.window);
+    if (!s.gl) {
+        Log::Error(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(s.window, s.gl);
+    glewExperimental = GL_TRUE;
+    if (GLenum err = glewInit(); err != GLEW_OK && err != GLEW_ERROR_NO_GLX_DISPLAY) {
+        Log::Error(std::string("window: GLEW: ") + reinterpret_cast<const char*>(glewGetErrorString(err)));
+        return false;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }  // GLEW leaves an invalid-enum behind in core profiles
+    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    if (std::filesystem::exists(kFontPath)) {
+        io.Fonts->AddFontFromFileTTF(kFontPath, 40.0f);
+    } else {
+        Log::Warning(std::string("window: no font at ") + kFontPath + " (install fonts-dejavu-core); using the built-in one");
+        io.Fonts->AddFontDefault();
+    }
+    ImGui::GetStyle().ScaleAllSizes(1.0f);
+    io.FontGlobalScale = 0.42f;  // the overlay reads at about 17 px from the 40 px atlas
+    ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    s.imgui = true;
+    return true;
+}
+
+class EventFeeder {
+public:
+    EventFeeder(Input& input, SDL_Window* window) : input_(input), window_(window) {}
+
+    // Pixel scale from window coordinates to drawable pixels.
+    void UpdateScale() {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        sx_ = ww > 0 ? float(dw) / float(ww) : 1;
+        sy_ = wh > 0 ? float(dh) / float(wh) : 1;
+        width_ = dw;
+        height_ = dh;
+    }
+
+    void Feed(const SDL_Event& e, bool uiWantsMouse, bool uiWantsKeys) {
+        switch (e.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (uiWantsKeys || e.key.repeat) break;
+                input_.QueueKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN && uiWantsMouse) break;
+                if (e.type == SDL_MOUSEBUTTONUP && !mouseDown_) break;
+                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+                input_.QueuePointer(mouseDown_ ? PointerEvent::Down : PointerEvent::Up, float(e.button.x) * sx_,
+                                    float(e.button.y) * sy_);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input_.QueuePointer(PointerEvent::Move, float(e.motion.x) * sx_, float(e.motion.y) * sy_);
+                break;
+            case SDL_FINGERDOWN:
+                if (finger_ >= 0) break;  // only the first finger is the primary pointer
+                finger_ = e.tfinger.fingerId;
+                input_.QueuePointer(PointerEvent::Down, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
+                break;
+            case SDL_FINGERMOTION:
+                if (e.tfinger.fingerId != finger_) break;
+                input_.QueuePointer(PointerEvent::Move, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
+                break;
+            case SDL_FINGERUP:
+                if (e.tfinger.fingerId != finger_) break;
+                finger_ = -1;
+                input_.QueuePointer(PointerEvent::Up, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+                float v = float(e.caxis.value) / 32767.0f;
+                if (std::fabs(v) < 0.15f) v = 0;  // stick dead zone
+                (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick_.x : stick_.y) = v;
+                input_.QueueStick(stick_.x, -stick_.y);  // SDL's y points down; forward is up
+                break;
+            }
+            default: break;
+        }
+    }
+    ~EventFeeder() {
+        if (controller_) SDL_GameControllerClose(controller_);
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    float scaleX() const { return sx_; }
+    float scaleY() const { return sy_; }
+
+private:
+    Input& input_;
+    SDL_Window* window_;
+    float sx_ = 1, sy_ = 1;
+    int width_ = 0, height_ = 0;
+    bool mouseDown_ = false;
+    SDL_FingerID finger_ = -1;
+    SDL_GameController* controller_ = nullptr;
+    Vec2 stick_{};
+};
+
+}  // namespace
+
+int RunWindowed(World& world, const WindowOptions& options, const FrameCallback& onFrame) {
+    SdlSession sdl;
+    if (!Open(sdl, options)) return 1;
+    GlRenderer renderer;
+    if (!renderer.Init()) return 1;
+
+    std::unique_ptr<Input> ownInput;
+    Input* input = Input::Of(world);
+    if (!input) {
+        ownInput = std::make_unique<Input>(world);
+        input = ownInput.get();
+    }
+    EventFeeder feeder(*input, sdl.window);
+    DebugOverlay overlay(world);
+    overlay.visible = options.showOverlay;
+    ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool shotTaken = false, saveShot = false;
+    long frames = 0;
+    float lastFrameSeconds = 0;
+    for (bool running = true; running;) {
+        auto frameStart = Clock::now();
+        feeder.UpdateScale();
+        Screen::SetSize(feeder.width(), feeder.height());
+        input->SetWindowSize(feeder.width(), feeder.height());
+
+        SDL_Event e;
+        ImGuiIO& io = ImGui::GetIO();
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                if (e.key.keysym.sym == SDLK_F1) overlay.visible = !overlay.visible;
+                if (e.key.keysym.sym == SDLK_F12) saveShot = true;
+            }
+            feeder.Feed(e, overlay.visible && io.WantCaptureMouse, overlay.visible && io.WantCaptureKeyboard);
+        }
+        if (!running) break;
+
+        auto now = Clock::now();
+        double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        double dt = options.fixedFrameTime > 0 ? options.fixedFrameTime : std::min(real, 0.25);
+        world.Frame(static_cast<float>(dt));
+        ++frames;
+        if (onFrame) onFrame(world);
+
+        ImGui_ImplOpenGL3_NewFrame();  // also makes the font texture the 3D texts use
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        renderer.SetFont(font, static_cast<unsigned>(reinterpret_cast<uintptr_t>(io.Fonts->TexID)));
+        renderer.Render(world, Camera::main(), feeder.width(), feeder.height());
+        UiPainter::Paint(world, font, feeder.scaleX(), feeder.scaleY(), feeder.height());
+        overlay.Draw(lastFrameSeconds, renderer.stats());
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+        bool due = !options.screenshotPath.empty() && !shotTaken &&
+                   world.time().unscaledTime + 1e-9 >= options.screenshotAt;
+        if (due || saveShot) {
+            glReadBuffer(GL_BACK);
+            if (due) {
+                Screenshot::WritePng(options.screenshotPath, feeder.width(), feeder.height());
+                shotTaken = true;
+            }
+            if (saveShot) Screenshot::WritePng(Screenshot::NextDefaultPath(), feeder.width(), feeder.height());
+            saveShot = false;
+        }
+        SDL_GL_SwapWindow(sdl.window);
+
+        if (world.quitRequested()) running = false;
+        if (options.quitAfterScreenshot && shotTaken) running = false;
+        if (options.maxFrames >= 0 && frames >= options.maxFrames) running = false;
+        if (options.maxSeconds >= 0 && world.time().unscaledTime + 1e-9 >= options.maxSeconds) running = false;
+
+        if (int fps = Application::targetFrameRate(); fps > 0) {
+            auto next = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(next);
+        }
+        lastFrameSeconds = float(std::chrono::duration<double>(Clock::now() - frameStart).count());
+    }
+    return 0;
+}
+
+}  // namespace host

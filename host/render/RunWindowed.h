@@ -1,0 +1,20 @@
+// The windowed loop: opens the window (SDL2, OpenGL 3.3 core), and each frame feeds the
+// window's events to the world's Input, runs World::Frame with the elapsed time, calls
+// `onFrame`, draws the world, its UI and the F1 overlay, and swaps -- until the window is
+// closed, the world asks to quit or a limit in the options is reached. F12 saves a screenshot.
+#pragma once
+
+#include <functional>
+
+#include "host/render/WindowOptions.h"
+
+namespace host {
+
+class World;
+
+using FrameCallback = std::function<void(World&)>;
+
+// 0 when the loop ran and ended normally; 1 when no window could be opened (logged).
+int RunWindowed(World& world, const WindowOptions& options, const FrameCallback& onFrame = {});
+
+}  // namespace host

@@ -1,0 +1,49 @@
+#include "host/render/Screenshot.h"
+
+#include <GL/glew.h>
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+#include "host/core/Log.h"
+#include "host/storage/DataDirectory.h"
+
+namespace host {
+
+bool Screenshot::WritePng(const std::filesystem::path& file, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    stbi_flip_vertically_on_write(1);  // GL rows run bottom-up
+    if (!stbi_write_png(file.string().c_str(), width, height, 3, pixels.data(), width * 3)) {
+        Log::Error("screenshot: could not write " + file.string());
+        return false;
+    }
+    Log::Info("screenshot: " + file.string());
+    return true;
+}
+
+std::filesystem::path Screenshot::NextDefaultPath() {
+    std::filesystem::path dir = DataDirectory::Sub("screenshots");
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    for (int i = 0;; ++i) {
+        std::string name = "mechline-";
+        name += stamp;
+        if (i) {
+            name += '-';
+            name += std::to_string(i);
+        }
+        name += ".png";
+        std::filesystem::path p = dir / name;
+        if (!std::filesystem::exists(p)) return p;
+    }
+}
+
+}  // namespace host

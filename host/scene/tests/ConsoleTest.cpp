@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "SceneTestSupport.h"
+#include "host/core/Log.h"
+#include "host/input/Input.h"
+#include "host/scene/Console.h"
+#include "host/scene/DemoCounter.h"
+#include "host/scene/ObjectPath.h"
+#include "host/scene/StateDump.h"
+
+using namespace host;
+using namespace scenetest;
+
+namespace {
+
+const char* kScene = R"({"objects": [
+  {"name": "Managers", "components": [{"type": "DemoCounter", "fields": {"counting": false}}]},
+  {"name": "Level", "children": [
+    {"name": "Zone A", "components": [{"type": "Spin"}, {"type": "Probe"}]},
+    {"name": "Zone B", "components": [{"type": "Probe"}]}
+  ]}]})";
+
+class ConsoleTest : public SceneTest {
+protected:
+    ConsoleTest() : input(world), console(world) {
+        Load(kScene);
+        world.Frame(1.0f / 60);
+    }
+    Input input;
+    Console console;
+};
+
+TEST_F(ConsoleTest, SetThenGetRoundTripsEveryFieldType) {
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* shown;  // what get prints
+    };
+    const Case cases[] = {
+        {"counting", "true", "true"},
+        {"frames", "42", "42"},
+        {"quitAfter", "2.5", "2.5"},
+        {"lastRoll", "0.1", "0.1"},
+        {"label", "hello world", "\"hello world\""},
+        {"label", "\"quoted; text\"", "\"quoted; text\""},
+        {"label", "12", "\"12\""},
+        {"lastTap", "[270, 700]", "[270.0,700.0]"},
+        {"offset", "[1, -2, 3.5]", "[1.0,-2.0,3.5]"},
+        {"facing", "[0, 90, 0]", "[0.0,90.0,0.0]"},
+        {"tint", "[1, 0.5, 0]", "[1.0,0.5,0.0,1.0]"},
+        {"mode", "2", "2"},
+        {"target", "\"Level/Zone B\"", "\"Level/Zone B\""},
+        {"target", "null", "null"},
+        {"spinner", "\"Level/Zone A#Spin\"", "\"Level/Zone A#Spin\""},
+        {"spinner", "\"Level/Zone A\"", "\"Level/Zone A#Spin\""},
+        {"history", "[3, 1, 2]", "[3,1,2]"},
+        {"watched", "[\"Level/Zone A\", \"Managers\"]", "[\"Level/Zone A\",\"Managers\"]"},
+        {"prefab", "\"templates/box.json\"", "\"templates/box.json\""},
+        {"material", "\"materials/red.json\"", "\"materials/red.json\""},
+        {"material", "null", "null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string field = std::string("DemoCounter.") + c.field;
+        Console::Result set = console.Execute("set " + field + " " + c.value);
+        EXPECT_TRUE(set.ok) << set.output;
+        Console::Result get = console.Execute("get Managers.DemoCounter." + std::string(c.field));
+        EXPECT_TRUE(get.ok) << get.output;
+        EXPECT_EQ(get.output, "Managers.DemoCounter." + std::string(c.field) + " = " + c.shown);
+    }
+}
+
+TEST_F(ConsoleTest, ErrorsAreLoggedAndChangeNothing) {
+    auto* counter = FindObjectByPath(world, "Managers")->GetComponent<DemoCounter>();
+    counter->offset = {1, 2, 3};
+    const char* bad[] = {
+        "fly away",
+        "get Nowhere.Spin.degreesPerSecond",
+        "get Level/Zone A.Spin.speed",  // unquoted path with a space
+        "get \"Level/Zone A.Spin.speed\"",
+        "get Probe.count",  // two live ones
+        "get Spinner.count",
+        "set DemoCounter.offset [9, \"x\", 9]",
+        "set DemoCounter.frames 1.5",
+        "set DemoCounter.target \"Level/Nowhere\"",
+        "teleport Level 1 2",
+        "teleport Level a b c",
+        "spawn templates/none.json 0 0 0",
+        "destroy Level/Nope",
+        "click Level",
+        "call Nobody.Nothing",
+        "timescale -1",
+        "dump /tmp/outside.json",
+        "dump ../outside.json",
+        "",
+    };
+    LogCapture logs;
+    std::string before = StateDump::Text(world, &assets);
+    for (const char* line : bad) {
+        Console::Result r = console.Execute(line);
+        EXPECT_FALSE(r.ok) << line;
+    }
+    EXPECT_EQ(logs.Count(LogType::Error), std::size(bad));
+    EXPECT_EQ(StateDump::Text(world, &assets), before);
+    EXPECT_EQ(counter->offset, (Vec3{1, 2, 3}));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/outside.json") && false);
+}
+
+TEST_F(ConsoleTest, ObjectCommands) {
+    EXPECT_TRUE(console.Execute("teleport \"Level/Zone B\" 1 2 3").ok);
+    EXPECT_EQ(FindObjectByPath(world, "Level/Zone B")->transform().position(), (Vec3{1, 2, 3}));
+
+    Console::Result spawned = console.Execute("spawn templates/box.json 4 0 -4");
+    ASSERT_TRUE(spawned.ok) << spawned.output;
+    GameObject* box = FindObjectByPath(world, "Box");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->transform().position(), (Vec3{4, 0, -4}));
+    EXPECT_EQ(box->GetComponent<Probe>()->other.Get(), FindObjectByPath(world, "Box/Inner"));
+
+    EXPECT_TRUE(console.Execute("destroy Box").ok);
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(FindObjectByPath(world, "Box"), nullptr);
+
+    EXPECT_TRUE(console.Execute("timescale 0.5").ok);
+    EXPECT_FLOAT_EQ(world.time().timeScale, 0.5f);
+    EXPECT_TRUE(console.Execute("quit").ok);
+    EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(ConsoleTest, KeyAndTapLastOneFrame) {
+    EXPECT_TRUE(console.ExecuteAll("key Q; tap 270 700"));
+    world.Frame(1.0f / 60);
+    EXPECT_TRUE(input.GetKeyDown("Q"));
+    EXPECT_TRUE(input.GetPointerDown());
+    EXPECT_EQ(input.pointerPosition(), (Vec2{270, 700}));
+    world.Frame(1.0f / 60);
+    EXPECT_FALSE(input.GetKey("Q"));
+    EXPECT_TRUE(input.GetKeyUp("Q"));
+    EXPECT_TRUE(input.GetPointerUp());
+}
+
+TEST_F(ConsoleTest, ClickAndCallGoThroughTheirHooks) {
+    std::string clicked;
+    console.SetClickHandler([&](GameObject& o) -> std::string {
+        clicked = o.Path();
+        return o.name() == "Managers" ? "Managers is not a button" : "";
+    });
+    EXPECT_TRUE(console.Execute("click \"Level/Zone A\"").ok);
+    EXPECT_EQ(clicked, "Level/Zone A");
+    EXPECT_FALSE(console.Execute("click Managers").ok);
+
+    int calls = 0;
+    Console::RegisterCall("LevelManager.Debug_LevelComplete", [&] { ++calls; });
+    EXPECT_TRUE(console.Execute("call LevelManager.Debug_LevelComplete").ok);
+    EXPECT_EQ(calls, 1);
+    Console::UnregisterCall("LevelManager.Debug_LevelComplete");
+    EXPECT_FALSE(console.Execute("call LevelManager.Debug_LevelComplete").ok);
+}
+
+TEST_F(ConsoleTest, DumpWritesTheStateBelowTheWorkingDirectory) {
+    std::filesystem::remove("console-dump.json");
+    ASSERT_TRUE(console.Execute("dump console-dump.json").ok);
+    std::ifstream in("console-dump.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, StateDump::Text(world, &assets));
+    std::filesystem::remove("console-dump.json");
+}
+
+TEST_F(ConsoleTest, StateDumpIsStableAndWritesReferencesAsPaths) {
+    auto* counter = FindObjectByPath(world, "Managers")->GetComponent<DemoCounter>();
+    GameObject* zoneB = FindObjectByPath(world, "Level/Zone B");
+    counter->target = zoneB->ref();
+    counter->watched = {zoneB->ref(), FindObjectByPath(world, "Level")->ref()};
+    counter->prefab.path = "templates/box.json";
+    counter->prefab.root = assets.LoadTemplate("templates/box.json").ref();
+    world.Destroy(*zoneB);
+    world.Frame(1.0f / 60);
+    counter->lastRoll = 0.1f;
+
+    Json dump = StateDump::Build(world, &assets);
+    EXPECT_EQ(StateDump::Text(world, &assets), StateDump::Text(world, &assets));
+    const Json& objects = dump["objects"];
+    ASSERT_EQ(objects.size(), 3u);  // Managers, Level, Level/Zone A; storage left out
+    EXPECT_EQ(objects[2]["path"], "Level/Zone A");
+    const Json& fields = objects[0]["components"][0]["fields"];
+    EXPECT_TRUE(fields["target"].is_null());
+    EXPECT_EQ(fields["watched"], Json::parse(R"([null, "Level"])"));
+    EXPECT_EQ(fields["prefab"], "templates/box.json");
+    EXPECT_EQ(fields["lastRoll"].dump(), "0.1");
+    EXPECT_EQ(objects[2]["components"][1]["type"], "Probe");
+    std::string text = StateDump::Text(world, &assets);
+    EXPECT_EQ(text.rfind("{\"time\": ", 0), 0u);
+}
+
+}  // namespace

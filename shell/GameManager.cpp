@@ -1,0 +1,123 @@
+#include "shell/GameManager.h"
+
+#include <string>
+
+#include "framework/Subscription.h"
+#include "host/core/Application.h"
+#include "host/core/Log.h"
+#include "shell/AnalyticsManager.h"
+#include "shell/GameBaseConfig.h"
+#include "shell/LevelManager.h"
+
+namespace Vantoro::Managers {
+
+using ManagerFramework::Priority;
+using ManagerFramework::Subscription;
+
+void GameManager::SetVSync() {
+    std::string why;
+    std::optional<Config::GameBaseConfig> config = Config::GameBaseConfig::Load(&why);
+    if (!config) {
+        host::Log::Warning(std::string("Config: ") + Config::GameBaseConfig::kResourcePath + ": " + why +
+                           "; the frame rate is left to the host");
+        return;
+    }
+    if (config->TargetFrameRate != 0) host::Application::SetTargetFrameRate(config->TargetFrameRate);
+}
+
+void GameManager::MB_Begin() {
+    SetVSync();
+    gameData_ = Entities::GameData::Get("default");
+    if (!gameData_) {
+        ownedData_ = Entities::GameData::New();
+        gameData_ = ownedData_.get();
+        if (!gameData_->Register("default")) host::Log::Error("GameData Entity register error!");
+    }
+    gameData_->Load();
+    GameStatus_Init();
+}
+
+void GameManager::MB_Listen(bool status) {
+    auto play = Subscription::Of<&GameManager::BtnClick_Play>(this);
+    auto next = Subscription::Of<&GameManager::BtnClick_Continue>(this);
+    auto retry = Subscription::Of<&GameManager::BtnClick_Retry>(this);
+    auto back = Subscription::Of<&GameManager::BtnClick_BackToMenu>(this);
+    auto force = Subscription::Of<&GameManager::BtnClick_ForceRestart>(this);
+    auto finish = Subscription::Of<&GameManager::FinishLevel>(this);
+    if (status) {
+        Subscribe("BtnClick_Play", play, Priority::Medium);
+        Subscribe("BtnClick_Continue", next, Priority::Medium);
+        Subscribe("BtnClick_Retry", retry, Priority::Medium);
+        Subscribe("BtnClick_SuccessBackToMenu", back, Priority::Medium);
+        Subscribe("BtnClick_FailBackToMenu", back, Priority::Medium);
+        Subscribe("BtnClick_ForceRestart", force, Priority::Medium);
+        finishSource_ = LevelManager::Instance;
+        if (LevelManager* levels = finishSource_.Get()) levels->Subscribe("FinishLevel", finish, Priority::Medium);
+    } else {
+        Unsubscribe("BtnClick_Play", play, Priority::Medium);
+        Unsubscribe("BtnClick_Continue", next, Priority::Medium);
+        Unsubscribe("BtnClick_Retry", retry, Priority::Medium);
+        Unsubscribe("BtnClick_SuccessBackToMenu", back, Priority::Medium);
+        Unsubscribe("BtnClick_FailBackToMenu", back, Priority::Medium);
+        Unsubscribe("BtnClick_ForceRestart", force, Priority::Medium);
+        if (LevelManager* levels = finishSource_.Get()) levels->Unsubscribe("FinishLevel", finish, Priority::Medium);
+        finishSource_ = nullptr;
+    }
+}
+
+void GameManager::GameStatus_Init() { Publish("GameStatus_Init", static_cast<const Entities::GameData*>(gameData_)); }
+
+void GameManager::GameStatus_Start() {
+    if (isGameStarted) return;
+    isGameStarted = true;
+    isGameOver = false;
+    host::StartRoutine(*this, PublishStartNextFrame());
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get()) analytics->StartLevel(gameData_->Level + 1);
+}
+
+host::Routine GameManager::PublishStartNextFrame() {
+    co_await host::NextFrame();
+    Publish("GameStatus_Start");
+}
+
+void GameManager::GameStatus_GameOver(bool isSuccess, float uiDelay) {
+    if (isGameOver) return;
+    isGameStarted = true;
+    isGameOver = true;
+    Publish("GameStatus_GameOver", isSuccess, uiDelay);
+    AnalyticsManager* analytics = AnalyticsManager::Instance.Get();
+    if (isSuccess) {
+        if (analytics) analytics->CompletedLevel(gameData_->Level + 1);
+        gameData_->UpdateLevel(gameData_->Level + 1);
+    } else if (analytics) {
+        analytics->FailLevel(gameData_->Level + 1);
+    }
+}
+
+void GameManager::GameStatus_Restart(bool showStart, bool forceRestart) {
+    const bool allowed = forceRestart ? (isGameStarted && !isGameOver) : isGameOver;
+    if (!allowed) return;
+    isGameStarted = false;
+    isGameOver = false;
+    Publish("GameStatus_Restart");
+    GameStatus_Init();
+    if (showStart) GameStatus_Start();
+}
+
+void GameManager::BtnClick_Play(const host::Args&) { GameStatus_Start(); }
+
+void GameManager::BtnClick_Continue(const host::Args&) { GameStatus_Restart(!ToBool(showStartButton), false); }
+
+void GameManager::BtnClick_Retry(const host::Args&) { GameStatus_Restart(!ToBool(showStartButton), false); }
+
+void GameManager::BtnClick_BackToMenu(const host::Args&) { GameStatus_Restart(true, false); }
+
+void GameManager::BtnClick_ForceRestart(const host::Args&) { GameStatus_Restart(!ToBool(showStartButton), true); }
+
+void GameManager::FinishLevel(const host::Args& args) {
+    const bool isSuccess = host::Arg(args, 0).AsBool();
+    const float uiDelay = args.size() >= 2 ? args[1].AsFloat() : 0.0f;
+    GameStatus_GameOver(isSuccess, uiDelay);
+}
+
+}  // namespace Vantoro::Managers

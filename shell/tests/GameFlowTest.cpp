@@ -1,0 +1,266 @@
+// The game status flow through the real managers and menu actor: start-up, play, the end of a
+// level, continue and retry, with stored progress and analytics.
+#include <gtest/gtest.h>
+
+#include "host/core/Log.h"
+#include "shell/tests/ShellFixture.h"
+
+namespace shelltest {
+namespace {
+
+using Vantoro::Managers::OnOffSwitch;
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = FreshDataDir();
+};
+
+TEST_F(GameFlowTest, StartUpShowsHomeWithLevelOneAndDefaultGold) {
+    ShellWorld s(dir);
+    s.Build(StandardLists());
+    s.Frames(1);
+    EXPECT_EQ(s.VisibleMenu(), "home");
+    EXPECT_TRUE(s.Shown(s.ui->pnl_Header));
+    EXPECT_FALSE(s.Shown(s.ui->obj_LevelCompleted));
+    EXPECT_EQ(s.ui->txt_Level->text, "LEVEL 1");
+    EXPECT_EQ(s.ui->txtCurrency->text, "100");
+    EXPECT_EQ(s.BuiltLevelName(), "Tutorial_01");
+    EXPECT_FALSE(s.game->IsGameStarted());
+    // The granted gold is not stored until the first change.
+    EXPECT_FALSE(host::SettingsStore::Shared().Has("__ENTITY(CurrencyData)#default"));
+    EXPECT_EQ(s.currency->CurrencyData()->Gold, 100);
+}
+
+TEST_F(GameFlowTest, TapStartsAndInGameMenuFollowsOneFrameLater) {
+    ShellWorld s(dir);
+    s.Build(StandardLists());
+    s.Frames(2);
+    s.Tap();
+    s.Frames(1);
+    EXPECT_TRUE(s.game->IsGameStarted());
+    EXPECT_EQ(s.VisibleMenu(), "home");
+    s.Frames(1);
+    EXPECT_EQ(s.VisibleMenu(), "ingame");
+    EXPECT_EQ(s.AnalyticsNames(), (std::vector<std::string>{"Button:Clicked:BtnClick_Play", "Start Level 01"}));
+}
+
+TEST_F(GameFlowTest, VisiblePlayButtonTakesTapsItself) {
+    ShellWorld s(dir);
+    s.Build(StandardLists());
+    s.ui->btn_Play->gameObject().SetActive(true);
+    s.Frames(1);
+    s.Tap();
+    s.Frames(3);
+    EXPECT_FALSE(s.game->IsGameStarted());
+    s.ui->btn_Play->Press();
+    EXPECT_TRUE(s.game->IsGameStarted());
+}
+
+TEST_F(GameFlowTest, WinOpensSuccessAfterDelayStoresProgressAndContinueBuildsNextLevel) {
+    ShellWorld s(dir);
+    s.Build(StandardLists());
+    s.Frames(1);
+    s.Tap();
+    s.Frames(3);
+    host::GameObject* first = s.levelManager->levelObject();
+    ASSERT_NE(first, nullptr);
+    s.levelManager->levelActor->FinishLevel(true, 0.2f);
+    EXPECT_TRUE(s.game->IsGameOver());
+    EXPECT_EQ(s.StoredGameData(), R"({"Level":1,"LastLevels":["Tutorial_01"]})");
+    // 0.2 s is 12 frames of 1/60 s: the menu switches on the 12th, not before.
+    s.Frames(11);
+    EXPECT_EQ(s.VisibleMenu(), "ingame");
+    EXPECT_TRUE(s.Shown(s.ui->pnl_Header));
+    s.Frames(1);
+    EXPECT_EQ(s.VisibleMenu(), "success");
+    EXPECT_FALSE(s.Shown(s.ui->pnl_Header));
+    EXPECT_TRUE(s.Shown(s.ui->obj_LevelCompleted));
+    // Taps do nothing after game over.
+    s.Tap();
+    s.Frames(2);
+    EXPECT_EQ(s.VisibleMenu(), "success");
+
+    s.ui->btn_Continue->Press();
+    EXPECT_FALSE(s.game->IsGameStarted());
+    EXPECT_EQ(s.VisibleMenu(), "home");
+    EXPECT_EQ(s.ui->txt_Level->text, "LEVEL 2");
+    EXPECT_TRUE(s.Shown(s.ui->pnl_Header));
+    EXPECT_FALSE(s.Shown(s.ui->obj_LevelCompleted));
+    EXPECT_EQ(s.BuiltLevelName(), "Tutorial_02");
+    s.Frames(1);
+    EXPECT_FALSE(first->ref().alive()) << "the won level is destroyed";
+    EXPECT_EQ(s.AnalyticsNames(),
+              (std::vector<std::string>{"Button:Clicked:BtnClick_Play", "Start Level 01", "Complete Level 01",
+                                        "Button:Clicked:BtnClick_Continue"}));
+}
+
+TEST_F(GameFlowTest, DebugFinishHasNoDelayAndFailureRetryRebuildsSameLevel) {
+    ShellWorld s(dir);
+    s.Build(StandardLists());
+    s.Frames(1);
+    s.Tap();
+    s.Frames(2);
+    s.levelManager->Debug_LevelFailed();
+    s.Frames(1);
+    EXPECT_EQ(s.VisibleMenu(), "fail");
+    EXPECT_FALSE(s.Shown(s.ui->obj_LevelCompleted));
+    EXPECT_EQ(s.StoredGameData(), "") << "a loss changes nothing stored";
+    host::GameObject* lost = s.levelManager->levelObject();
+    s.ui->btn_Retry->Press();
+    EXPECT_EQ(s.VisibleMenu(), "home");
+    EXPECT_EQ(s.ui->txt_Level->text, "LEVEL 1");
+    EXPECT_EQ(s.BuiltLevelName(), "Tutorial_01");
+    EXPECT_NE(s.levelManager->levelObject(), lost);
+    EXPECT_EQ(s.AnalyticsNames().back(), "Button:Clicked:BtnClick_Retry");
+    EXPECT_EQ(s.AnalyticsNames()[2], "Fail Level 01");
+}
+
+TEST_F(GameFlowTest, DevelopmentKeysFinishTheLevel) {
+    ShellWorld s(dir);
+    s.Build(StandardLists());
+    s.Frames(1);
+    s.Tap();
+    s.Frames(2);
+    s.input.QueueKeyPress("F7");
+    s.Frames(2);
+    EXPECT_EQ(s.VisibleMenu(), "fail");
+    s.ui->btn_Retry->Press();
+    s.Tap();
+    s.Frames(2);
+    s.input.QueueKeyPress("F6");
+    s.Frames(2);
+    EXPECT_EQ(s.VisibleMenu(), "success");
+    EXPECT_EQ(s.game->gameData()->Level, 1);
+}
+
+TEST_F(GameFlowTest, RepeatedPlayAndRepeatedFinishAreIgnored) {
+    ShellWorld s(dir);
+    s.Build(StandardLists());
+    s.Frames(1);
+    s.ui->BtnClick_Play();
+    s.ui->BtnClick_Play();
+    s.Frames(2);
+    s.levelManager->levelActor->FinishLevel(true, 0);
+    s.levelManager->levelActor->FinishLevel(true, 0);
+    s.levelManager->levelActor->FinishLevel(false, 0);
+    s.Frames(1);
+    EXPECT_EQ(s.game->gameData()->Level, 1);
+    EXPECT_EQ(s.StoredGameData(), R"({"Level":1,"LastLevels":["Tutorial_01"]})");
+    EXPECT_EQ(s.VisibleMenu(), "success");
+    EXPECT_EQ(s.AnalyticsNames(),
+              (std::vector<std::string>{"Button:Clicked:BtnClick_Play", "Start Level 01",
+                                        "Button:Clicked:BtnClick_Play", "Complete Level 01"}));
+}
+
+TEST_F(GameFlowTest, RestartGuards) {
+    ShellWorld s(dir);
+    s.Build(StandardLists());
+    s.Frames(1);
+    // Retry while ready or playing: ignored.
+    s.ui->BtnClick_Retry();
+    EXPECT_EQ(s.BuiltLevelName(), "Tutorial_01");
+    s.ui->BtnClick_Play();
+    s.ui->BtnClick_Retry();
+    EXPECT_TRUE(s.game->IsGameStarted());
+    EXPECT_FALSE(s.game->IsGameOver());
+    // A forced restart while playing goes back to ready with the same level.
+    host::GameObject* before = s.levelManager->levelObject();
+    s.game->BtnClick_ForceRestart({});
+    EXPECT_FALSE(s.game->IsGameStarted());
+    EXPECT_NE(s.levelManager->levelObject(), before);
+    // A forced restart while over: ignored.
+    s.ui->BtnClick_Play();
+    s.levelManager->Debug_LevelFailed();
+    s.game->BtnClick_ForceRestart({});
+    EXPECT_TRUE(s.game->IsGameOver());
+    // Play while over: ignored.
+    s.ui->BtnClick_Play();
+    EXPECT_TRUE(s.game->IsGameOver());
+}
+
+TEST_F(GameFlowTest, ContinueWithoutStartButtonPlaysAtOnce) {
+    ShellWorld s(dir);
+    s.Build(StandardLists(), OnOffSwitch::Off);
+    s.Frames(1);
+    s.ui->BtnClick_Play();
+    s.Frames(2);
+    s.levelManager->Debug_LevelComplete();
+    s.Frames(1);
+    s.ui->btn_Continue->Press();
+    EXPECT_TRUE(s.game->IsGameStarted());
+    EXPECT_FALSE(s.game->IsGameOver());
+    EXPECT_EQ(s.VisibleMenu(), "home");
+    s.Frames(1);
+    EXPECT_EQ(s.VisibleMenu(), "ingame");
+    EXPECT_EQ(s.ui->txt_Level->text, "LEVEL 2");
+    EXPECT_EQ(s.AnalyticsNames().back(), "Start Level 02");
+}
+
+TEST_F(GameFlowTest, FinishWhileReadyGoesStraightToOver) {
+    ShellWorld s(dir);
+    s.Build(StandardLists());
+    s.Frames(1);
+    s.levelManager->Debug_LevelComplete();
+    EXPECT_TRUE(s.game->IsGameStarted());
+    EXPECT_TRUE(s.game->IsGameOver());
+    s.Tap();
+    s.Frames(2);
+    EXPECT_EQ(s.VisibleMenu(), "success");
+}
+
+TEST_F(GameFlowTest, SecondRunContinuesFromStoredProgressAndGold) {
+    {
+        ShellWorld s(dir);
+        s.Build(StandardLists());
+        s.Frames(1);
+        s.currency->AddCurrency(25);
+        s.ui->BtnClick_Play();
+        s.Frames(2);
+        s.levelManager->Debug_LevelComplete();
+        s.Frames(2);
+    }
+    ShellWorld s(dir);
+    s.Build(StandardLists());
+    s.Frames(1);
+    EXPECT_EQ(s.ui->txt_Level->text, "LEVEL 2");
+    EXPECT_EQ(s.ui->txtCurrency->text, "125");
+    EXPECT_EQ(s.BuiltLevelName(), "Tutorial_02");
+}
+
+TEST_F(GameFlowTest, EmptyLevelListsLogTheErrorAndKeepTheHomeMenu) {
+    host::LogCapture log;
+    ShellWorld s(dir);
+    s.Build({});
+    s.Frames(3);
+    EXPECT_TRUE(log.Contains(LevelManager::kNoLevelError));
+    EXPECT_EQ(s.VisibleMenu(), "home");
+    EXPECT_EQ(s.levelManager->levelObject(), nullptr);
+    s.Tap();
+    s.Frames(2);
+    EXPECT_EQ(s.VisibleMenu(), "ingame");
+}
+
+TEST_F(GameFlowTest, LevelWithoutLevelActorIsBuiltAndReported) {
+    host::LogCapture log;
+    ShellWorld s(dir);
+    s.Build({{{"Bare", false}}, {}, {}});
+    s.Frames(1);
+    EXPECT_EQ(s.BuiltLevelName(), "Bare");
+    EXPECT_FALSE(s.levelManager->levelActor.alive());
+    EXPECT_TRUE(log.Contains("has no LevelActor"));
+}
+
+TEST_F(GameFlowTest, StoredGoldAboveDefaultStays) {
+    host::SettingsStore::Shared().Open(dir / "settings.db");
+    host::SettingsStore::Shared().Set("__ENTITY(CurrencyData)#default", R"({"Gold":250})");
+    host::SettingsStore::Shared().Close();
+    ShellWorld s(dir);
+    s.Build(StandardLists());
+    s.Frames(1);
+    EXPECT_EQ(s.ui->txtCurrency->text, "250");
+    s.currency->SubstractCurrency(300);
+    EXPECT_EQ(host::SettingsStore::Shared().GetString("__ENTITY(CurrencyData)#default"), R"({"Gold":-50})");
+}
+
+}  // namespace
+}  // namespace shelltest
