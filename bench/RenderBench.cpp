@@ -5,10 +5,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
+#include "host/camera/CameraComponents.h"
 #include "host/core/World.h"
+#include "host/gfx/GfxComponents.h"
 #include "host/render/RunWindowed.h"
 #include "host/render/WindowDemo.h"
+#include "host/scene/AssetLibrary.h"
+#include "host/scene/DemoComponents.h"
+#include "host/ui/UiComponents.h"
 
 namespace {
 
@@ -17,10 +23,15 @@ void BM_WindowFrame(benchmark::State& state) {
         state.SkipWithError("no display: run under xvfb-run -a -s \"-screen 0 1280x1024x24\"");
         return;
     }
+    host::RegisterGfxComponents();
+    host::RegisterCameraComponents();
+    host::RegisterUiComponents();
+    host::RegisterSceneComponents();
     const int warmup = 20, measured = 120;
     for (auto _ : state) {
         host::World world;
-        host::BuildWindowDemo(world, {.skybox = true, .extraObjects = int(state.range(0))});
+        host::AssetLibrary assets(world, std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets");
+        host::BuildWindowDemo(world, assets, {.skybox = true, .extraObjects = int(state.range(0))});
         host::WindowOptions o;
         o.vsync = false;
         o.fixedFrameTime = 1.0 / 60;

@@ -27,10 +27,19 @@ uint64_t LoadWord(const char* p) {
     return w;
 }
 
-uint64_t LoadTail(const char* p, size_t n) {
-    uint64_t w = 0;
-    for (size_t i = 0; i < n; ++i) w |= uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
-    return w;
+// The last n (< 8) bytes of a name of `size` bytes ending at end, without a byte loop: an
+// overlapping word for long names, two overlapping halves or three bytes for short ones.
+uint64_t LoadTail(const char* end, size_t n, size_t size) {
+    if (n == 0) return 0;
+    if (size >= 8) return LoadWord(end - 8);
+    if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, end - n, 4);
+        std::memcpy(&b, end - 4, 4);
+        return a | (uint64_t(b) << 32);
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(end - n);
+    return p[0] | (uint64_t(p[n / 2]) << 8) | (uint64_t(p[n - 1]) << 16);
 }
 
 size_t HashName(std::string_view name) {
@@ -41,7 +50,7 @@ size_t HashName(std::string_view name) {
         h = (h ^ LoadWord(p)) * 0xBF58476D1CE4E5B9ull;
         h ^= h >> 31;
     }
-    h = (h ^ LoadTail(p, n)) * 0x94D049BB133111EBull;
+    h = (h ^ LoadTail(name.data() + name.size(), n, name.size())) * 0x94D049BB133111EBull;
     h ^= h >> 29;
     return static_cast<size_t>(h);
 }
@@ -53,7 +62,7 @@ bool SameName(std::string_view a, std::string_view b) {
     size_t n = a.size();
     for (; n >= 8; p += 8, q += 8, n -= 8)
         if (LoadWord(p) != LoadWord(q)) return false;
-    return LoadTail(p, n) == LoadTail(q, n);
+    return LoadTail(a.data() + a.size(), n, a.size()) == LoadTail(b.data() + b.size(), n, b.size());
 }
 
 }  // namespace

@@ -199,6 +199,33 @@ TEST_F(Bus, HandlersMayPublishAgain) {
     EXPECT_EQ(calls, (Names{"outer", "inner", "inner"}));
 }
 
+TEST_F(Bus, EventNamesMatchExactlyWhateverTheirLength) {
+    Listener& a = Make("a");
+    std::vector<std::string> names;
+    for (size_t length = 1; length <= 20; ++length) {
+        std::string name;
+        for (size_t i = 0; i < length; ++i) name += static_cast<char>('a' + i % 26);
+        names.push_back(name);
+        manager.Subscribe(name, a.sub());
+    }
+    for (const std::string& name : names) {
+        calls.clear();
+        manager.Publish(name);
+        EXPECT_EQ(calls.size(), 1u) << name;
+        for (size_t pos = 0; pos < name.size(); ++pos) {
+            std::string other = name;
+            other[pos] = 'Z';
+            calls.clear();
+            manager.Publish(other);
+            EXPECT_TRUE(calls.empty()) << other;
+        }
+        calls.clear();
+        manager.Publish(name + "a");
+        manager.Publish(name.substr(1));
+        EXPECT_TRUE(calls.empty()) << name;
+    }
+}
+
 TEST_F(Bus, AnEventNobodySubscribedToReachesNobody) {
     Listener& a = Make("a");
     manager.Subscribe("E", a.sub());

@@ -21,7 +21,7 @@ struct AnimationKey {
 
 struct PartTrack {
     enum class Kind { Sine, Pose, Keys };
-    std::string part;  // child path, "" for the object itself
+    std::string part;  // path of a child of the animated object ("Arms/Left")
     Kind kind = Kind::Pose;
     PartPose pose;          // Sine: the amplitudes; Pose: the fixed offset
     float frequency = 1;    // Sine: cycles per second

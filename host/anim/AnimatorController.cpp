@@ -333,6 +333,8 @@ void AnimatorController::Finish() {
     parts.clear();
     for (auto& clip : clips)
         for (auto& t : clip.tracks) {
+            if (t.part.empty())
+                throw AnimatorControllerError("clip \"" + clip.name + "\": a track needs a part (a child path)");
             auto it = std::find(parts.begin(), parts.end(), t.part);
             if (it == parts.end()) {
                 parts.push_back(t.part);
@@ -353,34 +355,36 @@ void AnimatorController::Finish() {
 
 using Builder = AnimatorController::Builder;
 
+Builder::Builder() : c_(std::make_shared<AnimatorController>()) {}
+
 Builder& Builder::Bool(std::string name, bool def) {
     AnimatorParameter p{std::move(name), AnimatorParameterType::Bool};
     p.defaultBool = def;
-    c_.parameters.push_back(std::move(p));
+    c_->parameters.push_back(std::move(p));
     return *this;
 }
 
 Builder& Builder::Float(std::string name, float def) {
     AnimatorParameter p{std::move(name), AnimatorParameterType::Float};
     p.defaultFloat = def;
-    c_.parameters.push_back(std::move(p));
+    c_->parameters.push_back(std::move(p));
     return *this;
 }
 
 Builder& Builder::Int(std::string name, int def) {
     AnimatorParameter p{std::move(name), AnimatorParameterType::Int};
     p.defaultInt = def;
-    c_.parameters.push_back(std::move(p));
+    c_->parameters.push_back(std::move(p));
     return *this;
 }
 
 Builder& Builder::Trigger(std::string name) {
-    c_.parameters.push_back({std::move(name), AnimatorParameterType::Trigger});
+    c_->parameters.push_back({std::move(name), AnimatorParameterType::Trigger});
     return *this;
 }
 
 Builder& Builder::Clip(AnimationClip clip) {
-    c_.clips.push_back(std::move(clip));
+    c_->clips.push_back(std::move(clip));
     return *this;
 }
 
@@ -389,20 +393,20 @@ Builder& Builder::State(std::string name, std::string_view clip, float speed) {
     s.name = std::move(name);
     s.speed = speed;
     if (!clip.empty()) {
-        s.clip = c_.FindClip(clip);
+        s.clip = c_->FindClip(clip);
         if (s.clip < 0) throw AnimatorControllerError("state \"" + s.name + "\": unknown clip \"" + std::string(clip) + "\"");
     }
-    c_.states.push_back(std::move(s));
+    c_->states.push_back(std::move(s));
     return *this;
 }
 
 Builder& Builder::SpeedParameter(std::string_view parameter) {
-    if (!c_.states.empty()) c_.states.back().speedParameter = std::string(parameter);
+    if (!c_->states.empty()) c_->states.back().speedParameter = std::string(parameter);
     return *this;
 }
 
 Builder& Builder::Event(float normalizedTime, std::string name) {
-    if (!c_.states.empty()) c_.states.back().events.push_back({normalizedTime, std::move(name)});
+    if (!c_->states.empty()) c_->states.back().events.push_back({normalizedTime, std::move(name)});
     return *this;
 }
 
@@ -412,7 +416,7 @@ Builder& Builder::Default(std::string_view state) {
 }
 
 Builder& Builder::Transition(std::string_view from, std::string_view to, float duration) {
-    pending_.push_back({std::string(from), std::string(to), duration});
+    pending_.push_back({std::string(from), std::string(to), duration, -1, {}});
     return *this;
 }
 
@@ -432,7 +436,7 @@ Builder& Builder::ExitTime(float normalizedTime) {
 }
 
 std::shared_ptr<const AnimatorController> Builder::Build() {
-    auto c = std::make_shared<AnimatorController>(c_);
+    auto c = std::make_shared<AnimatorController>(*c_);
     if (!defaultName_.empty()) {
         c->defaultState = c->FindState(defaultName_);
         if (c->defaultState < 0) throw AnimatorControllerError("unknown default state \"" + defaultName_ + "\"");

@@ -8,7 +8,7 @@
 //    "clips": [{"name": "Walk", "length": 1, "loop": true, "tracks": [
 //                 {"part": "Body", "kind": "sine", "position": [0, 0.1, 0], "frequency": 2},
 //                 {"part": "Arms/Left", "kind": "pose", "rotation": [-90, 0, 0]},
-//                 {"part": "", "kind": "keys", "keys": [{"time": 0, "rotation": [0, 0, 0]},
+//                 {"part": "Body", "kind": "keys", "keys": [{"time": 0, "rotation": [0, 0, 0]},
 //                                                       {"time": 0.4, "rotation": [-90, 0, 0]}]}]}],
 //    "states": [{"name": "Idle"}, {"name": "Walk", "clip": "Walk", "speedParameter": "Multipler",
 //                "events": [{"time": 0.5, "name": "Step"}]}],
@@ -102,6 +102,7 @@ public:
     //                .Transition("Idle", "Walk").If("Run").Build();
     class Builder {
     public:
+        Builder();
         Builder& Bool(std::string name, bool def = false);
         Builder& Float(std::string name, float def = 0);
         Builder& Int(std::string name, int def = 0);
@@ -119,7 +120,7 @@ public:
         std::shared_ptr<const AnimatorController> Build();
 
     private:
-        AnimatorController c_;
+        std::shared_ptr<AnimatorController> c_;
         std::string defaultName_;
         struct PendingTransition {
             std::string from, to;

@@ -28,7 +28,9 @@ Camera* Camera::main() {
     return tagged ? tagged : first;
 }
 
-float Camera::aspect() const { return float(Screen::width()) / float(std::max(Screen::height(), 1)); }
+float Camera::aspect() const {
+    return float(Screen::width()) / float(std::max(Screen::height(), 1));
+}
 
 Mat4 PerspectiveMatrix(float fovDeg, float aspect, float n, float f) {
     Mat4 p;
@@ -42,18 +44,25 @@ Mat4 PerspectiveMatrix(float fovDeg, float aspect, float n, float f) {
     return p;
 }
 
-Mat4 ViewMatrix(Vec3 position, Quat rotation) { return Mat4::TRS(position, rotation, Vec3::one()).inverse(); }
+Mat4 ViewMatrix(Vec3 position, Quat rotation) {
+    return Mat4::TRS(position, rotation, Vec3::one()).inverse();
+}
 
-Mat4 Camera::projectionMatrix() const { return PerspectiveMatrix(fieldOfView, aspect(), nearClipPlane, farClipPlane); }
+Mat4 Camera::projectionMatrix() const {
+    return PerspectiveMatrix(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
 
-Mat4 Camera::worldToCameraMatrix() const { return ViewMatrix(transform().position(), transform().rotation()); }
+Mat4 Camera::worldToCameraMatrix() const {
+    return ViewMatrix(transform().position(), transform().rotation());
+}
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     Vec3 v = worldToCameraMatrix().MultiplyPoint(world);
     if (std::fabs(v.z) < 1e-6f) v.z = 1e-6f;
     float t = 1.0f / std::tan(fieldOfView * kDeg2Rad * 0.5f);
     float ndcX = v.x * t / aspect() / v.z, ndcY = v.y * t / v.z;
-    return {(ndcX * 0.5f + 0.5f) * float(Screen::width()), (ndcY * 0.5f + 0.5f) * float(Screen::height()), v.z};
+    return {(ndcX * 0.5f + 0.5f) * float(Screen::width()), (ndcY * 0.5f + 0.5f) * float(Screen::height()),
+            v.z};
 }
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {

@@ -37,8 +37,9 @@ public:
     Vec3 WorldToScreenPoint(Vec3 world) const;
     Ray ScreenPointToRay(Vec2 screen) const;
 
-    MECH_FIELDS(Camera, Component, MECH_FIELD(fieldOfView), MECH_FIELD(nearClipPlane), MECH_FIELD(farClipPlane),
-                MECH_FIELD(clearFlags), MECH_FIELD(backgroundColor), MECH_FIELD(depth))
+    MECH_FIELDS(Camera, Component, MECH_FIELD(fieldOfView), MECH_FIELD(nearClipPlane),
+                MECH_FIELD(farClipPlane), MECH_FIELD(clearFlags), MECH_FIELD(backgroundColor),
+                MECH_FIELD(depth))
 };
 
 // Perspective projection for Y up, +Z forward: depth near..far maps to -1..1.

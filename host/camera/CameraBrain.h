@@ -32,7 +32,8 @@ public:
     void Step(float dt);
     void OnLateTick() override;
 
-    MECH_FIELDS(CameraBrain, Component, MECH_FIELD(blendTime), MECH_FIELD(blendStyle), MECH_FIELD(ignoreTimeScale))
+    MECH_FIELDS(CameraBrain, Component, MECH_FIELD(blendTime), MECH_FIELD(blendStyle),
+                MECH_FIELD(ignoreTimeScale))
 
 private:
     void Apply(const CameraPose& pose);

@@ -22,6 +22,8 @@ void VirtualCamera::UpdatePose() {
     }
 }
 
-CameraPose VirtualCamera::pose() const { return {transform().position(), transform().rotation(), fieldOfView}; }
+CameraPose VirtualCamera::pose() const {
+    return {transform().position(), transform().rotation(), fieldOfView};
+}
 
 }  // namespace host

@@ -15,6 +15,8 @@ void EnvironmentSettings::Apply(RenderSettings& s) const {
     s.skybox = skybox;
 }
 
-void EnvironmentSettings::OnEnabled() { Apply(RenderSettings::Current()); }
+void EnvironmentSettings::OnEnabled() {
+    Apply(RenderSettings::Current());
+}
 
 }  // namespace host

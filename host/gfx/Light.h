@@ -18,7 +18,8 @@ public:
 
     void SetColor(Color c) { color = c; }
 
-    MECH_FIELDS(Light, Component, MECH_FIELD(type), MECH_FIELD(color), MECH_FIELD(intensity), MECH_FIELD(shadows))
+    MECH_FIELDS(Light, Component, MECH_FIELD(type), MECH_FIELD(color), MECH_FIELD(intensity),
+                MECH_FIELD(shadows))
 };
 
 }  // namespace host

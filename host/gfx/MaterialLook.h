@@ -14,7 +14,8 @@ struct MaterialLook {
     static bool IsSkybox(const Material& m);
     // The emission colour, or black when "_UseEmission" is set to 0 or below 0.5.
     static Color Emission(const Material& m);
-    // A skybox's colour overhead (`color`) and at the horizon and below (`emission`).
+    // A skybox's colour overhead (`color`) and at the horizon and below (`emission`, or a paler
+    // `color` when the emission is black).
     static void SkyColors(const Material& m, Color& top, Color& horizon);
 };
 

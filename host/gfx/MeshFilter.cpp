@@ -4,6 +4,8 @@
 
 namespace host {
 
-std::shared_ptr<const Mesh> MeshFilter::sharedMesh() const { return MeshLibrary::Get(mesh); }
+std::shared_ptr<const Mesh> MeshFilter::sharedMesh() const {
+    return MeshLibrary::Get(mesh);
+}
 
 }  // namespace host

@@ -52,7 +52,8 @@ void Lathe(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
         for (int s = 0; s <= segments; ++s) {
             float a = 2 * kPi * float(s) / float(segments);
             float c = std::cos(a), sn = std::sin(a);
-            m.vertices.push_back({{p.radius * c, p.y, p.radius * sn}, Vec3{p.normal.x * c, p.normal.y, p.normal.x * sn}.normalized()});
+            m.vertices.push_back({{p.radius * c, p.y, p.radius * sn},
+                                  Vec3{p.normal.x * c, p.normal.y, p.normal.x * sn}.normalized()});
         }
     }
     auto row = static_cast<uint32_t>(segments + 1);
@@ -103,11 +104,13 @@ Mesh Capsule() {
     std::vector<ProfilePoint> profile;
     for (int r = 0; r <= rings; ++r) {  // bottom hemisphere
         float phi = -kPi / 2 + (kPi / 2) * float(r) / float(rings);
-        profile.push_back({0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
+        profile.push_back(
+            {0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
     }
     for (int r = 0; r <= rings; ++r) {  // top hemisphere
         float phi = (kPi / 2) * float(r) / float(rings);
-        profile.push_back({0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
+        profile.push_back(
+            {0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), {std::cos(phi), std::sin(phi)}});
     }
     Lathe(m, profile, seg);
     return m;
@@ -118,7 +121,8 @@ Mesh Plane() {
     // 10 x 10 cells so that fog and lighting vary across it.
     const int n = 10;
     for (int z = 0; z <= n; ++z)
-        for (int x = 0; x <= n; ++x) m.vertices.push_back({{-5.0f + float(x), 0, -5.0f + float(z)}, {0, 1, 0}});
+        for (int x = 0; x <= n; ++x)
+            m.vertices.push_back({{-5.0f + float(x), 0, -5.0f + float(z)}, {0, 1, 0}});
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             uint32_t i0 = uint32_t(z * (n + 1) + x), i1 = i0 + 1, i2 = i0 + uint32_t(n + 1), i3 = i2 + 1;
@@ -136,13 +140,20 @@ Mesh QuadMesh() {
 
 std::shared_ptr<const Mesh> Build(std::string_view name) {
     Mesh m;
-    if (name == "box") m = Box();
-    else if (name == "sphere") m = Sphere(0.5f, 10, 20);
-    else if (name == "cylinder") m = Cylinder();
-    else if (name == "capsule") m = Capsule();
-    else if (name == "plane") m = Plane();
-    else if (name == "quad") m = QuadMesh();
-    else return nullptr;
+    if (name == "box")
+        m = Box();
+    else if (name == "sphere")
+        m = Sphere(0.5f, 10, 20);
+    else if (name == "cylinder")
+        m = Cylinder();
+    else if (name == "capsule")
+        m = Capsule();
+    else if (name == "plane")
+        m = Plane();
+    else if (name == "quad")
+        m = QuadMesh();
+    else
+        return nullptr;
     m.name = std::string(name);
     m.RecalculateBounds();
     return std::make_shared<const Mesh>(std::move(m));
@@ -198,7 +209,8 @@ Mesh MeshLibrary::ParseObj(std::string_view text, std::string name) {
             while (ls >> tok) {
                 std::string vp = tok.substr(0, tok.find('/')), vn;
                 size_t last = tok.rfind('/');
-                if (last != std::string::npos && tok.find('/') != last) vn = tok.substr(last + 1);  // p/t/n or p//n
+                if (last != std::string::npos && tok.find('/') != last)
+                    vn = tok.substr(last + 1);  // p/t/n or p//n
                 int pi = ObjIndex(vp, positions.size(), line);
                 int ni = vn.empty() ? -1 : ObjIndex(vn, normals.size(), line);
                 auto key = std::make_pair(pi, ni);
@@ -210,8 +222,10 @@ Mesh MeshLibrary::ParseObj(std::string_view text, std::string name) {
                 }
                 poly.push_back(it->second);
             }
-            if (poly.size() < 3) throw std::runtime_error("line " + std::to_string(line) + ": a face needs three corners");
-            for (size_t k = 1; k + 1 < poly.size(); ++k) m.indices.insert(m.indices.end(), {poly[0], poly[k], poly[k + 1]});
+            if (poly.size() < 3)
+                throw std::runtime_error("line " + std::to_string(line) + ": a face needs three corners");
+            for (size_t k = 1; k + 1 < poly.size(); ++k)
+                m.indices.insert(m.indices.end(), {poly[0], poly[k], poly[k + 1]});
         }
         // o, g, s, usemtl, mtllib, vt and comments carry nothing we draw.
     }
@@ -226,7 +240,8 @@ Mesh MeshLibrary::ParseObj(std::string_view text, std::string name) {
     if (needNormals) {
         for (MeshVertex& v : m.vertices) v.normal = {};
         for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-            MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+            MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                       &c = m.vertices[m.indices[i + 2]];
             Vec3 n = Cross(b.position - a.position, c.position - a.position);
             a.normal += n;
             b.normal += n;

@@ -4,7 +4,8 @@ namespace host {
 
 Material& MeshRenderer::material() {
     if (!hasInstance()) {
-        instance_ = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+        instance_ =
+            sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
         sharedMaterial.ptr = instance_;  // the path stays: the copy came from that asset
     }
     return *instance_;

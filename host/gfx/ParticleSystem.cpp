@@ -86,7 +86,9 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-Color ParticleSystem::ColorAt(const Particle& p) const { return Lerp(startColor, endColor, Clamp01(p.age / p.lifetime)); }
+Color ParticleSystem::ColorAt(const Particle& p) const {
+    return Lerp(startColor, endColor, Clamp01(p.age / p.lifetime));
+}
 
 float ParticleSystem::SizeAt(const Particle& p) const {
     return p.size * Lerp(1.0f, endSizeScale, Clamp01(p.age / p.lifetime));
@@ -103,6 +105,8 @@ void ParticleSystem::OnEnabled() {
     }
 }
 
-void ParticleSystem::OnTick() { Simulate(World::Current().time().deltaTime); }
+void ParticleSystem::OnTick() {
+    Simulate(World::Current().time().deltaTime);
+}
 
 }  // namespace host

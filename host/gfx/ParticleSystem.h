@@ -22,9 +22,9 @@ struct Particle {
 
 class ParticleSystem : public Component {
 public:
-    float duration = 1;      // length of one emission cycle, seconds
-    bool loop = true;        // start the next cycle when one ends
-    bool playOnAwake = true; // play whenever the object becomes active
+    float duration = 1;       // length of one emission cycle, seconds
+    bool loop = true;         // start the next cycle when one ends
+    bool playOnAwake = true;  // play whenever the object becomes active
     float startLifetime = 1;
     float startSpeed = 2;
     float startSize = 0.2f;
@@ -37,7 +37,7 @@ public:
     float spreadAngle = 25;   // cone half-angle around the object's up axis; 180 = every way
     float shapeRadius = 0;    // particles start this far from the centre, at random
     int32_t maxParticles = 1000;
-    bool additive = false;    // drawn adding light (sparks, flashes) instead of blending (smoke)
+    bool additive = false;  // drawn adding light (sparks, flashes) instead of blending (smoke)
     bool simulateInWorldSpace = true;
 
     void Play();
@@ -62,9 +62,10 @@ public:
     void OnTick() override;
 
     MECH_FIELDS(ParticleSystem, Component, MECH_FIELD(duration), MECH_FIELD(loop), MECH_FIELD(playOnAwake),
-                MECH_FIELD(startLifetime), MECH_FIELD(startSpeed), MECH_FIELD(startSize), MECH_FIELD(endSizeScale),
-                MECH_FIELD(startColor), MECH_FIELD(endColor), MECH_FIELD(rateOverTime), MECH_FIELD(burstCount),
-                MECH_FIELD(gravity), MECH_FIELD(spreadAngle), MECH_FIELD(shapeRadius), MECH_FIELD(maxParticles),
+                MECH_FIELD(startLifetime), MECH_FIELD(startSpeed), MECH_FIELD(startSize),
+                MECH_FIELD(endSizeScale), MECH_FIELD(startColor), MECH_FIELD(endColor),
+                MECH_FIELD(rateOverTime), MECH_FIELD(burstCount), MECH_FIELD(gravity),
+                MECH_FIELD(spreadAngle), MECH_FIELD(shapeRadius), MECH_FIELD(maxParticles),
                 MECH_FIELD(additive), MECH_FIELD(simulateInWorldSpace))
 
 private:

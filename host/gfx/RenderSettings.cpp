@@ -12,7 +12,8 @@ float RenderSettings::FogFactor(float distance) const {
             if (span <= 1e-6f) return distance >= fogEndDistance ? 1.0f : 0.0f;
             return Clamp01((distance - fogStartDistance) / span);
         }
-        case FogMode::Exponential: return Clamp01(1 - std::exp(-fogDensity * distance));
+        case FogMode::Exponential:
+            return Clamp01(1 - std::exp(-fogDensity * distance));
         case FogMode::ExponentialSquared: {
             float d = fogDensity * distance;
             return Clamp01(1 - std::exp(-d * d));

@@ -524,7 +524,7 @@ struct PhysicsScene::Impl {
             cp.aabbFresh = true;
         }
         // Nothing else tidies the query tree (its pairs are never asked for).
-        queryBroadphase.m_sets[0].optimizeIncremental(8);
+        queryBroadphase.m_sets[0].optimizeIncremental(1);
     }
 
     struct Candidates : btBroadphaseAabbCallback {

@@ -41,7 +41,8 @@ void DebugOverlay::RunCommand(const std::string& line) {
 
 void DebugOverlay::Inspect(GameObject& obj) {
     ImGui::PushID(&obj);
-    ImGuiTreeNodeFlags flags = obj.children().empty() && obj.components().empty() ? ImGuiTreeNodeFlags_Leaf : 0;
+    ImGuiTreeNodeFlags flags =
+        obj.children().empty() && obj.components().empty() ? ImGuiTreeNodeFlags_Leaf : 0;
     if (!obj.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.6f, 0.6f, 0.6f, 1));
     bool open = ImGui::TreeNodeEx("##obj", flags, "%s", obj.name().c_str());
     if (!obj.activeInHierarchy()) ImGui::PopStyleColor();
@@ -76,7 +77,8 @@ void DebugOverlay::Draw(float frameSeconds, const RenderStats& stats) {
     ImGui::SetNextWindowSize(ImVec2(380, 520), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.85f);
     if (ImGui::Begin("Mechline (F1)")) {
-        ImGui::Text("frame %.2f ms (%.0f fps)", smoothedFrame_ * 1000, smoothedFrame_ > 0 ? 1 / smoothedFrame_ : 0);
+        ImGui::Text("frame %.2f ms (%.0f fps)", smoothedFrame_ * 1000,
+                    smoothedFrame_ > 0 ? 1 / smoothedFrame_ : 0);
         ImGui::Text("objects %zu  components %zu", world_.objectCount(), world_.componentCount());
         ImGui::Text("drawn %d  draw calls %d  particles %d  texts %d", stats.objects, stats.drawCalls,
                     stats.particles, stats.texts);

@@ -219,12 +219,15 @@ GLuint Program(const std::string& vs, const std::string& fs, const char* what) {
     return p;
 }
 
-std::string WithFog(const char* main) { return std::string("#version 330 core\n") + kFogGlsl + main; }
+std::string WithFog(const char* main) {
+    return std::string("#version 330 core\n") + kFogGlsl + main;
+}
 
 void SetFog(GLuint prog, const RenderSettings& rs, Vec3 camPos) {
     int mode = rs.fog ? static_cast<int>(rs.fogMode) : 0;
     glUniform1i(glGetUniformLocation(prog, "uFogMode"), mode);
-    glUniform3f(glGetUniformLocation(prog, "uFogParams"), rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+    glUniform3f(glGetUniformLocation(prog, "uFogParams"), rs.fogDensity, rs.fogStartDistance,
+                rs.fogEndDistance);
     glUniform3f(glGetUniformLocation(prog, "uFogColor"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     glUniform3f(glGetUniformLocation(prog, "uCamPos"), camPos.x, camPos.y, camPos.z);
 }
@@ -309,8 +312,8 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     g.indexCount = int(mesh.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (int i = 0; i < 6; ++i) {
@@ -365,15 +368,19 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
         case CameraClearFlags::Skybox: {
             glClear(GL_DEPTH_BUFFER_BIT);
             const Material* sky = nullptr;
-            if (Skybox* s = camera->GetComponent<Skybox>(); s && s->enabled() && s->material) sky = s->material.get();
+            if (Skybox* s = camera->GetComponent<Skybox>(); s && s->enabled() && s->material)
+                sky = s->material.get();
             if (!sky && rs.skybox) sky = rs.skybox.get();
             Color top{0.32f, 0.5f, 0.78f, 1}, horizon{0.75f, 0.82f, 0.9f, 1};
             if (sky) MaterialLook::SkyColors(*sky, top, horizon);
             DrawSky(viewProj.inverse(), camPos, top, horizon);
             break;
         }
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
 
     // --- meshes, batched by mesh ---
@@ -437,8 +444,8 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
     glUniform3f(glGetUniformLocation(meshProgram_, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
     glUniform3f(glGetUniformLocation(meshProgram_, "uLightColor"), lightColor.r, lightColor.g, lightColor.b);
     float ai = rs.ambientIntensity;
-    glUniform3f(glGetUniformLocation(meshProgram_, "uAmbSky"), rs.ambientSkyColor.r * ai, rs.ambientSkyColor.g * ai,
-                rs.ambientSkyColor.b * ai);
+    glUniform3f(glGetUniformLocation(meshProgram_, "uAmbSky"), rs.ambientSkyColor.r * ai,
+                rs.ambientSkyColor.g * ai, rs.ambientSkyColor.b * ai);
     glUniform3f(glGetUniformLocation(meshProgram_, "uAmbGround"), rs.ambientGroundColor.r * ai,
                 rs.ambientGroundColor.g * ai, rs.ambientGroundColor.b * ai);
     auto drawBatch = [&](const Mesh* mesh, const Instance* data, size_t count) {
@@ -496,7 +503,8 @@ void GlRenderer::DrawParticles(World& world, const Mat4& viewProj, Vec3 right, V
         if (scratch_.empty()) continue;
         glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glBindBuffer(GL_ARRAY_BUFFER, particleInstanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(),
+                     GL_STREAM_DRAW);
         auto count = GLsizei(scratch_.size() / 8);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
         stats_.particles += count;
@@ -525,7 +533,9 @@ void GlRenderer::DrawTexts(World& world, const Mat4& viewProj, Vec3 camRight, Ve
                 if (c == 0) break;
                 width += font_->GetCharAdvance(ImWchar(c));
             }
-            float x = t->alignment == TextAlignment3D::Left ? 0 : t->alignment == TextAlignment3D::Right ? -width : -width / 2;
+            float x = t->alignment == TextAlignment3D::Left    ? 0
+                      : t->alignment == TextAlignment3D::Right ? -width
+                                                               : -width / 2;
             Vec3 origin = tr.position();
             Color col = t->color;
             for (const char* s = t->text.c_str(); *s;) {
@@ -538,7 +548,8 @@ void GlRenderer::DrawTexts(World& world, const Mat4& viewProj, Vec3 camRight, Ve
                     auto at = [&](float px, float py) {
                         return origin + right * ((x + px) * kx) + up * ((line * 0.5f - py) * ky);
                     };
-                    Vec3 p00 = at(g->X0, g->Y0), p10 = at(g->X1, g->Y0), p11 = at(g->X1, g->Y1), p01 = at(g->X0, g->Y1);
+                    Vec3 p00 = at(g->X0, g->Y0), p10 = at(g->X1, g->Y0), p11 = at(g->X1, g->Y1),
+                         p01 = at(g->X0, g->Y1);
                     auto v = [&](Vec3 p, float u, float w) {
                         scratch_.insert(scratch_.end(), {p.x, p.y, p.z, u, w, col.r, col.g, col.b, col.a});
                     };
@@ -567,7 +578,8 @@ void GlRenderer::DrawTexts(World& world, const Mat4& viewProj, Vec3 camRight, Ve
     glDepthMask(GL_FALSE);
     glBindVertexArray(textVao_);
     glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(scratch_.size() / 9));
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);

@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "host/camera/Camera.h"
+#include "host/core/Application.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
-#include "host/core/Application.h"
 #include "host/gfx/Screen.h"
 #include "host/input/Input.h"
 #include "host/render/DebugOverlay.h"
@@ -54,8 +54,9 @@ bool Open(SdlSession& s, const WindowOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    s.window =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         Log::Error(std::string("window: could not open: ") + SDL_GetError());
         return false;
@@ -82,7 +83,8 @@ bool Open(SdlSession& s, const WindowOptions& o) {
     if (std::filesystem::exists(kFontPath)) {
         io.Fonts->AddFontFromFileTTF(kFontPath, 40.0f);
     } else {
-        Log::Warning(std::string("window: no font at ") + kFontPath + " (install fonts-dejavu-core); using the built-in one");
+        Log::Warning(std::string("window: no font at ") + kFontPath +
+                     " (install fonts-dejavu-core); using the built-in one");
         io.Fonts->AddFontDefault();
     }
     ImGui::GetStyle().ScaleAllSizes(1.0f);
@@ -121,8 +123,8 @@ public:
                 if (e.type == SDL_MOUSEBUTTONDOWN && uiWantsMouse) break;
                 if (e.type == SDL_MOUSEBUTTONUP && !mouseDown_) break;
                 mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-                input_.QueuePointer(mouseDown_ ? PointerEvent::Down : PointerEvent::Up, float(e.button.x) * sx_,
-                                    float(e.button.y) * sy_);
+                input_.QueuePointer(mouseDown_ ? PointerEvent::Down : PointerEvent::Up,
+                                    float(e.button.x) * sx_, float(e.button.y) * sy_);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -131,29 +133,34 @@ public:
             case SDL_FINGERDOWN:
                 if (finger_ >= 0) break;  // only the first finger is the primary pointer
                 finger_ = e.tfinger.fingerId;
-                input_.QueuePointer(PointerEvent::Down, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
+                input_.QueuePointer(PointerEvent::Down, e.tfinger.x * float(width_),
+                                    e.tfinger.y * float(height_));
                 break;
             case SDL_FINGERMOTION:
                 if (e.tfinger.fingerId != finger_) break;
-                input_.QueuePointer(PointerEvent::Move, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
+                input_.QueuePointer(PointerEvent::Move, e.tfinger.x * float(width_),
+                                    e.tfinger.y * float(height_));
                 break;
             case SDL_FINGERUP:
                 if (e.tfinger.fingerId != finger_) break;
                 finger_ = -1;
-                input_.QueuePointer(PointerEvent::Up, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
+                input_.QueuePointer(PointerEvent::Up, e.tfinger.x * float(width_),
+                                    e.tfinger.y * float(height_));
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
                 break;
             case SDL_CONTROLLERAXISMOTION: {
-                if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+                if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
+                    break;
                 float v = float(e.caxis.value) / 32767.0f;
                 if (std::fabs(v) < 0.15f) v = 0;  // stick dead zone
                 (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick_.x : stick_.y) = v;
                 input_.QueueStick(stick_.x, -stick_.y);  // SDL's y points down; forward is up
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     ~EventFeeder() {
@@ -245,7 +252,8 @@ int RunWindowed(World& world, const WindowOptions& options, const FrameCallback&
                 Screenshot::WritePng(options.screenshotPath, feeder.width(), feeder.height());
                 shotTaken = true;
             }
-            if (saveShot) Screenshot::WritePng(Screenshot::NextDefaultPath(), feeder.width(), feeder.height());
+            if (saveShot)
+                Screenshot::WritePng(Screenshot::NextDefaultPath(), feeder.width(), feeder.height());
             saveShot = false;
         }
         SDL_GL_SwapWindow(sdl.window);
@@ -253,10 +261,12 @@ int RunWindowed(World& world, const WindowOptions& options, const FrameCallback&
         if (world.quitRequested()) running = false;
         if (options.quitAfterScreenshot && shotTaken) running = false;
         if (options.maxFrames >= 0 && frames >= options.maxFrames) running = false;
-        if (options.maxSeconds >= 0 && world.time().unscaledTime + 1e-9 >= options.maxSeconds) running = false;
+        if (options.maxSeconds >= 0 && world.time().unscaledTime + 1e-9 >= options.maxSeconds)
+            running = false;
 
         if (int fps = Application::targetFrameRate(); fps > 0) {
-            auto next = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            auto next = frameStart +
+                        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(next);
         }
         lastFrameSeconds = float(std::chrono::duration<double>(Clock::now() - frameStart).count());

@@ -11,7 +11,8 @@ class World;
 class UiPainter {
 public:
     // `pixelsPerPoint`: drawable pixels per ImGui display unit (high-DPI scale).
-    static void Paint(World& world, ImFont* font, float pixelsPerPointX, float pixelsPerPointY, int screenHeight);
+    static void Paint(World& world, ImFont* font, float pixelsPerPointX, float pixelsPerPointY,
+                      int screenHeight);
 };
 
 }  // namespace host

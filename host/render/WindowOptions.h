@@ -17,9 +17,9 @@ struct WindowOptions {
     bool quitAfterScreenshot = false;
     // > 0: every frame advances the simulation by this much instead of the real elapsed time.
     double fixedFrameTime = 0;
-    long maxFrames = -1;      // stop after this many frames (-1: no limit)
-    double maxSeconds = -1;   // stop at this simulated time (-1: no limit)
-    bool showOverlay = false; // the F1 overlay, open from the start
+    long maxFrames = -1;       // stop after this many frames (-1: no limit)
+    double maxSeconds = -1;    // stop at this simulated time (-1: no limit)
+    bool showOverlay = false;  // the F1 overlay, open from the start
 };
 
 }  // namespace host

@@ -4,7 +4,9 @@
 
 namespace host {
 
-bool Button::IsInteractable() const { return interactable && isActiveAndEnabled(); }
+bool Button::IsInteractable() const {
+    return interactable && isActiveAndEnabled();
+}
 
 Color Button::tint() const {
     if (!IsInteractable()) return disabledColor;

@@ -35,8 +35,9 @@ public:
 
     void OnInit() override;
 
-    MECH_FIELDS(Button, Component, MECH_FIELD(interactable), MECH_FIELD(targetGraphic), MECH_FIELD(normalColor),
-                MECH_FIELD(pressedColor), MECH_FIELD(disabledColor), MECH_FIELD(toggleOnClick))
+    MECH_FIELDS(Button, Component, MECH_FIELD(interactable), MECH_FIELD(targetGraphic),
+                MECH_FIELD(normalColor), MECH_FIELD(pressedColor), MECH_FIELD(disabledColor),
+                MECH_FIELD(toggleOnClick))
 
 private:
     friend class UiSystem;

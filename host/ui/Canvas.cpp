@@ -14,7 +14,8 @@ float Canvas::scaleFactor() const {
         const GameObject* p = gameObject().parent();
         if (const Canvas* root = p ? p->GetComponentInParent<Canvas>() : nullptr) return root->scaleFactor();
     }
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1;
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize)
+        return constantScaleFactor > 0 ? constantScaleFactor : 1;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
     float lw = std::log2(float(Screen::width()) / referenceResolution.x);
     float lh = std::log2(float(Screen::height()) / referenceResolution.y);
@@ -33,6 +34,8 @@ Canvas* Canvas::rootCanvas() {
     return c;
 }
 
-void Canvas::OnInit() { UiSystem::Of(World::Current()); }
+void Canvas::OnInit() {
+    UiSystem::Of(World::Current());
+}
 
 }  // namespace host

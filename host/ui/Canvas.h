@@ -34,8 +34,8 @@ public:
     void OnInit() override;
 
     MECH_FIELDS(Canvas, Component, MECH_FIELD(renderMode), MECH_FIELD(worldCamera), MECH_FIELD(scaleMode),
-                MECH_FIELD(referenceResolution), MECH_FIELD(matchWidthOrHeight), MECH_FIELD(constantScaleFactor),
-                MECH_FIELD(sortingOrder))
+                MECH_FIELD(referenceResolution), MECH_FIELD(matchWidthOrHeight),
+                MECH_FIELD(constantScaleFactor), MECH_FIELD(sortingOrder))
 };
 
 }  // namespace host

@@ -5,6 +5,8 @@
 
 namespace host {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 }  // namespace host

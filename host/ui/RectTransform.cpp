@@ -18,7 +18,8 @@ Rect RectTransform::rect() const {
     Rect pr;
     Mapping pm;
     ParentFrame(pr, pm);
-    Vec2 size{(anchorMax.x - anchorMin.x) * pr.width + sizeDelta.x, (anchorMax.y - anchorMin.y) * pr.height + sizeDelta.y};
+    Vec2 size{(anchorMax.x - anchorMin.x) * pr.width + sizeDelta.x,
+              (anchorMax.y - anchorMin.y) * pr.height + sizeDelta.y};
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
@@ -63,6 +64,8 @@ Vec3 RectTransform::position() const {
     return {o.x, o.y, 0};
 }
 
-Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
+}
 
 }  // namespace host

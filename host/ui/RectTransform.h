@@ -24,7 +24,9 @@ public:
     struct Mapping {
         Vec2 origin;
         Vec2 scale{1, 1};
-        Vec2 ToScreen(Vec2 local) const { return {origin.x + scale.x * local.x, origin.y + scale.y * local.y}; }
+        Vec2 ToScreen(Vec2 local) const {
+            return {origin.x + scale.x * local.x, origin.y + scale.y * local.y};
+        }
     };
 
     // This element's rectangle in its own space (the pivot at the origin).

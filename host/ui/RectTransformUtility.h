@@ -13,9 +13,10 @@ class RectTransformUtility {
 public:
     // The point in the rectangle's own space (pivot at the origin); false when it cannot be
     // mapped (a rectangle scaled to nothing).
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint, const Camera* cam,
-                                                   Vec2& localPoint);
-    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint, const Camera* cam = nullptr);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint,
+                                                   const Camera* cam, Vec2& localPoint);
+    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint,
+                                             const Camera* cam = nullptr);
     // A UI position (RectTransform::position()) or, with a camera, a world point, to the screen.
     static Vec2 WorldToScreenPoint(const Camera* cam, Vec3 worldPoint);
 };

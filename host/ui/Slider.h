@@ -35,7 +35,8 @@ public:
     void OnEnabled() override { UpdateVisuals(); }
 
     MECH_FIELDS(Slider, Component, MECH_FIELD(minValue), MECH_FIELD(maxValue), MECH_FIELD(value),
-                MECH_FIELD(wholeNumbers), MECH_FIELD(interactable), MECH_FIELD(fillRect), MECH_FIELD(handleRect))
+                MECH_FIELD(wholeNumbers), MECH_FIELD(interactable), MECH_FIELD(fillRect),
+                MECH_FIELD(handleRect))
 
 private:
     float Clamped(float v) const;

@@ -17,9 +17,13 @@ UiSystem::UiSystem(World& world) : world_(world) {
     hook_ = world.AddStageHook(Stage::Input, kInputOrder, [this] { Frame(); });
 }
 
-UiSystem::~UiSystem() { world_.RemoveStageHook(hook_); }
+UiSystem::~UiSystem() {
+    world_.RemoveStageHook(hook_);
+}
 
-Vec2 UiSystem::WindowToScreen(Vec2 p) { return {p.x, float(Screen::height()) - p.y}; }
+Vec2 UiSystem::WindowToScreen(Vec2 p) {
+    return {p.x, float(Screen::height()) - p.y};
+}
 
 template <class F>
 void UiSystem::VisitGraphics(F&& f) {
@@ -47,19 +51,25 @@ GameObject* UiSystem::Raycast(Vec2 p) {
     return top;
 }
 
-Button* UiSystem::ButtonOf(GameObject* hit) { return hit ? hit->GetComponentInParent<Button>() : nullptr; }
+Button* UiSystem::ButtonOf(GameObject* hit) {
+    return hit ? hit->GetComponentInParent<Button>() : nullptr;
+}
 
-Slider* UiSystem::SliderOf(GameObject* hit) { return hit ? hit->GetComponentInParent<Slider>() : nullptr; }
+Slider* UiSystem::SliderOf(GameObject* hit) {
+    return hit ? hit->GetComponentInParent<Slider>() : nullptr;
+}
 
 std::string UiSystem::Click(Button& button) {
-    if (!button.gameObject().activeInHierarchy()) return "button " + button.gameObject().Path() + " is not active";
+    if (!button.gameObject().activeInHierarchy())
+        return "button " + button.gameObject().Path() + " is not active";
     if (!button.IsInteractable()) return "button " + button.gameObject().Path() + " is not interactable";
     RectTransform* rt = button.GetComponent<RectTransform>();
     if (!rt) return "button " + button.gameObject().Path() + " has no RectTransform";
     Vec2 at = rt->screenRect().center();
     GameObject* hit = Raycast(at);
     if (ButtonOf(hit) != &button)
-        return "button " + button.gameObject().Path() + " is covered by " + (hit ? hit->Path() : std::string("nothing"));
+        return "button " + button.gameObject().Path() + " is covered by " +
+               (hit ? hit->Path() : std::string("nothing"));
     button.Press();
     return {};
 }
@@ -99,7 +109,8 @@ void UiSystem::ProcessPointer(bool down, bool held, bool up, Vec2 p) {
 void UiSystem::Frame() {
     Input* in = Input::Of(world_);
     if (!in) return;
-    ProcessPointer(in->GetPointerDown(), in->GetPointer(), in->GetPointerUp(), WindowToScreen(in->pointerPosition()));
+    ProcessPointer(in->GetPointerDown(), in->GetPointer(), in->GetPointerUp(),
+                   WindowToScreen(in->pointerPosition()));
 }
 
 std::vector<UiDrawItem> UiSystem::CollectDrawList() {

@@ -41,7 +41,7 @@ TEST_F(GameFlowTest, TapStartsAndInGameMenuFollowsOneFrameLater) {
     EXPECT_EQ(s.VisibleMenu(), "home");
     s.Frames(1);
     EXPECT_EQ(s.VisibleMenu(), "ingame");
-    EXPECT_EQ(s.AnalyticsNames(), (std::vector<std::string>{"Button:Clicked:BtnClick_Play", "Start Level 01"}));
+    EXPECT_EQ(s.AnalyticsNames(), (std::vector<std::string>{"Start Level 01", "Button:Clicked:BtnClick_Play"}));
 }
 
 TEST_F(GameFlowTest, VisiblePlayButtonTakesTapsItself) {
@@ -90,7 +90,7 @@ TEST_F(GameFlowTest, WinOpensSuccessAfterDelayStoresProgressAndContinueBuildsNex
     s.Frames(1);
     EXPECT_FALSE(first->ref().alive()) << "the won level is destroyed";
     EXPECT_EQ(s.AnalyticsNames(),
-              (std::vector<std::string>{"Button:Clicked:BtnClick_Play", "Start Level 01", "Complete Level 01",
+              (std::vector<std::string>{"Start Level 01", "Button:Clicked:BtnClick_Play", "Complete Level 01",
                                         "Button:Clicked:BtnClick_Continue"}));
 }
 
@@ -148,7 +148,7 @@ TEST_F(GameFlowTest, RepeatedPlayAndRepeatedFinishAreIgnored) {
     EXPECT_EQ(s.StoredGameData(), R"({"Level":1,"LastLevels":["Tutorial_01"]})");
     EXPECT_EQ(s.VisibleMenu(), "success");
     EXPECT_EQ(s.AnalyticsNames(),
-              (std::vector<std::string>{"Button:Clicked:BtnClick_Play", "Start Level 01",
+              (std::vector<std::string>{"Start Level 01", "Button:Clicked:BtnClick_Play",
                                         "Button:Clicked:BtnClick_Play", "Complete Level 01"}));
 }
 
@@ -193,7 +193,10 @@ TEST_F(GameFlowTest, ContinueWithoutStartButtonPlaysAtOnce) {
     s.Frames(1);
     EXPECT_EQ(s.VisibleMenu(), "ingame");
     EXPECT_EQ(s.ui->txt_Level->text, "LEVEL 2");
-    EXPECT_EQ(s.AnalyticsNames().back(), "Start Level 02");
+    // The click is reported after the push, which has started the next level already.
+    EXPECT_EQ(s.AnalyticsNames(),
+              (std::vector<std::string>{"Start Level 01", "Button:Clicked:BtnClick_Play", "Complete Level 01",
+                                        "Start Level 02", "Button:Clicked:BtnClick_Continue"}));
 }
 
 TEST_F(GameFlowTest, FinishWhileReadyGoesStraightToOver) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -45,7 +47,9 @@ inline std::filesystem::path FreshDataDir() {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mechline_shell_" + std::to_string(::getpid())) / name;
+    std::string root = "mechline_shell_";
+    root += std::to_string(::getpid());
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / root / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

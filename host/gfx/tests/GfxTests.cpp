@@ -130,10 +130,12 @@ TEST(Meshes, ObjIsMirroredIntoOurSpaceKeepingOutwardWinding) {
     Vec3 n = Cross(b - a, c - a);
     EXPECT_LT(n.z, 0);  // +Z there is -Z here
     EXPECT_TRUE(ApproxEqual(m.vertices[0].normal, {0, 0, -1}, 1e-4f));
-    Mesh quad = MeshLibrary::ParseObj("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1 4//1\n", "q");
+    Mesh quad =
+        MeshLibrary::ParseObj("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1 4//1\n", "q");
     EXPECT_EQ(quad.triangleCount(), 2u);
     EXPECT_EQ(quad.vertices.size(), 4u);
-    for (const char* bad : {"v 0 0\n", "v 0 0 0\nf 1 2 3\n", "v 0 0 0\nv 1 0 0\nf 1 2\n", "v 1 1 1\n", "f a b c\n"})
+    for (const char* bad :
+         {"v 0 0\n", "v 0 0 0\nf 1 2 3\n", "v 0 0 0\nv 1 0 0\nf 1 2\n", "v 1 1 1\n", "f a b c\n"})
         EXPECT_THROW(MeshLibrary::ParseObj(bad, "bad"), std::runtime_error) << bad;
     EXPECT_EQ(MeshLibrary::Get("models/does-not-exist.obj"), nullptr);
 }
@@ -175,6 +177,10 @@ TEST(Materials, EmissionFollowsUseEmission) {
     MaterialLook::SkyColors(m, top, horizon);
     EXPECT_TRUE(MaterialLook::IsSkybox(m));
     EXPECT_EQ(horizon, m.emission);
+    m.emission = Color::black();  // a one-colour sky pales towards the horizon
+    m.color = {0.2f, 0.4f, 0.8f, 1};
+    MaterialLook::SkyColors(m, top, horizon);
+    EXPECT_GT(horizon.r, top.r);
 }
 
 TEST(Fog, FactorByMode) {
@@ -185,8 +191,10 @@ TEST(Fog, FactorByMode) {
     struct Case {
         FogMode mode;
         float distance, want;
-    } cases[] = {{FogMode::Linear, 5, 0},     {FogMode::Linear, 30, 0.5f},
-                 {FogMode::Linear, 80, 1},    {FogMode::Exponential, 10, 1 - std::exp(-1.0f)},
+    } cases[] = {{FogMode::Linear, 5, 0},
+                 {FogMode::Linear, 30, 0.5f},
+                 {FogMode::Linear, 80, 1},
+                 {FogMode::Exponential, 10, 1 - std::exp(-1.0f)},
                  {FogMode::ExponentialSquared, 20, 1 - std::exp(-4.0f)}};
     s.fogStartDistance = 10;
     s.fogEndDistance = 50;

@@ -10,10 +10,15 @@
 #include <filesystem>
 #include <string>
 
+#include "host/camera/CameraComponents.h"
 #include "host/core/World.h"
+#include "host/gfx/GfxComponents.h"
 #include "host/render/RunWindowed.h"
 #include "host/render/WindowDemo.h"
+#include "host/scene/AssetLibrary.h"
+#include "host/scene/DemoComponents.h"
 #include "host/ui/Button.h"
+#include "host/ui/UiComponents.h"
 #include "host/ui/UiSystem.h"
 
 namespace host {
@@ -33,8 +38,8 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -87,6 +92,10 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!DisplayEnvironment::available) GTEST_SKIP() << DisplayEnvironment::why;
+        RegisterGfxComponents();
+        RegisterCameraComponents();
+        RegisterUiComponents();
+        RegisterSceneComponents();
         dir = std::filesystem::temp_directory_path() / ("mechline-window-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
     }
@@ -99,7 +108,8 @@ protected:
 
 TEST_F(WindowTest, DemoSceneScreenshotHasTheClearColourAndContent) {
     World world;
-    BuildWindowDemo(world);
+    AssetLibrary assets(world, std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets");
+    BuildWindowDemo(world, assets);
     WindowOptions o;
     o.screenshotPath = (dir / "demo.png").string();
     o.screenshotAt = 0.5;
@@ -121,14 +131,16 @@ TEST_F(WindowTest, DemoSceneScreenshotHasTheClearColourAndContent) {
     for (int y = 380; y < 580; y += 4)
         for (int x = 170; x < 370; x += 4) {
             const unsigned char* p = png.at(x, y);
-            if (std::abs(p[0] - first[0]) + std::abs(p[1] - first[1]) + std::abs(p[2] - first[2]) > 24) ++distinct;
+            if (std::abs(p[0] - first[0]) + std::abs(p[1] - first[1]) + std::abs(p[2] - first[2]) > 24)
+                ++distinct;
         }
     EXPECT_GT(distinct, 100);
 }
 
 TEST_F(WindowTest, ButtonClickBlendsToTheOtherCameraAndSkyboxDraws) {
     World world;
-    BuildWindowDemo(world, {.skybox = true});
+    AssetLibrary assets(world, std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets");
+    BuildWindowDemo(world, assets, {.skybox = true});
     WindowOptions o;
     o.fixedFrameTime = 1.0 / 30;
     o.vsync = false;
@@ -136,7 +148,6 @@ TEST_F(WindowTest, ButtonClickBlendsToTheOtherCameraAndSkyboxDraws) {
     o.screenshotAt = 2.0;
     o.quitAfterScreenshot = true;
     o.maxFrames = 400;
-    GameObject* closeCam = nullptr;
     bool clicked = false;
     ASSERT_EQ(RunWindowed(world, o,
                           [&](World& w) {
@@ -146,14 +157,14 @@ TEST_F(WindowTest, ButtonClickBlendsToTheOtherCameraAndSkyboxDraws) {
                                   EXPECT_EQ(UiSystem::Of(w).ClickObject(*b), "");
                                   clicked = true;
                               }
-                              if (!closeCam) closeCam = w.Find("CloseCam");
                           }),
               0);
     EXPECT_TRUE(clicked);
     ASSERT_NE(world.Find("CloseCam"), nullptr);
     GameObject* cam = world.Find("Main Camera");
     ASSERT_NE(cam, nullptr);
-    EXPECT_TRUE(ApproxEqual(cam->transform().position(), world.Find("CloseCam")->transform().position(), 1e-3f));
+    EXPECT_TRUE(
+        ApproxEqual(cam->transform().position(), world.Find("CloseCam")->transform().position(), 1e-3f));
     Png png = Load(o.screenshotPath);
     ASSERT_EQ(png.w, 540);
     // The gradient sky: lighter towards the horizon than overhead.

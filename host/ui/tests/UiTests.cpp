@@ -26,7 +26,8 @@ protected:
         canvas = o.AddComponent<Canvas>();
         return o;
     }
-    RectTransform& Element(GameObject& parent, const char* name, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 pos, Vec2 size) {
+    RectTransform& Element(GameObject& parent, const char* name, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 pos,
+                           Vec2 size) {
         GameObject& o = world.CreateObject(name, &parent);
         auto* rt = o.AddComponent<RectTransform>();
         rt->anchorMin = aMin;
@@ -63,8 +64,24 @@ TEST_F(UiTest, LayoutFollowsAnchorsPivotSizeAndScale) {
         Vec2 aMin, aMax, pivot, pos, size;
         Rect want;
     } cases[] = {
-        {"centred", 540, 960, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {220, 455, 100, 50}},
-        {"bottom-left pivot offset", 540, 960, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
+        {"centred",
+         540,
+         960,
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {220, 455, 100, 50}},
+        {"bottom-left pivot offset",
+         540,
+         960,
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         {10, 20, 100, 50}},
         {"top stretch", 540, 960, {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-40, 80}, {20, 870, 500, 80}},
         {"full stretch", 540, 960, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 540, 960}},
         // Twice the reference resolution: everything doubles.
@@ -105,8 +122,8 @@ TEST_F(UiTest, ScreenPointToLocalPointAndContains) {
     struct Case {
         Vec2 screen, local;
         bool inside;
-    } cases[] = {{{100, 200}, {0, 0}, true},     {{160, 220}, {60, 20}, true},  {{80, 180}, {-20, -20}, true},
-                 {{161, 200}, {61, 0}, false},   {{100, 179}, {0, -21}, false}, {{0, 0}, {-100, -200}, false}};
+    } cases[] = {{{100, 200}, {0, 0}, true},   {{160, 220}, {60, 20}, true},  {{80, 180}, {-20, -20}, true},
+                 {{161, 200}, {61, 0}, false}, {{100, 179}, {0, -21}, false}, {{0, 0}, {-100, -200}, false}};
     for (const Case& c : cases) {
         Vec2 local;
         ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(r, c.screen, nullptr, local));
@@ -126,7 +143,7 @@ TEST_F(UiTest, ScreenPointToLocalPointAndContains) {
 
 TEST_F(UiTest, ClickNeedsDownAndUpOnTheSameActiveButton) {
     GameObject& root = MakeCanvas();
-    MakeButton(root, "A", {0, 0}, {100, 100});   // centre of the screen: 220..320, 430..530
+    MakeButton(root, "A", {0, 0}, {100, 100});    // centre of the screen: 220..320, 430..530
     MakeButton(root, "B", {0, 300}, {100, 100});  // 220..320, 730..830
     UiSystem& ui = UiSystem::Of(world);
     struct Step {
