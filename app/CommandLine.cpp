@@ -18,15 +18,18 @@ double Number(const std::string& opt, const std::string& v, double min, double m
     char* end = nullptr;
     errno = 0;
     double d = std::strtod(v.c_str(), &end);
-    if (v.empty() || end != v.c_str() + v.size() || errno == ERANGE || !std::isfinite(d) || d < min || d > max)
-        throw UsageError(opt + " wants a number from " + Plain(min) + " to " + Plain(max) + ", got '" + v + "'");
+    if (v.empty() || end != v.c_str() + v.size() || errno == ERANGE || !std::isfinite(d) || d < min ||
+        d > max)
+        throw UsageError(opt + " wants a number from " + Plain(min) + " to " + Plain(max) + ", got '" + v +
+                         "'");
     return d;
 }
 
 uint64_t Unsigned(const std::string& opt, const std::string& v, uint64_t max) {
     char* end = nullptr;
     errno = 0;
-    if (v.empty() || v[0] == '-' || v[0] == '+') throw UsageError(opt + " wants a whole number, got '" + v + "'");
+    if (v.empty() || v[0] == '-' || v[0] == '+')
+        throw UsageError(opt + " wants a whole number, got '" + v + "'");
     unsigned long long n = std::strtoull(v.c_str(), &end, 10);
     if (end != v.c_str() + v.size() || errno == ERANGE || n > max)
         throw UsageError(opt + " wants a whole number up to " + std::to_string(max) + ", got '" + v + "'");
@@ -56,8 +59,8 @@ std::string CommandLine::Usage() {
            "  --at S                ... at S seconds (default 0: the first frame)\n"
            "  --help, --version\n"
            "Without --headless the game opens a window; a build without the window says so and\n"
-           "exits with code 2. Exit codes: 0 done, 2 bad command line or input timeline, 3 a data\n"
-           "file that does not load.\n";
+           "exits with code 2. Exit codes: 0 done, 1 the state dump could not be written, 2 bad\n"
+           "command line or input timeline, 3 a data file that does not load.\n";
 }
 
 Options CommandLine::Parse(int argc, char** argv) {
@@ -136,7 +139,8 @@ Options CommandLine::Parse(const std::vector<std::string>& in) {
         }
     }
     if (atGiven && o.screenshot.empty()) throw UsageError("--at goes with --screenshot FILE");
-    if (!o.screenshot.empty() && o.headless) throw UsageError("--screenshot needs a window; leave out --headless");
+    if (!o.screenshot.empty() && o.headless)
+        throw UsageError("--screenshot needs a window; leave out --headless");
     return o;
 }
 

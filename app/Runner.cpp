@@ -47,14 +47,17 @@ int Runner::Setup() {
 
     world_ = std::make_unique<host::World>();
     uint64_t seed = options_.seed.value_or(
-        options_.headless ? 1u : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        options_.headless
+            ? 1u
+            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     world_->random().Seed(seed);
     input_ = std::make_unique<host::Input>(*world_);
     input_->SetWindowSize(options_.width, options_.height);
     assets_ = std::make_unique<host::AssetLibrary>(*world_);
     console_ = std::make_unique<host::Console>(*world_, input_.get(), assets_.get());
 #ifdef MECHLINE_HAS_UI
-    console_->SetClickHandler([w = world_.get()](host::GameObject& o) { return host::UiSystem::Of(*w).ClickObject(o); });
+    console_->SetClickHandler(
+        [w = world_.get()](host::GameObject& o) { return host::UiSystem::Of(*w).ClickObject(o); });
 #endif
 
     // A broken timeline stops the run before anything loads.
@@ -77,7 +80,8 @@ int Runner::Setup() {
                 assets_->LoadScene(main);
             } else {
                 emptyWorld_ = true;
-                std::fprintf(stderr, "mechline: no main scene at %s; running an empty world\n", main.string().c_str());
+                std::fprintf(stderr, "mechline: no main scene at %s; running an empty world\n",
+                             main.string().c_str());
             }
         }
     } catch (const host::SceneLoadError& e) {
@@ -98,7 +102,8 @@ bool Runner::Frame(float delta) {
 
 int Runner::Finish() {
     int code = kExitOk;
-    if (!options_.dumpState.empty() && !host::StateDump::WriteFile(*world_, options_.dumpState, assets_.get()))
+    if (!options_.dumpState.empty() &&
+        !host::StateDump::WriteFile(*world_, options_.dumpState, assets_.get()))
         code = 1;
     timeline_.Detach();
     world_->Quit();

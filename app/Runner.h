@@ -40,11 +40,21 @@ public:
     int RunWindowed();
 #endif
 
-    host::World& world() { return *world_; }
-    host::Input& input() { return *input_; }
-    host::AssetLibrary& assets() { return *assets_; }
-    host::Console& console() { return *console_; }
-    const Options& options() const { return options_; }
+    host::World& world() {
+        return *world_;
+    }
+    host::Input& input() {
+        return *input_;
+    }
+    host::AssetLibrary& assets() {
+        return *assets_;
+    }
+    host::Console& console() {
+        return *console_;
+    }
+    const Options& options() const {
+        return options_;
+    }
 
 private:
     Options options_;

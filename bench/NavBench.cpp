@@ -25,8 +25,8 @@ PathGraph& BuildLevel(World& world) {
     Box(world, {-20, 0.15f, -20}, {12, 0.3f, 12});  // a raised section, climbable
     for (int i = 0; i < 6; ++i) Box(world, {-25.0f + i * 10, 1.5f, 5}, {1, 3, 14});
     for (int i = 0; i < 40; ++i)
-        Box(world, {rng.Range(-28.0f, 28.0f), 1, rng.Range(-28.0f, 28.0f)}, {rng.Range(0.5f, 3.0f), 2, rng.Range(0.5f, 3.0f)},
-            rng.Range(0.0f, 90.0f));
+        Box(world, {rng.Range(-28.0f, 28.0f), 1, rng.Range(-28.0f, 28.0f)},
+            {rng.Range(0.5f, 3.0f), 2, rng.Range(0.5f, 3.0f)}, rng.Range(0.0f, 90.0f));
     auto* g = world.CreateObject("Pathfinding").AddComponent<PathGraph>();
     g->scanOnStart = false;
     return *g;

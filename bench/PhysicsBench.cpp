@@ -50,7 +50,8 @@ void BuildLevel(World& world, int bodies, bool walking = true) {
     }
     for (int i = 0; i < bodies; ++i) {
         GameObject& o = world.CreateObject("Body");
-        o.transform().SetPosition({rng.Range(-28.0f, 28.0f), rng.Range(0.5f, 3.0f), rng.Range(-28.0f, 28.0f)});
+        o.transform().SetPosition(
+            {rng.Range(-28.0f, 28.0f), rng.Range(0.5f, 3.0f), rng.Range(-28.0f, 28.0f)});
         if (i % 2) {
             o.AddComponent<SphereCollider>()->radius = 0.4f;
         } else {

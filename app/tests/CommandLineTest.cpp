@@ -10,9 +10,10 @@ namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
     Options o = CommandLine::Parse(std::vector<std::string>{
-        "--headless", "--frame-time", "0.02", "--frames", "120", "--seconds=3.5", "--scene", "a.json", "--seed", "42",
-        "--data-dir", "/tmp/d", "--log", "--width", "720", "--height", "1280", "--input", "t.json", "--exec",
-        "set A.B.c 1; quit", "--dump-state", "s.json"});
+        "--headless",   "--frame-time", "0.02", "--frames",   "120",    "--seconds=3.5", "--scene",
+        "a.json",       "--seed",       "42",   "--data-dir", "/tmp/d", "--log",         "--width",
+        "720",          "--height",     "1280", "--input",    "t.json", "--exec",        "set A.B.c 1; quit",
+        "--dump-state", "s.json"});
     EXPECT_TRUE(o.headless);
     EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
     EXPECT_EQ(o.frames, 120);

@@ -58,11 +58,16 @@ protected:
     }
     std::vector<std::string> DemoArgs(const fs::path& dump, const std::string& seed = "7") {
         return {"--headless",
-                "--scene", std::string(MECHLINE_SOURCE_DIR) + "/assets/scenes/demo.json",
-                "--seed", seed,
-                "--input", data + "/demo_timeline.json",
-                "--exec", "set DemoCounter.label \"e2e\"; set Level/Spawner.DemoSpawner.maxCount 3",
-                "--dump-state", dump.string()};
+                "--scene",
+                std::string(MECHLINE_SOURCE_DIR) + "/assets/scenes/demo.json",
+                "--seed",
+                seed,
+                "--input",
+                data + "/demo_timeline.json",
+                "--exec",
+                "set DemoCounter.label \"e2e\"; set Level/Spawner.DemoSpawner.maxCount 3",
+                "--dump-state",
+                dump.string()};
     }
     static const nlohmann::json* Object(const nlohmann::json& dump, const std::string& path) {
         for (const auto& o : dump["objects"])
@@ -86,10 +91,10 @@ TEST_F(EndToEndTest, DemoRunsWithInputExecAndDump) {
     const auto& counter = (*managers)["components"][0];
     EXPECT_EQ(counter["type"], "DemoCounter");
     const auto& f = counter["fields"];
-    EXPECT_EQ(f["label"], "e2e");                          // --exec
-    EXPECT_EQ(f["taps"], 1);                               // pointer down at 0.5 s
+    EXPECT_EQ(f["label"], "e2e");  // --exec
+    EXPECT_EQ(f["taps"], 1);       // pointer down at 0.5 s
     EXPECT_EQ(f["lastTap"], nlohmann::json::parse("[270.0, 700.0]"));
-    EXPECT_EQ(f["presses"], 1);                            // Q at 1.0 s
+    EXPECT_EQ(f["presses"], 1);  // Q at 1.0 s
     EXPECT_EQ(f["history"], nlohmann::json::parse("[60]"));
     EXPECT_EQ(f["offset"], nlohmann::json::parse("[1.0, 2.0, 3.0]"));  // timeline command
     EXPECT_EQ(f["target"], "Level/Zones/HeadZone");
@@ -117,8 +122,9 @@ TEST_F(EndToEndTest, ReplaysWithTheSameSeedGiveTheSameDump) {
 }
 
 TEST_F(EndToEndTest, FramesLimitTheRun) {
-    RunResult run = Mechline({"--headless", "--scene", std::string(MECHLINE_SOURCE_DIR) + "/assets/scenes/demo.json", "--frames",
-                        "5", "--dump-state", (dir / "f.json").string()});
+    RunResult run =
+        Mechline({"--headless", "--scene", std::string(MECHLINE_SOURCE_DIR) + "/assets/scenes/demo.json",
+                  "--frames", "5", "--dump-state", (dir / "f.json").string()});
     ASSERT_EQ(run.code, 0) << run.output;
     nlohmann::json dump = nlohmann::json::parse(Read(dir / "f.json"));
     EXPECT_EQ(dump["frame"], 5);

@@ -6,7 +6,8 @@ namespace host {
 
 PartPose PartTrack::Evaluate(float t, float clipLength, bool loop) const {
     switch (kind) {
-        case Kind::Pose: return pose;
+        case Kind::Pose:
+            return pose;
         case Kind::Sine: {
             float s = std::sin(2 * kPi * (frequency * t + phase));
             return {pose.position * s, pose.rotation * s};
@@ -21,7 +22,8 @@ PartPose PartTrack::Evaluate(float t, float clipLength, bool loop) const {
                 if (t <= b.time) {
                     float span = b.time - a.time;
                     float f = span > 1e-6f ? (t - a.time) / span : 1.0f;
-                    return {Lerp(a.pose.position, b.pose.position, f), Lerp(a.pose.rotation, b.pose.rotation, f)};
+                    return {Lerp(a.pose.position, b.pose.position, f),
+                            Lerp(a.pose.rotation, b.pose.rotation, f)};
                 }
             }
             return keys.back().pose;

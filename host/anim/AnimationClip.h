@@ -23,11 +23,11 @@ struct PartTrack {
     enum class Kind { Sine, Pose, Keys };
     std::string part;  // path of a child of the animated object ("Arms/Left")
     Kind kind = Kind::Pose;
-    PartPose pose;          // Sine: the amplitudes; Pose: the fixed offset
-    float frequency = 1;    // Sine: cycles per second
-    float phase = 0;        // Sine: in cycles
+    PartPose pose;                   // Sine: the amplitudes; Pose: the fixed offset
+    float frequency = 1;             // Sine: cycles per second
+    float phase = 0;                 // Sine: in cycles
     std::vector<AnimationKey> keys;  // Keys: by time, linear between, held after the last
-    int partIndex = -1;     // index into the controller's part list, set when it is built
+    int partIndex = -1;              // index into the controller's part list, set when it is built
 
     PartPose Evaluate(float t, float clipLength, bool loop) const;
 };

@@ -63,7 +63,9 @@ Animator::~Animator() {
         if (AnimatorSystem* s = AnimatorSystem::Find(*w)) s->Remove(*this);
 }
 
-void Animator::OnEnabled() { AnimatorSystem::Of(World::Current()).Add(*this); }
+void Animator::OnEnabled() {
+    AnimatorSystem::Of(World::Current()).Add(*this);
+}
 
 void Animator::OnDisabled() {
     if (AnimatorSystem* s = AnimatorSystem::Find(World::Current())) s->Remove(*this);
@@ -96,7 +98,9 @@ std::span<const AnimatorParameter> Animator::parameters() const {
     return c->parameters;
 }
 
-int Animator::Param(std::string_view name) const { return bound_ ? bound_->FindParameter(name) : -1; }
+int Animator::Param(std::string_view name) const {
+    return bound_ ? bound_->FindParameter(name) : -1;
+}
 
 void Animator::SetBool(std::string_view name, bool value) {
     Bind();
@@ -109,25 +113,29 @@ void Animator::SetBool(std::string_view name, bool value) {
 void Animator::SetFloat(std::string_view name, float value) {
     Bind();
     int p = Param(name);
-    if (p >= 0 && bound_->parameters[size_t(p)].type == AnimatorParameterType::Float) values_[size_t(p)].f = value;
+    if (p >= 0 && bound_->parameters[size_t(p)].type == AnimatorParameterType::Float)
+        values_[size_t(p)].f = value;
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
     Bind();
     int p = Param(name);
-    if (p >= 0 && bound_->parameters[size_t(p)].type == AnimatorParameterType::Int) values_[size_t(p)].i = value;
+    if (p >= 0 && bound_->parameters[size_t(p)].type == AnimatorParameterType::Int)
+        values_[size_t(p)].i = value;
 }
 
 void Animator::SetTrigger(std::string_view name) {
     Bind();
     int p = Param(name);
-    if (p >= 0 && bound_->parameters[size_t(p)].type == AnimatorParameterType::Trigger) values_[size_t(p)].b = true;
+    if (p >= 0 && bound_->parameters[size_t(p)].type == AnimatorParameterType::Trigger)
+        values_[size_t(p)].b = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     Bind();
     int p = Param(name);
-    if (p >= 0 && bound_->parameters[size_t(p)].type == AnimatorParameterType::Trigger) values_[size_t(p)].b = false;
+    if (p >= 0 && bound_->parameters[size_t(p)].type == AnimatorParameterType::Trigger)
+        values_[size_t(p)].b = false;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -186,12 +194,18 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     const Value& v = values_[size_t(c.parameter)];
     float x = p.type == AnimatorParameterType::Int ? float(v.i) : v.f;
     switch (c.mode) {
-        case ConditionMode::If: return v.b;
-        case ConditionMode::IfNot: return !v.b;
-        case ConditionMode::Greater: return x > c.threshold;
-        case ConditionMode::Less: return x < c.threshold;
-        case ConditionMode::Equals: return x == c.threshold;
-        case ConditionMode::NotEqual: return x != c.threshold;
+        case ConditionMode::If:
+            return v.b;
+        case ConditionMode::IfNot:
+            return !v.b;
+        case ConditionMode::Greater:
+            return x > c.threshold;
+        case ConditionMode::Less:
+            return x < c.threshold;
+        case ConditionMode::Equals:
+            return x == c.threshold;
+        case ConditionMode::NotEqual:
+            return x != c.threshold;
     }
     return false;
 }
@@ -231,9 +245,11 @@ void Animator::Advance(float dt) {
         if (t.from >= 0 && t.from != state_) continue;
         if (t.from < 0 && t.to == state_ && !t.canTransitionToSelf) continue;
         if (t.exitTime >= 0 && normalizedTime() < t.exitTime) continue;
-        if (!std::all_of(t.conditions.begin(), t.conditions.end(), [&](const auto& k) { return Holds(k); })) continue;
+        if (!std::all_of(t.conditions.begin(), t.conditions.end(), [&](const auto& k) { return Holds(k); }))
+            continue;
         for (const auto& k : t.conditions)
-            if (c.parameters[size_t(k.parameter)].type == AnimatorParameterType::Trigger) values_[size_t(k.parameter)].b = false;
+            if (c.parameters[size_t(k.parameter)].type == AnimatorParameterType::Trigger)
+                values_[size_t(k.parameter)].b = false;
         Enter(t.to, t.duration);
         break;
     }
@@ -285,6 +301,8 @@ void Animator::FireEvents(float from, float to) {
     }
 }
 
-void RegisterAnimComponents() { ComponentRegistry::Register<Animator>(); }
+void RegisterAnimComponents() {
+    ComponentRegistry::Register<Animator>();
+}
 
 }  // namespace host

@@ -78,8 +78,8 @@ private:
     AnimatorControllerRef bound_;  // the controller the state below belongs to
     std::vector<Value> values_;
     std::vector<Part> parts_;
-    std::vector<PartPose> offsets_;   // last applied, per part
-    std::vector<PartPose> blendFrom_; // the pose a blend starts from
+    std::vector<PartPose> offsets_;    // last applied, per part
+    std::vector<PartPose> blendFrom_;  // the pose a blend starts from
     std::vector<PartPose> scratch_;
     int state_ = -1;
     float stateTime_ = 0;

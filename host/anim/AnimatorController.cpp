@@ -47,7 +47,8 @@ template <class J>
 Vec3 Vector(const J& j, const char* key, const std::string& where) {
     const J* m = Member(j, key);
     if (!m) return {};
-    if (!m->is_array() || m->size() != 3 || !(*m)[0].is_number() || !(*m)[1].is_number() || !(*m)[2].is_number())
+    if (!m->is_array() || m->size() != 3 || !(*m)[0].is_number() || !(*m)[1].is_number() ||
+        !(*m)[2].is_number())
         Fail(where + "." + key, "must be [x, y, z]");
     return {(*m)[0].template get<float>(), (*m)[1].template get<float>(), (*m)[2].template get<float>()};
 }
@@ -63,31 +64,44 @@ const J& List(const J& j, const char* key, const std::string& where) {
 
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "bool";
 }
 
 const char* ModeName(ConditionMode m) {
     switch (m) {
-        case ConditionMode::If: return "if";
-        case ConditionMode::IfNot: return "ifNot";
-        case ConditionMode::Greater: return "greater";
-        case ConditionMode::Less: return "less";
-        case ConditionMode::Equals: return "equals";
-        case ConditionMode::NotEqual: return "notEqual";
+        case ConditionMode::If:
+            return "if";
+        case ConditionMode::IfNot:
+            return "ifNot";
+        case ConditionMode::Greater:
+            return "greater";
+        case ConditionMode::Less:
+            return "less";
+        case ConditionMode::Equals:
+            return "equals";
+        case ConditionMode::NotEqual:
+            return "notEqual";
     }
     return "if";
 }
 
 const char* KindName(PartTrack::Kind k) {
     switch (k) {
-        case PartTrack::Kind::Sine: return "sine";
-        case PartTrack::Kind::Pose: return "pose";
-        case PartTrack::Kind::Keys: return "keys";
+        case PartTrack::Kind::Sine:
+            return "sine";
+        case PartTrack::Kind::Pose:
+            return "pose";
+        case PartTrack::Kind::Keys:
+            return "keys";
     }
     return "pose";
 }
@@ -160,7 +174,8 @@ std::shared_ptr<const AnimatorController> Parse(const J& j) {
                 key.time = Number(keys[n], "time", 0, kw);
                 key.pose.position = Vector(keys[n], "position", kw);
                 key.pose.rotation = Vector(keys[n], "rotation", kw);
-                if (!t.keys.empty() && key.time < t.keys.back().time) Fail(kw + ".time", "keys must be in time order");
+                if (!t.keys.empty() && key.time < t.keys.back().time)
+                    Fail(kw + ".time", "keys must be in time order");
                 t.keys.push_back(key);
             }
             if (t.kind == PartTrack::Kind::Keys && t.keys.empty()) Fail(tw, "a keys track needs \"keys\"");
@@ -221,8 +236,8 @@ std::shared_ptr<const AnimatorController> Parse(const J& j) {
             if (cond.parameter < 0) Fail(cw + ".parameter", "unknown parameter \"" + pname + "\"");
             std::string mode = String(conds[n], "mode", cw);
             bool found = false;
-            for (ConditionMode m : {ConditionMode::If, ConditionMode::IfNot, ConditionMode::Greater, ConditionMode::Less,
-                                    ConditionMode::Equals, ConditionMode::NotEqual})
+            for (ConditionMode m : {ConditionMode::If, ConditionMode::IfNot, ConditionMode::Greater,
+                                    ConditionMode::Less, ConditionMode::Equals, ConditionMode::NotEqual})
                 if (mode == ModeName(m)) {
                     cond.mode = m;
                     found = true;
@@ -245,8 +260,12 @@ Json PoseJson(const PartPose& p, Json& out) {
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlohmann::json& j) { return Parse(j); }
-std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const Json& j) { return Parse(j); }
+std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlohmann::json& j) {
+    return Parse(j);
+}
+std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const Json& j) {
+    return Parse(j);
+}
 
 Json AnimatorController::ToJson() const {
     Json j = Json::object();
@@ -302,8 +321,9 @@ Json AnimatorController::ToJson() const {
         if (t.canTransitionToSelf) tj["canTransitionToSelf"] = true;
         tj["conditions"] = Json::array();
         for (const auto& c : t.conditions)
-            tj["conditions"].push_back(
-                {{"parameter", parameters[size_t(c.parameter)].name}, {"mode", ModeName(c.mode)}, {"threshold", c.threshold}});
+            tj["conditions"].push_back({{"parameter", parameters[size_t(c.parameter)].name},
+                                        {"mode", ModeName(c.mode)},
+                                        {"threshold", c.threshold}});
         j["transitions"].push_back(std::move(tj));
     }
     return j;
@@ -334,7 +354,8 @@ void AnimatorController::Finish() {
     for (auto& clip : clips)
         for (auto& t : clip.tracks) {
             if (t.part.empty())
-                throw AnimatorControllerError("clip \"" + clip.name + "\": a track needs a part (a child path)");
+                throw AnimatorControllerError("clip \"" + clip.name +
+                                              "\": a track needs a part (a child path)");
             auto it = std::find(parts.begin(), parts.end(), t.part);
             if (it == parts.end()) {
                 parts.push_back(t.part);
@@ -394,7 +415,9 @@ Builder& Builder::State(std::string name, std::string_view clip, float speed) {
     s.speed = speed;
     if (!clip.empty()) {
         s.clip = c_->FindClip(clip);
-        if (s.clip < 0) throw AnimatorControllerError("state \"" + s.name + "\": unknown clip \"" + std::string(clip) + "\"");
+        if (s.clip < 0)
+            throw AnimatorControllerError("state \"" + s.name + "\": unknown clip \"" + std::string(clip) +
+                                          "\"");
     }
     c_->states.push_back(std::move(s));
     return *this;
@@ -439,7 +462,8 @@ std::shared_ptr<const AnimatorController> Builder::Build() {
     auto c = std::make_shared<AnimatorController>(*c_);
     if (!defaultName_.empty()) {
         c->defaultState = c->FindState(defaultName_);
-        if (c->defaultState < 0) throw AnimatorControllerError("unknown default state \"" + defaultName_ + "\"");
+        if (c->defaultState < 0)
+            throw AnimatorControllerError("unknown default state \"" + defaultName_ + "\"");
     }
     for (const auto& p : pending_) {
         AnimatorTransition t;
@@ -452,7 +476,8 @@ std::shared_ptr<const AnimatorController> Builder::Build() {
         for (const auto& [name, cond] : p.conditions) {
             AnimatorCondition k = cond;
             k.parameter = c->FindParameter(name);
-            if (k.parameter < 0) throw AnimatorControllerError("transition condition: unknown parameter \"" + name + "\"");
+            if (k.parameter < 0)
+                throw AnimatorControllerError("transition condition: unknown parameter \"" + name + "\"");
             t.conditions.push_back(k);
         }
         c->transitions.push_back(std::move(t));

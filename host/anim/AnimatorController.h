@@ -109,11 +109,13 @@ public:
         Builder& Trigger(std::string name);
         Builder& Clip(AnimationClip clip);
         Builder& State(std::string name, std::string_view clip = {}, float speed = 1);
-        Builder& SpeedParameter(std::string_view parameter);  // of the last state
+        Builder& SpeedParameter(std::string_view parameter);     // of the last state
         Builder& Event(float normalizedTime, std::string name);  // of the last state
         Builder& Default(std::string_view state);
-        Builder& Transition(std::string_view from, std::string_view to, float duration = 0.15f);  // from "any" too
-        Builder& When(std::string_view parameter, ConditionMode mode, float threshold = 0);  // of the last transition
+        Builder& Transition(std::string_view from, std::string_view to,
+                            float duration = 0.15f);  // from "any" too
+        Builder& When(std::string_view parameter, ConditionMode mode,
+                      float threshold = 0);  // of the last transition
         Builder& If(std::string_view parameter) { return When(parameter, ConditionMode::If); }
         Builder& IfNot(std::string_view parameter) { return When(parameter, ConditionMode::IfNot); }
         Builder& ExitTime(float normalizedTime);

@@ -206,7 +206,11 @@ struct FieldTraits<std::vector<T>> {
             try {
                 FieldTraits<T>::Read(out[i], in[i], r);
             } catch (const FieldError& e) {
-                throw FieldError("[" + std::to_string(i) + "]: " + e.what());
+                // Built by appending: GCC 12 warns (-Wrestrict, falsely) on "[" + std::string&&.
+                std::string where = "[";
+                where += std::to_string(i);
+                where += "]: ";
+                throw FieldError(where + e.what());
             }
         }
         v = std::move(out);

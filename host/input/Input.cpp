@@ -157,9 +157,15 @@ bool Input::KeyIn(const std::set<std::string, std::less<>>& keys, std::string_vi
     return keys.find(KeyId(name)) != keys.end();
 }
 
-bool Input::GetKey(std::string_view name) const { return KeyIn(held_, name); }
-bool Input::GetKeyDown(std::string_view name) const { return KeyIn(down_, name); }
-bool Input::GetKeyUp(std::string_view name) const { return KeyIn(up_, name); }
+bool Input::GetKey(std::string_view name) const {
+    return KeyIn(held_, name);
+}
+bool Input::GetKeyDown(std::string_view name) const {
+    return KeyIn(down_, name);
+}
+bool Input::GetKeyUp(std::string_view name) const {
+    return KeyIn(up_, name);
+}
 
 Vec2 Input::move() const {
     if (stick_.x != 0 || stick_.y != 0) {

@@ -11,9 +11,15 @@ int InputAction::Add(int phase, Callback fn, Ref<Component> owner) {
     return id;
 }
 
-int InputAction::OnStarted(Callback fn, Ref<Component> owner) { return Add(0, std::move(fn), owner); }
-int InputAction::OnCanceled(Callback fn, Ref<Component> owner) { return Add(1, std::move(fn), owner); }
-int InputAction::OnPerformed(Callback fn, Ref<Component> owner) { return Add(2, std::move(fn), owner); }
+int InputAction::OnStarted(Callback fn, Ref<Component> owner) {
+    return Add(0, std::move(fn), owner);
+}
+int InputAction::OnCanceled(Callback fn, Ref<Component> owner) {
+    return Add(1, std::move(fn), owner);
+}
+int InputAction::OnPerformed(Callback fn, Ref<Component> owner) {
+    return Add(2, std::move(fn), owner);
+}
 
 void InputAction::Remove(int id) {
     std::erase_if(slots_, [id](const Slot& s) { return s.id == id; });

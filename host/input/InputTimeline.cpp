@@ -30,7 +30,8 @@ InputTimeline::Entry ParseEntry(const json& j) {
 
     auto number = [&](const char* name) {
         auto it = j.find(name);
-        if (it == j.end() || !it->is_number()) throw std::runtime_error(std::string("needs a number \"") + name + "\"");
+        if (it == j.end() || !it->is_number())
+            throw std::runtime_error(std::string("needs a number \"") + name + "\"");
         double v = it->get<double>();
         if (!std::isfinite(v)) throw std::runtime_error(std::string("\"") + name + "\" must be finite");
         return static_cast<float>(v);
@@ -54,7 +55,8 @@ InputTimeline::Entry ParseEntry(const json& j) {
     } else if (auto k = j.find("key"); k != j.end()) {
         e.type = InputTimeline::Entry::Type::Key;
         std::string kind = k->is_string() ? k->get<std::string>() : "";
-        if (kind != "down" && kind != "up") throw std::runtime_error("\"key\" must be \"down\" or \"up\", got " + Short(*k));
+        if (kind != "down" && kind != "up")
+            throw std::runtime_error("\"key\" must be \"down\" or \"up\", got " + Short(*k));
         e.down = kind == "down";
         auto n = j.find("name");
         if (n == j.end() || !n->is_string() || n->get<std::string>().empty())
@@ -112,9 +114,13 @@ InputTimeline InputTimeline::Load(const std::string& file) {
     }
 }
 
-InputTimeline::~InputTimeline() { Detach(); }
+InputTimeline::~InputTimeline() {
+    Detach();
+}
 
-InputTimeline::InputTimeline(InputTimeline&& o) noexcept { *this = std::move(o); }
+InputTimeline::InputTimeline(InputTimeline&& o) noexcept {
+    *this = std::move(o);
+}
 
 InputTimeline& InputTimeline::operator=(InputTimeline&& o) noexcept {
     if (this == &o) return *this;

@@ -31,7 +31,7 @@ public:
         PointerEvent pointer = PointerEvent::Move;
         float x = 0, y = 0;
         bool down = false;
-        std::string name;     // key name or command line
+        std::string name;  // key name or command line
     };
     using CommandFn = std::function<void(const std::string&)>;
 

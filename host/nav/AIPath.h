@@ -18,9 +18,9 @@ public:
     bool canSearch = true;  // destinations are searched for; off keeps the current path
     bool enableRotation = true;
     bool updateRotation = true;
-    MECH_FIELDS(AIPath, NavAgentBase, MECH_FIELD(maxSpeed), MECH_FIELD(maxAcceleration), MECH_FIELD(rotationSpeed),
-                MECH_FIELD(endReachedDistance), MECH_FIELD(canMove), MECH_FIELD(canSearch), MECH_FIELD(enableRotation),
-                MECH_FIELD(updateRotation))
+    MECH_FIELDS(AIPath, NavAgentBase, MECH_FIELD(maxSpeed), MECH_FIELD(maxAcceleration),
+                MECH_FIELD(rotationSpeed), MECH_FIELD(endReachedDistance), MECH_FIELD(canMove),
+                MECH_FIELD(canSearch), MECH_FIELD(enableRotation), MECH_FIELD(updateRotation))
 
     void SetDestination(Vec3 p);
     // Standing within endReachedDistance (horizontally) of the destination, the path done.

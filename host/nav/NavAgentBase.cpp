@@ -11,7 +11,9 @@ NavAgentBase::~NavAgentBase() {
         if (NavSystem* s = NavSystem::Find(*w)) s->Remove(*this);
 }
 
-void NavAgentBase::OnEnabled() { NavSystem::Of(World::Current()).Add(*this); }
+void NavAgentBase::OnEnabled() {
+    NavSystem::Of(World::Current()).Add(*this);
+}
 
 void NavAgentBase::OnDisabled() {
     // Leaves the crowd; the destination stays for when it is enabled again.

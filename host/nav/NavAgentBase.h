@@ -45,9 +45,9 @@ protected:
         float acceleration = 8.0f;
         float angularSpeed = 120.0f;  // degrees per second
         float stopDistance = 0.0f;
-        bool move = true;     // positions are applied (and the agent walks)
-        bool rotate = true;   // turns toward its motion
-        bool brake = true;    // slows down before the end
+        bool move = true;    // positions are applied (and the agent walks)
+        bool rotate = true;  // turns toward its motion
+        bool brake = true;   // slows down before the end
     };
     virtual Settings settings() const = 0;
     // Called at the start of each nav update, before movement (a destination setter runs here).
@@ -59,7 +59,7 @@ private:
     PathGraph* attached_ = nullptr;
     int crowdIndex_ = -1;
     Vec3 destination_{};
-    Vec3 requested_{};    // the destination last sent to the crowd
+    Vec3 requested_{};  // the destination last sent to the crowd
     bool hasDestination_ = false;
     bool needsRequest_ = false;
     bool arrived_ = false;

@@ -17,9 +17,9 @@ public:
     bool isStopped = false;
     bool updatePosition = true;
     bool updateRotation = true;
-    MECH_FIELDS(NavMeshAgent, NavAgentBase, MECH_FIELD(speed), MECH_FIELD(angularSpeed), MECH_FIELD(acceleration),
-                MECH_FIELD(stoppingDistance), MECH_FIELD(autoBraking), MECH_FIELD(isStopped), MECH_FIELD(updatePosition),
-                MECH_FIELD(updateRotation))
+    MECH_FIELDS(NavMeshAgent, NavAgentBase, MECH_FIELD(speed), MECH_FIELD(angularSpeed),
+                MECH_FIELD(acceleration), MECH_FIELD(stoppingDistance), MECH_FIELD(autoBraking),
+                MECH_FIELD(isStopped), MECH_FIELD(updatePosition), MECH_FIELD(updateRotation))
 
     bool SetDestination(Vec3 target);
     void ResetPath() { ClearDestination(); }

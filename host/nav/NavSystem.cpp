@@ -40,13 +40,17 @@ void NavSystem::Add(PathGraph& g) {
     if (std::find(graphs_.begin(), graphs_.end(), &g) == graphs_.end()) graphs_.push_back(&g);
 }
 
-void NavSystem::Remove(PathGraph& g) { std::erase(graphs_, &g); }
+void NavSystem::Remove(PathGraph& g) {
+    std::erase(graphs_, &g);
+}
 
 void NavSystem::Add(NavAgentBase& a) {
     if (std::find(agents_.begin(), agents_.end(), &a) == agents_.end()) agents_.push_back(&a);
 }
 
-void NavSystem::Remove(NavAgentBase& a) { std::erase(agents_, &a); }
+void NavSystem::Remove(NavAgentBase& a) {
+    std::erase(agents_, &a);
+}
 
 void NavSystem::Update(float dt) {
     // Agents find their graph: the one they name, else the first one in the loaded scenes.

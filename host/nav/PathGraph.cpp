@@ -75,7 +75,8 @@ void Corners(const Collider& c, Vec3 out[8]) {
         return;
     }
     Bounds b = c.bounds();
-    for (int i = 0; i < 8; ++i) out[i] = {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
+    for (int i = 0; i < 8; ++i)
+        out[i] = {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
 }
 
 // Convex hull of points in the XZ plane (monotone chain), counter-clockwise seen from above.
@@ -110,7 +111,8 @@ void AddBox(Geometry& g, const Vec3 c[8], bool walkable) {
         g.bmax[2] = std::max(g.bmax[2], c[i].z);
     }
     // Faces by corner bits: -x, +x, -y, +y, -z, +z.
-    static const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    static const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                    {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
     for (const auto& f : faces) {
         Vec3 fc = (c[f[0]] + c[f[1]] + c[f[2]] + c[f[3]]) / 4.0f;
         Vec3 out = fc - mid;
@@ -162,7 +164,9 @@ PathGraph::~PathGraph() {
     }
 }
 
-void PathGraph::OnEnabled() { NavSystem::Of(World::Current()).Add(*this); }
+void PathGraph::OnEnabled() {
+    NavSystem::Of(World::Current()).Add(*this);
+}
 
 void PathGraph::OnDisabled() {
     for (NavAgentBase* a : std::vector<NavAgentBase*>(agents_)) Detach(*a);
@@ -173,8 +177,12 @@ void PathGraph::OnBegin() {
     if (scanOnStart && !scanned()) Scan();
 }
 
-bool PathGraph::scanned() const { return data_ && data_->polygons > 0; }
-int PathGraph::polygonCount() const { return data_ ? data_->polygons : 0; }
+bool PathGraph::scanned() const {
+    return data_ && data_->polygons > 0;
+}
+int PathGraph::polygonCount() const {
+    return data_ ? data_->polygons : 0;
+}
 
 bool PathGraph::Scan() {
     Geometry g = Gather(*this);
@@ -215,14 +223,17 @@ bool PathGraph::Scan() {
     {
         // Walkable by slope, only for triangles of walkable colliders.
         std::vector<unsigned char> bySlope(static_cast<size_t>(ntris), 0);
-        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, g.tris.data(), ntris, bySlope.data());
-        for (int i = 0; i < ntris; ++i) areas[size_t(i)] = g.walkable[size_t(i)] ? bySlope[size_t(i)] : RC_NULL_AREA;
+        rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.verts.data(), nverts, g.tris.data(), ntris,
+                                bySlope.data());
+        for (int i = 0; i < ntris; ++i)
+            areas[size_t(i)] = g.walkable[size_t(i)] ? bySlope[size_t(i)] : RC_NULL_AREA;
     }
 
     std::unique_ptr<rcHeightfield, Deleter<rcHeightfield, rcFreeHeightField>> hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return fail("cannot make the height field");
-    if (!rcRasterizeTriangles(&ctx, g.verts.data(), nverts, g.tris.data(), areas.data(), ntris, *hf, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, g.verts.data(), nverts, g.tris.data(), areas.data(), ntris, *hf,
+                              cfg.walkableClimb))
         return fail("cannot rasterize the geometry");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
@@ -237,7 +248,8 @@ bool PathGraph::Scan() {
     for (const auto& v : g.volumes) {
         float hmin = v.bottom - 0.05f, hmax = v.top - 0.15f;
         if (hmax <= hmin || v.hull.size() < 9) continue;
-        rcMarkConvexPolyArea(&ctx, v.hull.data(), static_cast<int>(v.hull.size() / 3), hmin, hmax, RC_NULL_AREA, *chf);
+        rcMarkConvexPolyArea(&ctx, v.hull.data(), static_cast<int>(v.hull.size() / 3), hmin, hmax,
+                             RC_NULL_AREA, *chf);
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("cannot erode the walkable area");
     // Monotone partitioning: about twice as fast as watershed, with longer polygons that the
@@ -249,12 +261,16 @@ bool PathGraph::Scan() {
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
         return fail("cannot build contours");
     std::unique_ptr<rcPolyMesh, Deleter<rcPolyMesh, rcFreePolyMesh>> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail("cannot build polygons");
-    std::unique_ptr<rcPolyMeshDetail, Deleter<rcPolyMeshDetail, rcFreePolyMeshDetail>> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+        return fail("cannot build polygons");
+    std::unique_ptr<rcPolyMeshDetail, Deleter<rcPolyMeshDetail, rcFreePolyMeshDetail>> dmesh(
+        rcAllocPolyMeshDetail());
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return fail("cannot build the detail mesh");
     if (pmesh->npolys == 0) return fail("nothing walkable: no floor wide enough for the agents");
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;
@@ -279,7 +295,8 @@ bool PathGraph::Scan() {
     params.buildBvTree = true;
     unsigned char* navData = nullptr;
     int navSize = 0;
-    if (!dtCreateNavMeshData(&params, &navData, &navSize)) return fail("cannot make the navigation mesh data");
+    if (!dtCreateNavMeshData(&params, &navData, &navSize))
+        return fail("cannot make the navigation mesh data");
 
     auto data = std::make_unique<NavMeshData>();
     data->mesh.reset(dtAllocNavMesh());
@@ -288,7 +305,8 @@ bool PathGraph::Scan() {
         return fail("cannot start the navigation mesh");
     }
     data->query.reset(dtAllocNavMeshQuery());
-    if (!data->query || dtStatusFailed(data->query->init(data->mesh.get(), 4096))) return fail("cannot start queries");
+    if (!data->query || dtStatusFailed(data->query->init(data->mesh.get(), 4096)))
+        return fail("cannot start queries");
     data->crowd.reset(dtAllocCrowd());
     if (!data->crowd || !data->crowd->init(kMaxAgents, std::max(agentRadius, 0.1f) * 2, data->mesh.get()))
         return fail("cannot start the crowd");
@@ -312,7 +330,8 @@ bool PathGraph::ClosestPoint(Vec3 p, Vec3& out, float range) const {
     const float pos[3] = {p.x, p.y, p.z};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(data_->query->findNearestPoly(pos, ext, &data_->filter, &ref, nearest)) || !ref) return false;
+    if (dtStatusFailed(data_->query->findNearestPoly(pos, ext, &data_->filter, &ref, nearest)) || !ref)
+        return false;
     out = {nearest[0], nearest[1], nearest[2]};
     return true;
 }
@@ -343,7 +362,8 @@ PathStatus PathGraph::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) c
     float straight[kMaxStraight * 3];
     int ns = 0;
     q.findStraightPath(sa, end, path, n, straight, nullptr, nullptr, &ns, kMaxStraight);
-    for (int i = 0; i < ns; ++i) corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    for (int i = 0; i < ns; ++i)
+        corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
     return partial ? PathStatus::Partial : PathStatus::Complete;
 }
 
@@ -472,13 +492,24 @@ void PathGraph::Update(float dt) {
             a->remaining_ = 0;
             continue;
         }
+        if (a->arrived_ && a->stopped_) {
+            // Shoved off its place by others: walk back.
+            const float* tp = ca->corridor.getTarget();
+            Vec3 off = Vec3{tp[0], tp[1], tp[2]} - t.position();
+            if (Vec2{off.x, off.z}.magnitude() > std::max(s.stopDistance, 0.05f) + 0.25f) {
+                a->arrived_ = false;
+                a->needsRequest_ = true;
+            }
+            continue;
+        }
         if (a->pathPending() || a->stopped_) continue;
         const dtPolyRef* path = ca->corridor.getPath();
         int npath = ca->corridor.getPathCount();
         float straight[kMaxStraight * 3];
         int ns = 0;
         if (npath > 0)
-            q.findStraightPath(ca->npos, ca->corridor.getTarget(), path, npath, straight, nullptr, nullptr, &ns, kMaxStraight);
+            q.findStraightPath(ca->npos, ca->corridor.getTarget(), path, npath, straight, nullptr, nullptr,
+                               &ns, kMaxStraight);
         float left = 0;
         Vec3 prev{ca->npos[0], ca->npos[1], ca->npos[2]};
         for (int i = 0; i < ns; ++i) {
@@ -490,7 +521,8 @@ void PathGraph::Update(float dt) {
         const float* tp = ca->corridor.getTarget();
         Vec3 end{tp[0], tp[1], tp[2]};
         Vec3 off = end - a->destination_;
-        bool reachable = Vec2{off.x, off.z}.magnitude() <= std::max(agentRadius * 0.5f, 0.1f) && std::fabs(off.y) <= agentHeight;
+        bool reachable = Vec2{off.x, off.z}.magnitude() <= std::max(agentRadius * 0.5f, 0.1f) &&
+                         std::fabs(off.y) <= agentHeight;
         a->status_ = reachable ? PathStatus::Complete : PathStatus::Partial;
         float stopAt = std::max(s.stopDistance, 0.05f);
         if (left <= stopAt) {

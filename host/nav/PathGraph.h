@@ -29,9 +29,9 @@ public:
     float maxSlope = 45.0f;  // degrees
     float cellSize = 0.25f;  // horizontal resolution of the build, metres
     bool scanOnStart = true;
-    MECH_FIELDS(PathGraph, Component, MECH_FIELD(walkableLayers), MECH_FIELD(obstacleLayers), MECH_FIELD(agentRadius),
-                MECH_FIELD(agentHeight), MECH_FIELD(maxClimb), MECH_FIELD(maxSlope), MECH_FIELD(cellSize),
-                MECH_FIELD(scanOnStart))
+    MECH_FIELDS(PathGraph, Component, MECH_FIELD(walkableLayers), MECH_FIELD(obstacleLayers),
+                MECH_FIELD(agentRadius), MECH_FIELD(agentHeight), MECH_FIELD(maxClimb), MECH_FIELD(maxSlope),
+                MECH_FIELD(cellSize), MECH_FIELD(scanOnStart))
 
     PathGraph();
     ~PathGraph() override;

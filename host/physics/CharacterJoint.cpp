@@ -11,7 +11,9 @@ CharacterJoint::~CharacterJoint() {
             if (PhysicsScene* s = PhysicsScene::Find(*w)) s->Remove(*this);
 }
 
-void CharacterJoint::OnEnabled() { PhysicsScene::Of(World::Current()).Add(*this); }
+void CharacterJoint::OnEnabled() {
+    PhysicsScene::Of(World::Current()).Add(*this);
+}
 
 void CharacterJoint::OnDisabled() {
     if (PhysicsScene* s = PhysicsScene::Find(World::Current())) s->Remove(*this);

@@ -16,7 +16,9 @@ Collider::~Collider() {
             if (PhysicsScene* s = PhysicsScene::Find(*w)) s->Forget(*this);
 }
 
-void Collider::OnEnabled() { PhysicsScene::Of(World::Current()).Add(*this); }
+void Collider::OnEnabled() {
+    PhysicsScene::Of(World::Current()).Add(*this);
+}
 
 void Collider::OnDisabled() {
     if (PhysicsScene* s = PhysicsScene::Find(World::Current())) s->Remove(*this);
@@ -40,7 +42,9 @@ Bounds Collider::bounds() const {
     Vec3 as{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
     Vec3 half;
     switch (d.shape) {
-        case Shape::Box: half = Scale(Vec3{std::fabs(d.size.x), std::fabs(d.size.y), std::fabs(d.size.z)}, as) * 0.5f; break;
+        case Shape::Box:
+            half = Scale(Vec3{std::fabs(d.size.x), std::fabs(d.size.y), std::fabs(d.size.z)}, as) * 0.5f;
+            break;
         case Shape::Sphere: {
             float r = std::fabs(d.radius) * std::max({as.x, as.y, as.z});
             half = {r, r, r};
@@ -61,7 +65,8 @@ Bounds Collider::bounds() const {
     // The rotated box's extent along each world axis.
     Quat q = t.rotation();
     Vec3 ax = q * Vec3{half.x, 0, 0}, ay = q * Vec3{0, half.y, 0}, az = q * Vec3{0, 0, half.z};
-    Vec3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+    Vec3 ext{std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+             std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
              std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
     Vec3 c = worldCenter();
     return {c - ext, c + ext};

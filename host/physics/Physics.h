@@ -16,7 +16,9 @@ class Rigidbody;
 // A layer mask: bit n stands for layer n.
 using LayerMask = int32_t;
 constexpr LayerMask kAllLayers = -1;
-constexpr LayerMask LayerBit(int layer) { return static_cast<LayerMask>(1u << (layer & 31)); }
+constexpr LayerMask LayerBit(int layer) {
+    return static_cast<LayerMask>(1u << (layer & 31));
+}
 
 // Whether ray casts report trigger colliders; they skip them by default.
 enum class QueryTriggers { Ignore, Collide };
@@ -39,8 +41,8 @@ public:
     // collider does not hit that collider.
     static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                         LayerMask layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
-    static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity, LayerMask layerMask = kAllLayers,
-                        QueryTriggers triggers = QueryTriggers::Ignore);
+    static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                        LayerMask layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
 
     static Vec3 gravity();
     static void SetGravity(Vec3 g);

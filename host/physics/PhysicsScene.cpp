@@ -1,8 +1,8 @@
 #include "host/physics/PhysicsScene.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,34 +21,42 @@ namespace host {
 
 namespace {
 
-btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quat FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 constexpr float kTeleportEpsilon = 1e-5f;
 // Overlap counts from touching on; Bullet's margins make exact zero rare, so allow a hair.
 constexpr btScalar kTouchDistance = 1e-4f;
-constexpr float kRayCap = 1e5f;
-constexpr int kSolidGroup = 1;
-constexpr int kTriggerGroup = 2;  // an "unlimited" ray, far beyond any level
+constexpr float kRayCap = 1e5f;  // an "unlimited" ray, far beyond any level
 
-// Unity-style drag (v /= 1 + drag * dt each step) as Bullet's damping ((1 - d)^dt).
+// Drag as a per-step divisor (v /= 1 + drag * dt) expressed as Bullet's damping ((1 - d)^dt).
 btScalar DampingFor(float drag, float dt) {
     if (drag <= 0 || dt <= 0) return 0;
     double d = 1.0 - std::pow(1.0 + double(drag) * dt, -1.0 / dt);
     return static_cast<btScalar>(std::clamp(d, 0.0, 1.0));
 }
 
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 struct ShapeKey {
     Collider::ShapeDesc desc;
     Vec3 scale{};
     bool operator==(const ShapeKey& o) const {
         return desc.shape == o.desc.shape && desc.center == o.desc.center && desc.size == o.desc.size &&
-               desc.radius == o.desc.radius && desc.height == o.desc.height && desc.direction == o.desc.direction &&
-               scale == o.scale;
+               desc.radius == o.desc.radius && desc.height == o.desc.height &&
+               desc.direction == o.desc.direction && scale == o.scale;
     }
 };
 
@@ -56,7 +64,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::ShapeDesc& d, Vec3 s
     switch (d.shape) {
         case Collider::Shape::Box: {
             Vec3 h = Scale(Abs(d.size), scale) * 0.5f;
-            auto s = std::make_unique<btBoxShape>(btVector3(std::max(h.x, 1e-3f), std::max(h.y, 1e-3f), std::max(h.z, 1e-3f)));
+            auto s = std::make_unique<btBoxShape>(
+                btVector3(std::max(h.x, 1e-3f), std::max(h.y, 1e-3f), std::max(h.z, 1e-3f)));
             s->setMargin(std::min({0.02f, std::max(h.x, 1e-3f), std::max(h.y, 1e-3f), std::max(h.z, 1e-3f)}));
             return s;
         }
@@ -90,7 +99,9 @@ btTransform ColliderPose(const Collider& c, Vec3 scale) {
     return btTransform(ToBt(r), ToBt(p));
 }
 
-btTransform ObjectPose(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+btTransform ObjectPose(const Transform& t) {
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
 
 bool SamePose(const btTransform& a, const btTransform& b) {
     if ((a.getOrigin() - b.getOrigin()).length2() > kTeleportEpsilon * kTeleportEpsilon) return false;
@@ -124,7 +135,7 @@ struct BodyProxy {
     std::unique_ptr<btRigidBody> body;
     btCompoundShape compound{true, 4};
     btSphereShape placeholder{0.01f};
-    bool dirty = true;   // the compound needs rebuilding
+    bool dirty = true;  // the compound needs rebuilding
     bool inWorld = false;
     bool hasShape = false;
     bool direct = false;  // one collider at the body's origin: its shape without a compound
@@ -277,7 +288,8 @@ struct PhysicsScene::Impl {
         Rigidbody& rb = *bp.rb;
         if (bp.inWorld) dynamics.removeRigidBody(bp.body.get());
         bp.inWorld = false;
-        while (bp.compound.getNumChildShapes() > 0) bp.compound.removeChildShapeByIndex(bp.compound.getNumChildShapes() - 1);
+        while (bp.compound.getNumChildShapes() > 0)
+            bp.compound.removeChildShapeByIndex(bp.compound.getNumChildShapes() - 1);
         btTransform bodyPose = ObjectPose(rb.transform());
         btTransform inv = bodyPose.inverse();
         bp.hasShape = false;
@@ -290,7 +302,8 @@ struct PhysicsScene::Impl {
             ++solids;
             only = cp;
         }
-        if (solids == 1 && &only->collider->gameObject() == &rb.gameObject() && only->collider->center == Vec3{}) {
+        if (solids == 1 && &only->collider->gameObject() == &rb.gameObject() &&
+            only->collider->center == Vec3{}) {
             only->inCompound = true;
             bp.direct = true;
             bp.hasShape = true;
@@ -304,7 +317,8 @@ struct PhysicsScene::Impl {
                 bp.hasShape = true;
             }
             bp.compound.recalculateLocalAabb();
-            bp.body->setCollisionShape(bp.hasShape ? static_cast<btCollisionShape*>(&bp.compound) : &bp.placeholder);
+            bp.body->setCollisionShape(bp.hasShape ? static_cast<btCollisionShape*>(&bp.compound)
+                                                   : &bp.placeholder);
         }
         bp.settingsApplied = false;
         bp.dirty = false;
@@ -313,9 +327,10 @@ struct PhysicsScene::Impl {
     void ApplySettings(BodyProxy& bp, float dt) {
         Rigidbody& rb = *bp.rb;
         int layer = rb.gameObject().layer();
-        bool same = bp.settingsApplied && bp.mass == rb.mass && bp.drag == rb.drag && bp.angularDrag == rb.angularDrag &&
-                    bp.useGravity == rb.useGravity && bp.isKinematic == rb.isKinematic &&
-                    bp.freezeRotation == rb.freezeRotation && bp.layer == layer && bp.inWorld;
+        bool same = bp.settingsApplied && bp.mass == rb.mass && bp.drag == rb.drag &&
+                    bp.angularDrag == rb.angularDrag && bp.useGravity == rb.useGravity &&
+                    bp.isKinematic == rb.isKinematic && bp.freezeRotation == rb.freezeRotation &&
+                    bp.layer == layer && bp.inWorld;
         if (same) return;
         btRigidBody* body = bp.body.get();
         if (bp.inWorld) dynamics.removeRigidBody(body);
@@ -325,7 +340,8 @@ struct PhysicsScene::Impl {
         if (mass > 0) body->getCollisionShape()->calculateLocalInertia(mass, inertia);
         body->setMassProps(mass, inertia);
         body->updateInertiaTensor();
-        int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        int flags = body->getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (rb.isKinematic) {
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
             body->setActivationState(DISABLE_DEACTIVATION);
@@ -363,7 +379,8 @@ struct PhysicsScene::Impl {
             BodyProxy* attached = FindAttached(c);
             int layer = c.gameObject().layer();
             bool shapeChanged = !cp.built || !(key == cp.key);
-            bool roleChanged = shapeChanged || attached != cp.body || c.isTrigger != cp.trigger || layer != cp.layer;
+            bool roleChanged =
+                shapeChanged || attached != cp.body || c.isTrigger != cp.trigger || layer != cp.layer;
             if (!roleChanged) continue;
             DetachFromBody(cp);
             RemoveStatic(cp);
@@ -382,12 +399,7 @@ struct PhysicsScene::Impl {
             if (!cp.queryAdded) {
                 cp.query.setWorldTransform(ColliderPose(c, scale));
                 cp.aabbFresh = false;
-                // Only pairs with a trigger matter to the query broadphase; rays filter themselves.
-                if (cp.trigger) {
-                    query.addCollisionObject(&cp.query, kTriggerGroup, -1);
-                } else {
-                    query.addCollisionObject(&cp.query, kSolidGroup, kTriggerGroup);
-                }
+                query.addCollisionObject(&cp.query, -1, -1);  // rays and overlap tests filter themselves
                 cp.queryAdded = true;
             }
             cp.body = attached;
@@ -401,7 +413,8 @@ struct PhysicsScene::Impl {
                 cp.statik->setUserPointer(&cp);
                 // As Bullet does for static bodies: asleep, so resting bodies skip the pair.
                 cp.statik->setActivationState(ISLAND_SLEEPING);
-                dynamics.addCollisionObject(cp.statik.get(), LayerBit(layer), static_cast<int>(layerMasks[layer & 31]));
+                dynamics.addCollisionObject(cp.statik.get(), LayerBit(layer),
+                                            static_cast<int>(layerMasks[layer & 31]));
                 cp.staticLayer = layer;
             }
         }
@@ -415,7 +428,8 @@ struct PhysicsScene::Impl {
             if (bp.rb->isKinematic) {
                 bp.moved = !bp.hasWritten || !SamePose(pose, bp.written);
                 body->setWorldTransform(pose);
-                if (body->getMotionState() == nullptr && !bp.hasWritten) body->setInterpolationWorldTransform(pose);
+                if (body->getMotionState() == nullptr && !bp.hasWritten)
+                    body->setInterpolationWorldTransform(pose);
                 bp.hasWritten = true;
                 bp.written = pose;
             } else if (!bp.hasWritten || !SamePose(pose, bp.written)) {
@@ -542,7 +556,8 @@ struct PhysicsScene::Impl {
         btGjkEpaSolver2::sResults r;
         btVector3 guess = b.query.getWorldTransform().getOrigin() - a.query.getWorldTransform().getOrigin();
         if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);
-        if (!btGjkEpaSolver2::Distance(sa, a.query.getWorldTransform(), sb, b.query.getWorldTransform(), guess, r))
+        if (!btGjkEpaSolver2::Distance(sa, a.query.getWorldTransform(), sb, b.query.getWorldTransform(),
+                                       guess, r))
             return r.status == btGjkEpaSolver2::sResults::Penetrating;
         // GJK ran on the cores; the margins (a sphere's or capsule's radius) come on top.
         return r.distance - sa->getMarginNonVirtual() - sb->getMarginNonVirtual() <= kTouchDistance;
@@ -599,7 +614,8 @@ struct PhysicsScene::Impl {
         for (Contact& c : contacts) {
             if (now.count(c.key)) {
                 kept.push_back(c);
-                if (!std::any_of(enters.begin(), enters.end(), [&](const Event& e) { return e.contact.key == c.key; }))
+                if (!std::any_of(enters.begin(), enters.end(),
+                                 [&](const Event& e) { return e.contact.key == c.key; }))
                     stays.push_back({ContactEvent::Stay, c});
             } else {
                 exits.push_back({ContactEvent::Exit, c});
@@ -631,9 +647,15 @@ struct PhysicsScene::Impl {
             for (Component* comp : comps) {
                 if (!comp->isActiveAndEnabled()) continue;
                 switch (kind) {
-                    case ContactEvent::Enter: comp->OnZoneEnter(other); break;
-                    case ContactEvent::Stay: comp->OnZoneStay(other); break;
-                    case ContactEvent::Exit: comp->OnZoneExit(other); break;
+                    case ContactEvent::Enter:
+                        comp->OnZoneEnter(other);
+                        break;
+                    case ContactEvent::Stay:
+                        comp->OnZoneStay(other);
+                        break;
+                    case ContactEvent::Exit:
+                        comp->OnZoneExit(other);
+                        break;
                 }
             }
         };
@@ -655,7 +677,8 @@ struct PhysicsScene::Impl {
             if (!a || !b) continue;
             if (e.kind == ContactEvent::Exit) {
                 if (e.contact.toldA) Tell(e.kind, *a, *b);
-                if (e.contact.toldB && (b = e.contact.b.Get()) && (a = e.contact.a.Get())) Tell(e.kind, *b, *a);
+                if (e.contact.toldB && (b = e.contact.b.Get()) && (a = e.contact.a.Get()))
+                    Tell(e.kind, *b, *a);
                 continue;
             }
             Contact* live = Active(e.contact.key);
@@ -764,7 +787,9 @@ bool PhysicsScene::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     return true;
 }
 
-Vec3 PhysicsScene::gravity() const { return impl_->gravity; }
+Vec3 PhysicsScene::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsScene::SetGravity(Vec3 g) {
     impl_->gravity = g;
@@ -788,11 +813,19 @@ void PhysicsScene::IgnoreLayerCollision(int a, int b, bool ignore) {
     for (auto& bp : m.bodies) bp->settingsApplied = false;
 }
 
-bool PhysicsScene::GetIgnoreLayerCollision(int a, int b) const { return !impl_->LayersCollide(a, b); }
+bool PhysicsScene::GetIgnoreLayerCollision(int a, int b) const {
+    return !impl_->LayersCollide(a, b);
+}
 
-size_t PhysicsScene::colliderCount() const { return impl_->colliders.size(); }
-size_t PhysicsScene::bodyCount() const { return impl_->bodies.size(); }
-size_t PhysicsScene::contactCount() const { return impl_->contacts.size(); }
+size_t PhysicsScene::colliderCount() const {
+    return impl_->colliders.size();
+}
+size_t PhysicsScene::bodyCount() const {
+    return impl_->bodies.size();
+}
+size_t PhysicsScene::contactCount() const {
+    return impl_->contacts.size();
+}
 
 // ---------------------------------------------------------------- membership
 
@@ -811,7 +844,8 @@ void PhysicsScene::Forget(Collider& c) {
     ColliderProxy* cp = c.proxy_;
     if (!cp) return;
     uint32_t id = cp->id;
-    std::erase_if(m.contacts, [id](const Contact& k) { return uint32_t(k.key >> 32) == id || uint32_t(k.key) == id; });
+    std::erase_if(m.contacts,
+                  [id](const Contact& k) { return uint32_t(k.key >> 32) == id || uint32_t(k.key) == id; });
     m.Reindex();
     Remove(c);
 }
@@ -952,6 +986,8 @@ void PhysicsScene::Wake(Rigidbody& rb) {
     if (rb.proxy_) rb.proxy_->body->activate(true);
 }
 
-bool PhysicsScene::JointConnected(const CharacterJoint& j) const { return j.proxy_ && j.proxy_->constraint; }
+bool PhysicsScene::JointConnected(const CharacterJoint& j) const {
+    return j.proxy_ && j.proxy_->constraint;
+}
 
 }  // namespace host

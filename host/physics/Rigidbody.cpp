@@ -18,7 +18,9 @@ Rigidbody::~Rigidbody() {
     if (PhysicsScene* s = SceneOf(proxy_)) s->Remove(*this);
 }
 
-void Rigidbody::OnEnabled() { PhysicsScene::Of(World::Current()).Add(*this); }
+void Rigidbody::OnEnabled() {
+    PhysicsScene::Of(World::Current()).Add(*this);
+}
 
 void Rigidbody::OnDisabled() {
     if (PhysicsScene* s = SceneOf(proxy_)) s->Remove(*this);

@@ -26,10 +26,12 @@ public:
     Ref<GameObject> ObjectRef(const Json& in) override {
         ReferenceSpec spec = ParseReference(in);
         if (spec.none) return {};
-        if (spec.templatePath.empty()) throw FieldError("a data asset can reference templates, not scene objects");
+        if (spec.templatePath.empty())
+            throw FieldError("a data asset can reference templates, not scene objects");
         GameObject* root = assets_.Template(spec.templatePath).Get();
         GameObject* obj = root ? FindChildByPath(*root, spec.inside) : nullptr;
-        if (!obj) throw FieldError("template '" + spec.templatePath + "' has no object '" + spec.inside + "'");
+        if (!obj)
+            throw FieldError("template '" + spec.templatePath + "' has no object '" + spec.inside + "'");
         return Ref<GameObject>(obj);
     }
     Ref<Component> ComponentRef(const Json& in, bool (*)(const Component*), std::string_view) override {
@@ -93,7 +95,8 @@ std::filesystem::path AssetLibrary::Locate(std::string_view path) const {
         json += ".json";
         if (std::filesystem::is_regular_file(json, ec)) return json;
     }
-    throw SceneLoadError("asset '" + std::string(path) + "' does not exist (looked in " + root_.string() + ")");
+    throw SceneLoadError("asset '" + std::string(path) + "' does not exist (looked in " + root_.string() +
+                         ")");
 }
 
 Json AssetLibrary::ReadJson(const std::filesystem::path& file, const std::string& label) const {
@@ -120,7 +123,8 @@ Scene& AssetLibrary::LoadScene(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(real, ec) && file.is_relative() && std::filesystem::exists(root_ / file, ec))
         real = root_ / file;
-    if (!std::filesystem::is_regular_file(real, ec)) throw SceneLoadError(file.string() + ": the scene file does not exist");
+    if (!std::filesystem::is_regular_file(real, ec))
+        throw SceneLoadError(file.string() + ": the scene file does not exist");
     Json doc = ReadJson(real, file.string());
     return BuildScene(doc, file.string(), file.stem().string());
 }

@@ -58,10 +58,16 @@ bool ParseFloat(const std::string& text, float& out) {
     return true;
 }
 
-Console::Result Ok(std::string out = {}) { return {true, std::move(out)}; }
-Console::Result Err(std::string msg) { return {false, std::move(msg)}; }
+Console::Result Ok(std::string out = {}) {
+    return {true, std::move(out)};
+}
+Console::Result Err(std::string msg) {
+    return {false, std::move(msg)};
+}
 
-bool AnyComponent(const Component*) { return true; }
+bool AnyComponent(const Component*) {
+    return true;
+}
 
 const char* kHelp =
     "commands: get PATH.Component.field | set PATH.Component.field VALUE | teleport PATH x y z | "
@@ -69,12 +75,19 @@ const char* kHelp =
     "timescale F | dump FILE | quit | help";
 }  // namespace
 
-Console::Console(World& world, Input* input, AssetLibrary* assets) : world_(world), input_(input), assets_(assets) {}
+Console::Console(World& world, Input* input, AssetLibrary* assets)
+    : world_(world), input_(input), assets_(assets) {}
 
-Input* Console::input() { return input_ ? input_ : Input::Of(world_); }
-AssetLibrary* Console::assets() { return assets_ ? assets_ : AssetLibrary::Of(world_); }
+Input* Console::input() {
+    return input_ ? input_ : Input::Of(world_);
+}
+AssetLibrary* Console::assets() {
+    return assets_ ? assets_ : AssetLibrary::Of(world_);
+}
 
-void Console::RegisterCall(std::string name, CallFn fn) { Calls()[std::move(name)] = std::move(fn); }
+void Console::RegisterCall(std::string name, CallFn fn) {
+    Calls()[std::move(name)] = std::move(fn);
+}
 
 void Console::UnregisterCall(std::string_view name) {
     auto it = Calls().find(name);
@@ -150,7 +163,8 @@ Console::Result Console::FindField(std::string_view spec, FieldTarget& out) {
         });
         if (found.empty()) return Err("no live " + type->name);
         if (found.size() > 1)
-            return Err(std::to_string(found.size()) + " live " + type->name + " components; name the object path");
+            return Err(std::to_string(found.size()) + " live " + type->name +
+                       " components; name the object path");
         c = found.front();
     } else {
         std::string path(rest.substr(0, dot2));
@@ -310,7 +324,8 @@ Console::Result Console::Run(std::string_view line) {
     if (cmd == "timescale") {
         if (Result r = takeArgs(1, "timescale F"); !r.ok) return r;
         float f = 0;
-        if (!ParseFloat(args[0], f) || f < 0 || f > 100) return Err("timescale: F must be a number from 0 to 100");
+        if (!ParseFloat(args[0], f) || f < 0 || f > 100)
+            return Err("timescale: F must be a number from 0 to 100");
         world_.time().timeScale = f;
         return Ok();
     }

@@ -41,11 +41,11 @@ public:
     void OnBegin() override;
     void OnTick() override;
 
-    MECH_FIELDS(DemoCounter, Component, MECH_FIELD(counting), MECH_FIELD(frames), MECH_FIELD(presses), MECH_FIELD(taps),
-                MECH_FIELD(quitAfter), MECH_FIELD(lastRoll), MECH_FIELD(label), MECH_FIELD(key), MECH_FIELD(lastTap),
-                MECH_FIELD(offset), MECH_FIELD(facing), MECH_FIELD(tint), MECH_FIELD(mode), MECH_FIELD(target),
-                MECH_FIELD(spinner), MECH_FIELD(history), MECH_FIELD(watched), MECH_FIELD(prefab),
-                MECH_FIELD(material))
+    MECH_FIELDS(DemoCounter, Component, MECH_FIELD(counting), MECH_FIELD(frames), MECH_FIELD(presses),
+                MECH_FIELD(taps), MECH_FIELD(quitAfter), MECH_FIELD(lastRoll), MECH_FIELD(label),
+                MECH_FIELD(key), MECH_FIELD(lastTap), MECH_FIELD(offset), MECH_FIELD(facing),
+                MECH_FIELD(tint), MECH_FIELD(mode), MECH_FIELD(target), MECH_FIELD(spinner),
+                MECH_FIELD(history), MECH_FIELD(watched), MECH_FIELD(prefab), MECH_FIELD(material))
 };
 
 }  // namespace host

@@ -11,8 +11,10 @@ void DemoSpawner::OnTick() {
     if (wait_ + 1e-6f < interval || !prefab) return;
     wait_ = 0;
     if (static_cast<int32_t>(spawned.size()) >= maxCount) return;
-    Vec3 at = transform().position() + Vec3{w.random().Range(-radius, radius), 0, w.random().Range(-radius, radius)};
-    GameObject& copy = w.Instantiate(*prefab.Get(), at, prefab.Get()->transform().localRotation(), parent.Get());
+    Vec3 at = transform().position() +
+              Vec3{w.random().Range(-radius, radius), 0, w.random().Range(-radius, radius)};
+    GameObject& copy =
+        w.Instantiate(*prefab.Get(), at, prefab.Get()->transform().localRotation(), parent.Get());
     spawned.push_back(copy.ref());
 }
 

@@ -17,7 +17,8 @@ void SplitType(const std::string& text, ReferenceSpec& spec) {
     if (hash != std::string::npos && hash > 0) {
         spec.object = text.substr(0, hash);
         spec.type = text.substr(hash + 1);
-        if (spec.type.empty()) throw FieldError("reference \"" + text + "\" ends in '#' without a component class");
+        if (spec.type.empty())
+            throw FieldError("reference \"" + text + "\" ends in '#' without a component class");
     } else {
         spec.object = text;
     }
@@ -48,8 +49,10 @@ ReferenceSpec ParseReference(const Json& in) {
             return spec;
         }
     }
-    throw FieldError("expected a reference (\"Path/To/Object\", \"@id\", \"path#Type\", {\"template\": path} or null), got " +
-                     Short(in));
+    throw FieldError(
+        "expected a reference (\"Path/To/Object\", \"@id\", \"path#Type\", {\"template\": path} or null), "
+        "got " +
+        Short(in));
 }
 
 GameObject* FindChildByPath(GameObject& root, std::string_view path) {

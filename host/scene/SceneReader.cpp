@@ -17,8 +17,8 @@ std::string Short(const Json& j) {
 }
 
 // Rejects members a level designer did not mean (a typo would otherwise pass silently).
-void CheckKeys(const SceneReader& r, const Json& j, std::initializer_list<const char*> allowed, const std::string& path,
-               const char* what) {
+void CheckKeys(const SceneReader& r, const Json& j, std::initializer_list<const char*> allowed,
+               const std::string& path, const char* what) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; });
         if (!ok) r.Fail(path, std::string("unknown ") + what + " member \"" + it.key() + "\"");
@@ -58,12 +58,14 @@ public:
         if (!spec.templatePath.empty()) {
             GameObject* root = r_.assets_.Template(spec.templatePath).Get();
             GameObject* obj = root ? FindChildByPath(*root, spec.inside) : nullptr;
-            if (!obj) throw FieldError("template '" + spec.templatePath + "' has no object '" + spec.inside + "'");
+            if (!obj)
+                throw FieldError("template '" + spec.templatePath + "' has no object '" + spec.inside + "'");
             return obj;
         }
         if (spec.object[0] == '@') {
             auto it = r_.ids_.find(std::string_view(spec.object).substr(1));
-            if (it == r_.ids_.end()) throw FieldError("no object with id '" + spec.object.substr(1) + "' in this file");
+            if (it == r_.ids_.end())
+                throw FieldError("no object with id '" + spec.object.substr(1) + "' in this file");
             return it->second;
         }
         auto it = r_.paths_.find(spec.object);
@@ -79,11 +81,13 @@ public:
         return Ref<GameObject>(Resolve(spec));
     }
 
-    Ref<Component> ComponentRef(const Json& in, bool (*accepts)(const Component*), std::string_view wanted) override {
+    Ref<Component> ComponentRef(const Json& in, bool (*accepts)(const Component*),
+                                std::string_view wanted) override {
         ReferenceSpec spec = ParseReference(in);
         if (spec.none) return {};
         GameObject* obj = Resolve(spec);
-        return Ref<Component>(FindComponentOn(*obj, spec.type, accepts, wanted, spec.object.empty() ? obj->name() : spec.object));
+        return Ref<Component>(FindComponentOn(*obj, spec.type, accepts, wanted,
+                                              spec.object.empty() ? obj->name() : spec.object));
     }
 
     AssetResolver* assets() override { return &r_.assets_; }
@@ -122,20 +126,23 @@ void SceneReader::RegisterTree(GameObject& obj, const std::string& path) {
     for (GameObject* ch : obj.children()) RegisterTree(*ch, path + "/" + ch->name());
 }
 
-GameObject& SceneReader::BuildObject(const Json& j, GameObject* parent, const std::string& parentPath, int depth,
-                                     bool sceneRoot) {
+GameObject& SceneReader::BuildObject(const Json& j, GameObject* parent, const std::string& parentPath,
+                                     int depth, bool sceneRoot) {
     std::string early = "?";
     if (j.is_object())
         if (auto n = j.find("name"); n != j.end() && n->is_string()) early = n->get<std::string>();
     const std::string where = parentPath.empty() ? (j.is_object() ? early : "") : parentPath + "/" + early;
     if (!j.is_object()) Fail(where, "expected an object, got " + Short(j));
     if (depth > kMaxDepth) Fail(where, "objects are nested too deeply");
-    CheckKeys(*this, j, {"name", "id", "tag", "layer", "active", "dontDestroyOnLoad", "transform", "components", "children", "template"},
+    CheckKeys(*this, j,
+              {"name", "id", "tag", "layer", "active", "dontDestroyOnLoad", "transform", "components",
+               "children", "template"},
               where, "object");
 
     std::string name;
     if (auto it = j.find("name"); it != j.end()) {
-        if (!it->is_string() || it->get<std::string>().empty()) Fail(where, "\"name\" must be a non-empty string");
+        if (!it->is_string() || it->get<std::string>().empty())
+            Fail(where, "\"name\" must be a non-empty string");
         name = it->get<std::string>();
     }
 
@@ -143,7 +150,8 @@ GameObject& SceneReader::BuildObject(const Json& j, GameObject* parent, const st
     bool instance = false;
     if (auto it = j.find("template"); it != j.end()) {
         std::string label = name.empty() ? where : (parentPath.empty() ? name : parentPath + "/" + name);
-        if (!it->is_string() || it->get<std::string>().empty()) Fail(label, "\"template\" must be an asset path");
+        if (!it->is_string() || it->get<std::string>().empty())
+            Fail(label, "\"template\" must be an asset path");
         GameObject* original = nullptr;
         try {
             original = assets_.Template(it->get<std::string>()).Get();
@@ -168,12 +176,14 @@ GameObject& SceneReader::BuildObject(const Json& j, GameObject* parent, const st
     }
 
     if (auto it = j.find("id"); it != j.end()) {
-        if (!it->is_string() || it->get<std::string>().empty()) Fail(path, "\"id\" must be a non-empty string");
+        if (!it->is_string() || it->get<std::string>().empty())
+            Fail(path, "\"id\" must be a non-empty string");
         if (!ids_.emplace(it->get<std::string>(), obj).second)
             Fail(path, "id '" + it->get<std::string>() + "' is used twice in this file");
     }
     if (auto it = j.find("tag"); it != j.end()) {
-        if (!it->is_string() || it->get<std::string>().empty()) Fail(path, "\"tag\" must be a non-empty string");
+        if (!it->is_string() || it->get<std::string>().empty())
+            Fail(path, "\"tag\" must be a non-empty string");
         obj->SetTag(it->get<std::string>());
     }
     if (auto it = j.find("layer"); it != j.end()) {
@@ -239,7 +249,8 @@ void SceneReader::ReadComponents(const Json& list, GameObject& obj, const std::s
         if (!cj.is_object()) Fail(path, "a component must be an object, got " + Short(cj));
         CheckKeys(*this, cj, {"type", "enabled", "fields"}, path, "component");
         auto typeIt = cj.find("type");
-        if (typeIt == cj.end() || !typeIt->is_string()) Fail(path, "a component needs a \"type\" (its class name)");
+        if (typeIt == cj.end() || !typeIt->is_string())
+            Fail(path, "a component needs a \"type\" (its class name)");
         const std::string typeName = typeIt->get<std::string>();
         const ComponentType* type = ComponentRegistry::Find(typeName);
         if (!type) Fail(path, "unknown component type '" + typeName + "'");

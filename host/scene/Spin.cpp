@@ -5,6 +5,8 @@
 
 namespace host {
 
-void Spin::OnTick() { transform().Rotate(degreesPerSecond * GetTime().deltaTime); }
+void Spin::OnTick() {
+    transform().Rotate(degreesPerSecond * GetTime().deltaTime);
+}
 
 }  // namespace host

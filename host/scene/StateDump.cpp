@@ -12,7 +12,9 @@
 namespace host {
 
 namespace {
-Json Triple(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json Triple(Vec3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
 
 double ShortFloat(double d) {
     if (!std::isfinite(d)) return d;
@@ -91,7 +93,8 @@ std::string StateDump::Text(World& world, AssetResolver* assets) {
     // One object per line: easy to read, grep and diff.
     Json doc = Build(world, assets);
     auto compact = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
-    std::string out = "{\"time\": " + compact(doc["time"]) + ", \"frame\": " + compact(doc["frame"]) + ", \"objects\": [";
+    std::string out =
+        "{\"time\": " + compact(doc["time"]) + ", \"frame\": " + compact(doc["frame"]) + ", \"objects\": [";
     const Json& objects = doc["objects"];
     for (size_t i = 0; i < objects.size(); ++i) out += (i ? ",\n  " : "\n  ") + compact(objects[i]);
     out += objects.empty() ? "]}\n" : "\n]}\n";

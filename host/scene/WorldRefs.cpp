@@ -10,10 +10,12 @@ GameObject* WorldRefs::Resolve(const ReferenceSpec& spec) {
         if (!assets_) throw FieldError("templates cannot be loaded here");
         GameObject* root = assets_->Template(spec.templatePath).Get();
         GameObject* obj = root ? FindChildByPath(*root, spec.inside) : nullptr;
-        if (!obj) throw FieldError("template '" + spec.templatePath + "' has no object '" + spec.inside + "'");
+        if (!obj)
+            throw FieldError("template '" + spec.templatePath + "' has no object '" + spec.inside + "'");
         return obj;
     }
-    if (spec.object[0] == '@') throw FieldError("\"" + spec.object + "\": ids name objects only inside data files");
+    if (spec.object[0] == '@')
+        throw FieldError("\"" + spec.object + "\": ids name objects only inside data files");
     GameObject* obj = FindObjectByPath(world_, spec.object);
     if (!obj) throw FieldError("no object at '" + spec.object + "'");
     return obj;
@@ -22,11 +24,13 @@ GameObject* WorldRefs::Resolve(const ReferenceSpec& spec) {
 Ref<GameObject> WorldRefs::ObjectRef(const Json& in) {
     ReferenceSpec spec = ParseReference(in);
     if (spec.none) return {};
-    if (!spec.type.empty()) throw FieldError("an object reference cannot name a component ('#" + spec.type + "')");
+    if (!spec.type.empty())
+        throw FieldError("an object reference cannot name a component ('#" + spec.type + "')");
     return Ref<GameObject>(Resolve(spec));
 }
 
-Ref<Component> WorldRefs::ComponentRef(const Json& in, bool (*accepts)(const Component*), std::string_view wanted) {
+Ref<Component> WorldRefs::ComponentRef(const Json& in, bool (*accepts)(const Component*),
+                                       std::string_view wanted) {
     ReferenceSpec spec = ParseReference(in);
     if (spec.none) return {};
     GameObject* obj = Resolve(spec);

@@ -14,7 +14,8 @@ public:
     explicit WorldRefs(World& world, AssetResolver* assets = nullptr) : world_(world), assets_(assets) {}
 
     Ref<GameObject> ObjectRef(const Json& in) override;
-    Ref<Component> ComponentRef(const Json& in, bool (*accepts)(const Component*), std::string_view wanted) override;
+    Ref<Component> ComponentRef(const Json& in, bool (*accepts)(const Component*),
+                                std::string_view wanted) override;
     AssetResolver* assets() override { return assets_; }
 
     Json ObjectRef(const Ref<GameObject>& obj) const override;

@@ -207,8 +207,10 @@ TEST(AnimatorControllerJson, BrokenDescriptionsSayWhere) {
     };
     const Case cases[] = {
         {R"({"states": []})", "needs at least one state"},
-        {R"({"parameters": [{"name": "Run", "type": "boolean"}], "states": [{"name": "A"}]})", "parameters[0].type"},
-        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B"}]})", "transitions[0].to: unknown state \"B\""},
+        {R"({"parameters": [{"name": "Run", "type": "boolean"}], "states": [{"name": "A"}]})",
+         "parameters[0].type"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B"}]})",
+         "transitions[0].to: unknown state \"B\""},
         {R"({"states": [{"name": "A", "clip": "Walk"}]})", "states[0].clip"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "X", "mode": "if"}]}]})",
          "unknown parameter \"X\""},
@@ -258,7 +260,8 @@ TEST(AnimatorControllerBuilder, BuildsTheSameMachineInCode) {
     for (int i = 0; i < 60; ++i) world.Frame(kFrame);
     EXPECT_EQ(a->currentStateName(), "Walk");
     EXPECT_EQ(log->names, std::vector<std::string>{"Step"});
-    EXPECT_THROW(AnimatorController::Builder().State("A").Transition("A", "B").Build(), AnimatorControllerError);
+    EXPECT_THROW(AnimatorController::Builder().State("A").Transition("A", "B").Build(),
+                 AnimatorControllerError);
 }
 
 }  // namespace

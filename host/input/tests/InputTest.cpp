@@ -88,7 +88,8 @@ TEST_F(InputTest, TouchMapReportsPressReleaseAndPosition) {
     ASSERT_TRUE(press && position && map->FindAction("TouchInput"));
     press->OnStarted([&](InputAction& a) { seen.push_back("start " + std::to_string(int(a.ReadVec2().x))); });
     press->OnCanceled([&](InputAction&) { seen.push_back("end"); });
-    position->OnPerformed([&](InputAction& a) { seen.push_back("drag " + std::to_string(int(a.ReadVec2().y))); });
+    position->OnPerformed(
+        [&](InputAction& a) { seen.push_back("drag " + std::to_string(int(a.ReadVec2().y))); });
 
     input.QueuePointer(PointerEvent::Down, 10, 20);
     Step();
@@ -130,7 +131,8 @@ TEST(InputTimelineTest, MalformedTimelinesNameTheEntry) {
     const BadTimeline cases[] = {
         {"{", "not JSON"},
         {R"({"t": 1})", "expected a list"},
-        {R"([{"t": 0.5, "pointer": "down", "x": 1, "y": 2}, {"pointer": "up", "x": 1, "y": 2}])", "entry 1: needs a number \"t\""},
+        {R"([{"t": 0.5, "pointer": "down", "x": 1, "y": 2}, {"pointer": "up", "x": 1, "y": 2}])",
+         "entry 1: needs a number \"t\""},
         {R"([{"t": -1, "key": "down", "name": "Q"}])", "entry 0 (t -1): \"t\" must be 0 or more"},
         {R"([{"t": 1, "pointer": "press", "x": 1, "y": 2}])", "entry 0 (t 1): \"pointer\" must be"},
         {R"([{"t": 1, "pointer": "down", "x": 1}])", "needs a number \"y\""},
@@ -145,7 +147,8 @@ TEST(InputTimelineTest, MalformedTimelinesNameTheEntry) {
             InputTimeline::Parse(c.text);
             ADD_FAILURE() << c.text << " parsed";
         } catch (const InputTimelineError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.text << " -> " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << c.text << " -> " << e.what();
         }
     }
 }
@@ -160,7 +163,9 @@ TEST(InputTimelineTest, PlaysEachEntryAtTheFirstFrameAtOrAfterItsTime) {
         {"t": 0.1, "key": "down", "name": "Q"},
         {"t": 0.15, "key": "up", "name": "Q"}])");
     std::vector<std::pair<std::string, int64_t>> commands;
-    timeline.Attach(world, input, [&](const std::string& c) { commands.push_back({c, world.time().frameCount}); });
+    timeline.Attach(world, input, [&](const std::string& c) {
+        commands.push_back({c, world.time().frameCount});
+    });
     int64_t downFrame = -1, keyFrame = -1, upFrame = -1;
     for (int i = 0; i < 12; ++i) {
         world.Frame(1.0f / 60);

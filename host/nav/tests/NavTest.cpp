@@ -245,7 +245,8 @@ TEST_F(Nav, ManyAgentsCrossWithoutPilingUp) {
     int overlapping = 0;
     for (size_t i = 0; i < agents.size(); ++i)
         for (size_t j = i + 1; j < agents.size(); ++j)
-            overlapping += Distance(agents[i]->transform().position(), agents[j]->transform().position()) < 0.5f;
+            overlapping +=
+                Distance(agents[i]->transform().position(), agents[j]->transform().position()) < 0.5f;
     EXPECT_LE(overlapping, 2);
 }
 

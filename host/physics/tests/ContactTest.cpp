@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PassCase{"DynamicSolidThroughTrigger", Mover::Dynamic, false, true, false, true},
                       PassCase{"KinematicSolidThroughTrigger", Mover::Kinematic, false, true, false, true},
                       PassCase{"BodilessSolidThroughTrigger", Mover::NoBody, false, true, false, false},
-                      PassCase{"BodilessSolidThroughKinematicTrigger", Mover::NoBody, false, true, true, true},
+                      PassCase{"BodilessSolidThroughKinematicTrigger", Mover::NoBody, false, true, true,
+                               true},
                       PassCase{"DynamicTriggerThroughSolid", Mover::Dynamic, true, false, false, true},
                       PassCase{"KinematicTriggerThroughTrigger", Mover::Kinematic, true, true, false, true},
                       PassCase{"KinematicSolidThroughSolid", Mover::Kinematic, false, false, false, false}),
@@ -85,7 +86,7 @@ TEST(Contacts, StaysComeInTheOrderTheContactsBegan) {
     GameObject& mover = Box(world, "Mover", {-3, 0, 0}, {1, 1, 1});
     Body(mover, true);
     auto* log = mover.AddComponent<ContactLog>();
-    Box(world, "Late", {0, 0, 0}, {2, 2, 2}, true);   // made first, entered second
+    Box(world, "Late", {0, 0, 0}, {2, 2, 2}, true);  // made first, entered second
     Box(world, "Early", {-2, 0, 0}, {2, 2, 2}, true);
     int bothSteps = 0;
     for (int i = 1; i <= 30; ++i) {
@@ -149,11 +150,21 @@ TEST_P(LeavingWhileInside, ExitGoesToTheSidesThatStillLive) {
     zoneLog->events.push_back("|");
     moverLog->events.push_back("|");
     switch (p.how) {
-        case Leave::DisableTriggerCollider: zone.GetComponent<Collider>()->SetEnabled(false); break;
-        case Leave::DisableMoverCollider: mover.GetComponent<Collider>()->SetEnabled(false); break;
-        case Leave::DeactivateMover: mover.SetActive(false); break;
-        case Leave::DestroyMover: world.Destroy(mover); break;
-        case Leave::DestroyZone: world.Destroy(zone); break;
+        case Leave::DisableTriggerCollider:
+            zone.GetComponent<Collider>()->SetEnabled(false);
+            break;
+        case Leave::DisableMoverCollider:
+            mover.GetComponent<Collider>()->SetEnabled(false);
+            break;
+        case Leave::DeactivateMover:
+            mover.SetActive(false);
+            break;
+        case Leave::DestroyMover:
+            world.Destroy(mover);
+            break;
+        case Leave::DestroyZone:
+            world.Destroy(zone);
+            break;
     }
     auto tail = [](const std::vector<std::string>& ev) {
         std::vector<std::string> out;
@@ -170,12 +181,14 @@ TEST_P(LeavingWhileInside, ExitGoesToTheSidesThatStillLive) {
     if (p.how == Leave::DestroyZone) {
         EXPECT_FALSE(zoneRef.alive());
     } else {
-        EXPECT_EQ(zoneEvents, p.zoneHearsExit ? std::vector<std::string>{"Exit:Mover"} : std::vector<std::string>{});
+        EXPECT_EQ(zoneEvents,
+                  p.zoneHearsExit ? std::vector<std::string>{"Exit:Mover"} : std::vector<std::string>{});
     }
     if (p.how == Leave::DestroyMover) {
         EXPECT_FALSE(moverRef.alive());
     } else if (p.how != Leave::DeactivateMover) {
-        EXPECT_EQ(moverEvents, p.moverHearsExit ? std::vector<std::string>{"Exit:Zone"} : std::vector<std::string>{});
+        EXPECT_EQ(moverEvents,
+                  p.moverHearsExit ? std::vector<std::string>{"Exit:Zone"} : std::vector<std::string>{});
     } else {
         EXPECT_EQ(moverEvents, std::vector<std::string>{});
     }
@@ -249,8 +262,9 @@ TEST(Contacts, HandlersMayDestroyAndDisableDuringDelivery) {
     // The bullet enters all three targets in one step: its first enter destroys it and switches
     // off target 0, whose side never heard the enter and so hears no exit. The bullet hears
     // nothing more; the other targets hear the enter and, when the bullet goes, the exit.
-    EXPECT_EQ(log, (std::vector<std::string>{"bullet Enter:Target0", "target1 Enter:Bullet", "target2 Enter:Bullet",
-                                             "target1 Exit:Bullet", "target2 Exit:Bullet"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"bullet Enter:Target0", "target1 Enter:Bullet", "target2 Enter:Bullet",
+                                       "target1 Exit:Bullet", "target2 Exit:Bullet"}));
 }
 
 }  // namespace

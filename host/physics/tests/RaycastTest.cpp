@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/physics/Physics.h"
 #include "PhysicsTestUtil.h"
+#include "host/physics/Physics.h"
 
 namespace host {
 namespace {
@@ -49,7 +49,8 @@ TEST_F(Raycast, LengthLimitsTheRay) {
 
 TEST_F(Raycast, TriggersOnlyWhenAsked) {
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, kAllLayers, QueryTriggers::Collide));
+    ASSERT_TRUE(
+        Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, kAllLayers, QueryTriggers::Collide));
     EXPECT_EQ(hit.gameObject, zone_);
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
 }
@@ -73,9 +74,33 @@ TEST_F(Raycast, DownwardProbeFindsTheGroundUnderARotatedPlayer) {
     player.transform().SetEulerAngles({0, 70, 0});
     Vec3 down = -player.transform().up();
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(player.transform().position() + Vec3{0, 3, 0}, down, hit, Physics::kInfinity, LayerBit(9)));
+    ASSERT_TRUE(Physics::Raycast(player.transform().position() + Vec3{0, 3, 0}, down, hit, Physics::kInfinity,
+                                 LayerBit(9)));
     EXPECT_EQ(hit.gameObject, &ground);
     EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+TEST(RaycastFromInside, StartingInsideAColliderDoesNotHitIt) {
+    World world;
+    using namespace host::testing;
+    Box(world, "Box", {0, 0, 0}, {2, 2, 2});
+    GameObject& ball = Ball(world, "Ball", {0, 0, 6}, 1);
+    for (Vec3 from : {Vec3{0, 0, 0}, Vec3{0, 0, 5.5f}}) {
+        RaycastHit hit;
+        bool any = Physics::Raycast(from, {0, 0, 1}, hit, 20);
+        if (from.z < 1) {
+            ASSERT_TRUE(any);
+            EXPECT_EQ(hit.gameObject, &ball);
+        } else {
+            EXPECT_FALSE(any) << "hit " << hit.gameObject->name();
+        }
+    }
 }
 
 }  // namespace

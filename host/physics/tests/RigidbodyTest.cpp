@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "PhysicsTestUtil.h"
 #include "host/physics/CharacterJoint.h"
 #include "host/physics/Physics.h"
-#include "PhysicsTestUtil.h"
 
 namespace host {
 namespace {

@@ -33,7 +33,8 @@ public:
         Log().push_back("init " + gameObject().Path());
     }
     void OnBegin() override { Log().push_back("begin " + gameObject().Path()); }
-    MECH_FIELDS(Probe, host::Component, MECH_FIELD(count), MECH_FIELD(other), MECH_FIELD(peer), MECH_FIELD(prefab))
+    MECH_FIELDS(Probe, host::Component, MECH_FIELD(count), MECH_FIELD(other), MECH_FIELD(peer),
+                MECH_FIELD(prefab))
 };
 
 // Runs before every other Probe.

@@ -1,0 +1,260 @@
+// The real program, headless, on the real main scene: a scripted session (tap, win, continue,
+// lose, retry) with state dumps along the way, then a second run on the same data directory.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/storage/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    out += '\'';
+    return out;
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ShellEndToEnd : public ::testing::Test {
+protected:
+    ShellEndToEnd() {
+        std::string name = "mechline-shell-e2e-";
+        name += std::to_string(::getpid());
+        dir = fs::temp_directory_path() / name;
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    ~ShellEndToEnd() override { fs::remove_all(dir); }
+
+    struct Run {
+        int code = -1;
+        std::string output;
+    };
+    Run Mechline(const std::vector<std::string>& args) {
+        std::string cmd = "MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) + " " + Quote(MECHLINE_BINARY);
+        cmd += " --headless --data-dir ";
+        cmd += Quote((dir / "data").string());
+        for (const std::string& a : args) {
+            cmd += ' ';
+            cmd += Quote(a);
+        }
+        cmd += " 2>&1";
+        Run run;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return run;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
+        const int status = ::pclose(p);
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    // Timeline entries; times are nudged just below a frame boundary so that entries one frame
+    // apart land in consecutive frames.
+    void Tap(double t) {
+        timeline.push_back({{"t", t}, {"pointer", "down"}, {"x", 270}, {"y", 300}});
+        timeline.push_back({{"t", t + kFrame}, {"pointer", "up"}, {"x", 270}, {"y", 300}});
+    }
+    void Key(double t, const char* name) {
+        timeline.push_back({{"t", t}, {"key", "down"}, {"name", name}});
+        timeline.push_back({{"t", t + kFrame}, {"key", "up"}, {"name", name}});
+    }
+    void Command(double t, const std::string& command) { timeline.push_back({{"t", t}, {"command", command}}); }
+    // Dumps the state under `name` at time t.
+    void Dump(double t, const std::string& name) { Command(t, "dump " + (dir / (name + ".json")).string()); }
+    std::string WriteTimeline() {
+        const fs::path file = dir / "timeline.json";
+        std::ofstream(file) << timeline.dump(1);
+        timeline = json::array();
+        return file.string();
+    }
+    json State(const std::string& name) {
+        const std::string text = Read(dir / (name + ".json"));
+        if (text.empty()) {
+            ADD_FAILURE() << "no dump " << name;
+            return json::object();
+        }
+        return json::parse(text);
+    }
+    static const json* Object(const json& dump, const std::string& path) {
+        for (const auto& o : dump["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    static bool Active(const json& dump, const std::string& path) {
+        const json* o = Object(dump, path);
+        return o && (*o)["active"].get<bool>();
+    }
+    static json Fields(const json& dump, const std::string& path, const std::string& type) {
+        if (const json* o = Object(dump, path))
+            for (const auto& c : (*o)["components"])
+                if (c["type"] == type) return c["fields"];
+        ADD_FAILURE() << "no " << type << " at " << path;
+        return json::object();
+    }
+    static std::string Text(const json& dump, const std::string& path) {
+        return Fields(dump, path, "Text").value("text", "");
+    }
+    // The visible menu: "home", "ingame", "success", "fail", "" or "several".
+    static std::string Menu(const json& dump) {
+        std::string found;
+        int count = 0;
+        for (auto [name, path] : {std::pair{"home", "Canvas/Menu_Home"}, std::pair{"ingame", "Canvas/Menu_InGame"},
+                                  std::pair{"success", "Canvas/Menu_Success"}, std::pair{"fail", "Canvas/Menu_Fail"}}) {
+            if (Active(dump, path)) {
+                found = name;
+                ++count;
+            }
+        }
+        return count > 1 ? "several" : found;
+    }
+    std::string Stored(const std::string& key) {
+        host::SettingsStore store;
+        store.Open(dir / "data" / "settings.db");
+        return store.GetString(key);
+    }
+    std::vector<std::string> AnalyticsNames() {
+        std::vector<std::string> out;
+        std::istringstream in(Read(dir / "data" / "analytics.jsonl"));
+        for (std::string line; std::getline(in, line);) {
+            json j = json::parse(line);
+            out.push_back(j["kind"] == "progression" ? j["status"].get<std::string>() + " " + j["name"].get<std::string>()
+                                                     : j["name"].get<std::string>());
+        }
+        return out;
+    }
+
+    fs::path dir;
+    json timeline = json::array();
+};
+
+constexpr double T(int frame) { return frame * kFrame - 0.001; }
+
+TEST_F(ShellEndToEnd, PlayWinContinueLoseRetryAndComeBack) {
+    Dump(T(10), "start");
+    Tap(T(30));
+    Dump(T(31), "tapped");
+    Dump(T(32), "playing");
+    Command(T(60), "call LevelManager.Debug_LevelComplete");
+    Dump(T(63), "won");
+    Command(T(90), "click Canvas/Menu_Success/Btn_Continue");
+    Dump(T(92), "continued");
+    Tap(T(120));
+    Key(T(150), "F7");
+    Dump(T(155), "lost");
+    Command(T(180), "click Canvas/Menu_Fail/Btn_Retry");
+    Dump(T(182), "retried");
+    Run run = Mechline({"--input", WriteTimeline(), "--seconds", "3.2", "--dump-state", (dir / "end.json").string()});
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("Analytics are not working in debug mode."), std::string::npos);
+
+    json start = State("start");
+    EXPECT_EQ(Menu(start), "home");
+    EXPECT_EQ(Text(start, "Canvas/Pnl_Header/Txt_Level"), "LEVEL 1");
+    EXPECT_EQ(Text(start, "Canvas/Pnl_Header/Pnl_Currency/Txt_Currency"), "100");
+    EXPECT_TRUE(Active(start, "Canvas/Pnl_Header"));
+    EXPECT_TRUE(Object(start, "Tutorial_01/Floor"));
+    EXPECT_EQ(Fields(start, "LevelManager", "LevelManager")["levelData"], "levels/Tutorial_01.json");
+
+    json tapped = State("tapped");
+    EXPECT_EQ(Fields(tapped, "GameManager", "GameManager")["isGameStarted"], true);
+    EXPECT_EQ(Menu(tapped), "home") << "the in-game menu comes one frame after the start";
+    EXPECT_EQ(Menu(State("playing")), "ingame");
+
+    json won = State("won");
+    EXPECT_EQ(Menu(won), "success");
+    EXPECT_FALSE(Active(won, "Canvas/Pnl_Header"));
+    EXPECT_TRUE(Active(won, "Main Camera/Obj_LevelCompleted"));
+
+    json continued = State("continued");
+    EXPECT_EQ(Menu(continued), "home");
+    EXPECT_EQ(Text(continued, "Canvas/Pnl_Header/Txt_Level"), "LEVEL 2");
+    EXPECT_TRUE(Active(continued, "Canvas/Pnl_Header"));
+    EXPECT_FALSE(Active(continued, "Main Camera/Obj_LevelCompleted"));
+    EXPECT_TRUE(Object(continued, "Tutorial_02"));
+    EXPECT_FALSE(Object(continued, "Tutorial_01")) << "the won level is destroyed";
+
+    EXPECT_EQ(Menu(State("lost")), "fail");
+    json retried = State("retried");
+    EXPECT_EQ(Menu(retried), "home");
+    EXPECT_EQ(Text(retried, "Canvas/Pnl_Header/Txt_Level"), "LEVEL 2");
+    EXPECT_TRUE(Object(retried, "Tutorial_02"));
+
+    EXPECT_EQ(Stored("__ENTITY(GameData)#default"), R"({"Level":1,"LastLevels":["Tutorial_01"]})");
+    EXPECT_EQ(AnalyticsNames(),
+              (std::vector<std::string>{"Start Level 01", "Button:Clicked:BtnClick_Play", "Complete Level 01",
+                                        "Button:Clicked:BtnClick_Continue", "Start Level 02",
+                                        "Button:Clicked:BtnClick_Play", "Fail Level 02",
+                                        "Button:Clicked:BtnClick_Retry"}));
+
+    // A second run on the same data directory starts where the first ended.
+    Dump(T(5), "again");
+    Run second = Mechline({"--input", WriteTimeline(), "--frames", "10"});
+    ASSERT_EQ(second.code, 0) << second.output;
+    json again = State("again");
+    EXPECT_EQ(Menu(again), "home");
+    EXPECT_EQ(Text(again, "Canvas/Pnl_Header/Txt_Level"), "LEVEL 2");
+    EXPECT_EQ(Text(again, "Canvas/Pnl_Header/Pnl_Currency/Txt_Currency"), "100");
+    EXPECT_EQ(Fields(again, "LevelManager", "LevelManager")["levelData"], "levels/Tutorial_02.json");
+}
+
+TEST_F(ShellEndToEnd, LevelLooksFollowTheChosenLevel) {
+    // Level_02 (progress 3): a dark solid background, linear fog, the night sky as environment.
+    host::SettingsStore store;
+    store.Open(dir / "data" / "settings.db");
+    store.Set("__ENTITY(GameData)#default", R"({"Level":3,"LastLevels":[]})");
+    store.Close();
+    Run run = Mechline({"--frames", "30", "--dump-state", (dir / "end.json").string()});
+    ASSERT_EQ(run.code, 0) << run.output;
+    json end = State("end");
+    EXPECT_EQ(Text(end, "Canvas/Pnl_Header/Txt_Level"), "LEVEL 4");
+    EXPECT_TRUE(Object(end, "Level_02/Pillar"));
+    json camera = Fields(end, "Main Camera", "Camera");
+    EXPECT_EQ(camera["clearFlags"], 2);
+    EXPECT_EQ(camera["backgroundColor"], json::parse("[0.18, 0.2, 0.26, 1.0]"));
+}
+
+TEST_F(ShellEndToEnd, EmptyLevelListsReportAndKeepRunningOnTheHomeMenu) {
+    Dump(T(10), "home");
+    Tap(T(20));
+    Dump(T(25), "after");
+    Run run = Mechline({"--input", WriteTimeline(), "--frames", "30", "--exec",
+                        "set LevelManager.tutorialLevels []; set LevelManager.orderedLevels []; "
+                        "set LevelManager.randomLevels []"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("You need to assign at least 1 level to 'Ordered Levels' or 'Random Levels' list!"),
+              std::string::npos)
+        << run.output;
+    json home = State("home");
+    EXPECT_EQ(Menu(home), "home");
+    EXPECT_EQ(Text(home, "Canvas/Pnl_Header/Txt_Level"), "LEVEL 1");
+    EXPECT_EQ(Menu(State("after")), "ingame");
+}
+
+}  // namespace
