@@ -6,8 +6,12 @@
 namespace Vantoro::Managers {
 
 namespace {
-host::AnalyticsService& Service() { return host::AnalyticsService::Shared(); }
-const char* BoolText(bool b) { return b ? "True" : "False"; }
+host::AnalyticsService& Service() {
+    return host::AnalyticsService::Shared();
+}
+const char* BoolText(bool b) {
+    return b ? "True" : "False";
+}
 }  // namespace
 
 std::string AnalyticsManager::LevelName(int32_t level) {

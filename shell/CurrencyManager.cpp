@@ -24,7 +24,8 @@ void CurrencyManager::MB_Begin() {
 void CurrencyManager::MB_Listen(bool status) {
     auto init = Subscription::Of<&CurrencyManager::OnGameInit>(this);
     if (status) {
-        statusSource_ = host::Ref<Vantoro::ManagerFramework::ManagerBase>(Vantoro::Managers::GameManager::Instance);
+        statusSource_ =
+            host::Ref<Vantoro::ManagerFramework::ManagerBase>(Vantoro::Managers::GameManager::Instance);
         if (auto* game = statusSource_.Get()) game->Subscribe("GameStatus_Init", init, Priority::Medium);
     } else {
         if (auto* game = statusSource_.Get()) game->Unsubscribe("GameStatus_Init", init, Priority::Medium);

@@ -1,6 +1,5 @@
 #include "shell/FogSettings.h"
 
-
 namespace Vantoro::Models {
 
 const host::FieldTable& FogSettings::Fields() {

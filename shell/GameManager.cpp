@@ -52,7 +52,8 @@ void GameManager::MB_Listen(bool status) {
         Subscribe("BtnClick_FailBackToMenu", back, Priority::Medium);
         Subscribe("BtnClick_ForceRestart", force, Priority::Medium);
         finishSource_ = LevelManager::Instance;
-        if (LevelManager* levels = finishSource_.Get()) levels->Subscribe("FinishLevel", finish, Priority::Medium);
+        if (LevelManager* levels = finishSource_.Get())
+            levels->Subscribe("FinishLevel", finish, Priority::Medium);
     } else {
         Unsubscribe("BtnClick_Play", play, Priority::Medium);
         Unsubscribe("BtnClick_Continue", next, Priority::Medium);
@@ -60,19 +61,23 @@ void GameManager::MB_Listen(bool status) {
         Unsubscribe("BtnClick_SuccessBackToMenu", back, Priority::Medium);
         Unsubscribe("BtnClick_FailBackToMenu", back, Priority::Medium);
         Unsubscribe("BtnClick_ForceRestart", force, Priority::Medium);
-        if (LevelManager* levels = finishSource_.Get()) levels->Unsubscribe("FinishLevel", finish, Priority::Medium);
+        if (LevelManager* levels = finishSource_.Get())
+            levels->Unsubscribe("FinishLevel", finish, Priority::Medium);
         finishSource_ = nullptr;
     }
 }
 
-void GameManager::GameStatus_Init() { Publish("GameStatus_Init", static_cast<const Entities::GameData*>(gameData_)); }
+void GameManager::GameStatus_Init() {
+    Publish("GameStatus_Init", static_cast<const Entities::GameData*>(gameData_));
+}
 
 void GameManager::GameStatus_Start() {
     if (isGameStarted) return;
     isGameStarted = true;
     isGameOver = false;
     host::StartRoutine(*this, PublishStartNextFrame());
-    if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get()) analytics->StartLevel(gameData_->Level + 1);
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get())
+        analytics->StartLevel(gameData_->Level + 1);
 }
 
 host::Routine GameManager::PublishStartNextFrame() {
@@ -104,15 +109,25 @@ void GameManager::GameStatus_Restart(bool showStart, bool forceRestart) {
     if (showStart) GameStatus_Start();
 }
 
-void GameManager::BtnClick_Play(const host::Args&) { GameStatus_Start(); }
+void GameManager::BtnClick_Play(const host::Args&) {
+    GameStatus_Start();
+}
 
-void GameManager::BtnClick_Continue(const host::Args&) { GameStatus_Restart(!ToBool(showStartButton), false); }
+void GameManager::BtnClick_Continue(const host::Args&) {
+    GameStatus_Restart(!ToBool(showStartButton), false);
+}
 
-void GameManager::BtnClick_Retry(const host::Args&) { GameStatus_Restart(!ToBool(showStartButton), false); }
+void GameManager::BtnClick_Retry(const host::Args&) {
+    GameStatus_Restart(!ToBool(showStartButton), false);
+}
 
-void GameManager::BtnClick_BackToMenu(const host::Args&) { GameStatus_Restart(true, false); }
+void GameManager::BtnClick_BackToMenu(const host::Args&) {
+    GameStatus_Restart(true, false);
+}
 
-void GameManager::BtnClick_ForceRestart(const host::Args&) { GameStatus_Restart(!ToBool(showStartButton), true); }
+void GameManager::BtnClick_ForceRestart(const host::Args&) {
+    GameStatus_Restart(!ToBool(showStartButton), true);
+}
 
 void GameManager::FinishLevel(const host::Args& args) {
     const bool isSuccess = host::Arg(args, 0).AsBool();

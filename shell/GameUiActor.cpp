@@ -12,10 +12,13 @@ void GameUiActor::MB_Listen(bool status) {
     UiActor::MB_Listen(status);
     auto show = Subscription::Of<&GameUiActor::OnUiCurrencyShow>(this);
     if (status) {
-        currencySource_ = host::Ref<Vantoro::ManagerFramework::ManagerBase>(Game::Managers::CurrencyManager::Instance);
-        if (auto* currency = currencySource_.Get()) currency->Subscribe("ShowCurrency", show, Priority::Medium);
+        currencySource_ =
+            host::Ref<Vantoro::ManagerFramework::ManagerBase>(Game::Managers::CurrencyManager::Instance);
+        if (auto* currency = currencySource_.Get())
+            currency->Subscribe("ShowCurrency", show, Priority::Medium);
     } else {
-        if (auto* currency = currencySource_.Get()) currency->Unsubscribe("ShowCurrency", show, Priority::Medium);
+        if (auto* currency = currencySource_.Get())
+            currency->Unsubscribe("ShowCurrency", show, Priority::Medium);
         currencySource_ = nullptr;
     }
 }

@@ -74,8 +74,9 @@ host::GameObject* Level::InitializeLevel() const {
 const host::FieldTable& Level::Fields() {
     static const host::FieldTable table = host::FieldTable::Plain<Level>(
         {MECH_FIELD(prefab_Level), MECH_FIELD(changeSolidColor), MECH_FIELD(cameraSolidColor),
-         MECH_FIELD(changeSkyboxMaterial), MECH_FIELD(skyboxMaterial), MECH_FIELD(changeLightningSkyboxMaterial),
-         MECH_FIELD(lightningSkyboxMaterial), MECH_FIELD(useFog), MECH_FIELD(fogSettings)});
+         MECH_FIELD(changeSkyboxMaterial), MECH_FIELD(skyboxMaterial),
+         MECH_FIELD(changeLightningSkyboxMaterial), MECH_FIELD(lightningSkyboxMaterial), MECH_FIELD(useFog),
+         MECH_FIELD(fogSettings)});
     return table;
 }
 

@@ -80,7 +80,8 @@ struct FieldTraits<Asset<Vantoro::Helpers::Level>> {
     }
     static void Read(LevelRef& v, const Json& in, FieldReader& r) {
         LevelRef out;
-        if (detail::AssetPath(in, out.path)) out.ptr = Vantoro::Helpers::Level::Resolve(out.path, detail::NeedAssets(r));
+        if (detail::AssetPath(in, out.path))
+            out.ptr = Vantoro::Helpers::Level::Resolve(out.path, detail::NeedAssets(r));
         v = std::move(out);
     }
     static void Copy(LevelRef& d, const LevelRef& s, const RefRemap&) { d = s; }

@@ -2,6 +2,8 @@
 
 namespace Vantoro::Actors {
 
-void LevelActor::FinishLevel(bool isSuccess, float uiDelay) { Push("FinishLevel", isSuccess, uiDelay); }
+void LevelActor::FinishLevel(bool isSuccess, float uiDelay) {
+    Push("FinishLevel", isSuccess, uiDelay);
+}
 
 }  // namespace Vantoro::Actors

@@ -19,8 +19,8 @@ using ManagerFramework::Subscription;
 
 const host::FieldTable& LevelManager::Fields() {
     static const host::FieldTable table = host::FieldTable::Of<LevelManager, ManagerFramework::ManagerBase>(
-        {MECH_FIELD(tutorialLevels), MECH_FIELD(orderedLevels), MECH_FIELD(randomLevels), MECH_FIELD(levelData),
-         MECH_FIELD(levelActor)});
+        {MECH_FIELD(tutorialLevels), MECH_FIELD(orderedLevels), MECH_FIELD(randomLevels),
+         MECH_FIELD(levelData), MECH_FIELD(levelActor)});
     return table;
 }
 
@@ -57,8 +57,8 @@ int32_t LevelManager::RandomPick(int32_t index, int32_t count) {
     return generator.Range(0, count);
 }
 
-std::vector<Helpers::LevelRef> LevelManager::FilterRandomizedLevelList(const std::vector<Helpers::LevelRef>& list,
-                                                                       const std::vector<std::string>& excludeNames) {
+std::vector<Helpers::LevelRef> LevelManager::FilterRandomizedLevelList(
+    const std::vector<Helpers::LevelRef>& list, const std::vector<std::string>& excludeNames) {
     std::vector<Helpers::LevelRef> out;
     for (const Helpers::LevelRef& level : list) {
         if (!level) continue;
@@ -68,7 +68,8 @@ std::vector<Helpers::LevelRef> LevelManager::FilterRandomizedLevelList(const std
     return out;
 }
 
-Helpers::LevelRef LevelManager::LoadLevelData(int32_t index, const std::vector<std::string>* previousLevelNames) {
+Helpers::LevelRef LevelManager::LoadLevelData(int32_t index,
+                                              const std::vector<std::string>* previousLevelNames) {
     const int32_t tutorials = static_cast<int32_t>(tutorialLevels.size());
     const int32_t ordered = static_cast<int32_t>(orderedLevels.size());
     if (index < 0) index = 0;
@@ -146,8 +147,12 @@ void LevelManager::FinishLevel(const host::Args& args) {
     game->gameData()->UpdateLastLevelName(static_cast<int32_t>(list->size()) - 2, levelData->name);
 }
 
-void LevelManager::Debug_LevelComplete() { Publish("FinishLevel", true); }
+void LevelManager::Debug_LevelComplete() {
+    Publish("FinishLevel", true);
+}
 
-void LevelManager::Debug_LevelFailed() { Publish("FinishLevel", false); }
+void LevelManager::Debug_LevelFailed() {
+    Publish("FinishLevel", false);
+}
 
 }  // namespace Vantoro::Managers

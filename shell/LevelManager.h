@@ -32,10 +32,11 @@ public:
     host::Ref<Actors::LevelActor> levelActor;
 
     // The level for progress value `index`; none when no list can give one.
-    virtual Helpers::LevelRef LoadLevelData(int32_t index, const std::vector<std::string>* previousLevelNames = nullptr);
+    virtual Helpers::LevelRef LoadLevelData(int32_t index,
+                                            const std::vector<std::string>* previousLevelNames = nullptr);
     // The levels of `list` whose names are not in `excludeNames`, in list order.
-    static std::vector<Helpers::LevelRef> FilterRandomizedLevelList(const std::vector<Helpers::LevelRef>& list,
-                                                                    const std::vector<std::string>& excludeNames);
+    static std::vector<Helpers::LevelRef> FilterRandomizedLevelList(
+        const std::vector<Helpers::LevelRef>& list, const std::vector<std::string>& excludeNames);
     // The position in [0, count) that the random choice takes for a progress value: a PCG32
     // generator (host::Random) seeded with the index, asked once.
     static int32_t RandomPick(int32_t index, int32_t count);

@@ -7,6 +7,8 @@ namespace Vantoro::Managers {
 
 enum class OnOffSwitch : int32_t { Off = 0, On = 1 };
 
-constexpr bool ToBool(OnOffSwitch s) { return s == OnOffSwitch::On; }
+constexpr bool ToBool(OnOffSwitch s) {
+    return s == OnOffSwitch::On;
+}
 
 }  // namespace Vantoro::Managers

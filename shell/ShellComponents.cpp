@@ -41,7 +41,8 @@ void RegisterShellComponents() {
     Vantoro::Helpers::Level::RegisterAssetType<Vantoro::Helpers::Level>();
     Vantoro::Helpers::Level::RegisterAssetType<Game::Helpers::GameLevel>();
 
-    CallOnLevelManager<&Vantoro::Managers::LevelManager::Debug_LevelComplete>("LevelManager.Debug_LevelComplete");
+    CallOnLevelManager<&Vantoro::Managers::LevelManager::Debug_LevelComplete>(
+        "LevelManager.Debug_LevelComplete");
     CallOnLevelManager<&Vantoro::Managers::LevelManager::Debug_LevelFailed>("LevelManager.Debug_LevelFailed");
 }
 

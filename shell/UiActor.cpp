@@ -26,7 +26,8 @@ void UiActor::SetActive(const host::Ref<host::GameObject>& obj, bool on) {
 }
 
 void UiActor::MB_Init() {
-    for (const auto* obj : {&menu_Home, &menu_InGame, &menu_Success, &menu_Fail, &pnl_Header, &obj_LevelCompleted})
+    for (const auto* obj :
+         {&menu_Home, &menu_InGame, &menu_Success, &menu_Fail, &pnl_Header, &obj_LevelCompleted})
         SetActive(*obj, false);
 }
 
@@ -38,7 +39,8 @@ void UiActor::MB_Listen(bool status) {
     auto level = Subscription::Of<&UiActor::InitLevel>(this);
     GameManager* game = Manager().Get();
     if (status) {
-        if (host::Button* b = btn_Play.Get()) playListener_ = b->onClick.AddListener([this] { BtnClick_Play(); }, Self());
+        if (host::Button* b = btn_Play.Get())
+            playListener_ = b->onClick.AddListener([this] { BtnClick_Play(); }, Self());
         if (host::Button* b = btn_Continue.Get())
             continueListener_ = b->onClick.AddListener([this] { BtnClick_Continue(); }, Self());
         if (host::Button* b = btn_Retry.Get())
@@ -105,10 +107,17 @@ void UiActor::OpenPanel(const host::Ref<host::GameObject>& panel, MenuType menuT
 bool UiActor::HidePanel(MenuType menuType) {
     host::Ref<host::GameObject>* selected = nullptr;
     switch (menuType) {
-        case MenuType::Menu: selected = &SelectedMenu; break;
-        case MenuType::SubMenu: selected = &SelectedSubMenu; break;
-        case MenuType::Child: selected = &SelectedChild; break;
-        default: return false;
+        case MenuType::Menu:
+            selected = &SelectedMenu;
+            break;
+        case MenuType::SubMenu:
+            selected = &SelectedSubMenu;
+            break;
+        case MenuType::Child:
+            selected = &SelectedChild;
+            break;
+        default:
+            return false;
     }
     if (!selected->alive()) return false;
     SetActive(*selected, false);
@@ -116,10 +125,18 @@ bool UiActor::HidePanel(MenuType menuType) {
     return true;
 }
 
-void UiActor::ShowMenu_Home() { OpenPanel(menu_Home, MenuType::Menu); }
-void UiActor::ShowMenu_InGame() { OpenPanel(menu_InGame, MenuType::Menu); }
-void UiActor::ShowMenu_Success() { OpenPanel(menu_Success, MenuType::Menu); }
-void UiActor::ShowMenu_Fail() { OpenPanel(menu_Fail, MenuType::Menu); }
+void UiActor::ShowMenu_Home() {
+    OpenPanel(menu_Home, MenuType::Menu);
+}
+void UiActor::ShowMenu_InGame() {
+    OpenPanel(menu_InGame, MenuType::Menu);
+}
+void UiActor::ShowMenu_Success() {
+    OpenPanel(menu_Success, MenuType::Menu);
+}
+void UiActor::ShowMenu_Fail() {
+    OpenPanel(menu_Fail, MenuType::Menu);
+}
 
 // --- status ---
 
@@ -131,7 +148,9 @@ void UiActor::GameStatus_Init(const host::Args& args) {
     if (host::GameObject* header = pnl_Header.Get(); header && !header->activeSelf()) header->SetActive(true);
 }
 
-void UiActor::GameStatus_Start(const host::Args&) { ShowMenu_InGame(); }
+void UiActor::GameStatus_Start(const host::Args&) {
+    ShowMenu_InGame();
+}
 
 void UiActor::GameStatus_GameOver(const host::Args& args) {
     const bool isSuccess = host::Arg(args, 0).AsBool();
@@ -165,9 +184,15 @@ void UiActor::ButtonClicked(const char* eventName) {
     if (auto* vibration = Managers::VibrationManager::Instance.Get()) vibration->TriggerLightImpact();
 }
 
-void UiActor::BtnClick_Play() { ButtonClicked("BtnClick_Play"); }
-void UiActor::BtnClick_Continue() { ButtonClicked("BtnClick_Continue"); }
-void UiActor::BtnClick_Retry() { ButtonClicked("BtnClick_Retry"); }
+void UiActor::BtnClick_Play() {
+    ButtonClicked("BtnClick_Play");
+}
+void UiActor::BtnClick_Continue() {
+    ButtonClicked("BtnClick_Continue");
+}
+void UiActor::BtnClick_Retry() {
+    ButtonClicked("BtnClick_Retry");
+}
 
 // --- level look ---
 
@@ -177,7 +202,8 @@ void UiActor::InitLevel(const host::Args& args) {
     if (!level || !camera) return;
     if (level->changeSolidColor) {
         camera->clearFlags = host::CameraClearFlags::SolidColor;
-        host::Tween::ToColor(*camera, &host::Camera::backgroundColor, level->cameraSolidColor, colorLerpDuration);
+        host::Tween::ToColor(*camera, &host::Camera::backgroundColor, level->cameraSolidColor,
+                             colorLerpDuration);
     }
     if (level->changeSkyboxMaterial) {
         camera->clearFlags = host::CameraClearFlags::Skybox;
@@ -187,7 +213,8 @@ void UiActor::InitLevel(const host::Args& args) {
             host::Log::Warning("Level '" + level->name + "': the main camera has no Skybox component");
         }
     }
-    if (level->changeLightningSkyboxMaterial) host::RenderSettings::Current().skybox = level->lightningSkyboxMaterial;
+    if (level->changeLightningSkyboxMaterial)
+        host::RenderSettings::Current().skybox = level->lightningSkyboxMaterial;
 }
 
 }  // namespace Vantoro::Actors

@@ -54,10 +54,10 @@ public:
     host::GameObject* selectedChild() const { return SelectedChild.Get(); }
 
     MECH_FIELDS(UiActor, ManagerFramework::Actor<Managers::GameManager>, MECH_FIELD(menu_Home),
-                MECH_FIELD(menu_InGame), MECH_FIELD(menu_Success), MECH_FIELD(menu_Fail), MECH_FIELD(pnl_Header),
-                MECH_FIELD(btn_Play), MECH_FIELD(btn_Continue), MECH_FIELD(btn_Retry), MECH_FIELD(txt_Level),
-                MECH_FIELD(obj_LevelCompleted), MECH_FIELD(colorLerpDuration), MECH_FIELD(SelectedMenu),
-                MECH_FIELD(SelectedSubMenu), MECH_FIELD(SelectedChild))
+                MECH_FIELD(menu_InGame), MECH_FIELD(menu_Success), MECH_FIELD(menu_Fail),
+                MECH_FIELD(pnl_Header), MECH_FIELD(btn_Play), MECH_FIELD(btn_Continue), MECH_FIELD(btn_Retry),
+                MECH_FIELD(txt_Level), MECH_FIELD(obj_LevelCompleted), MECH_FIELD(colorLerpDuration),
+                MECH_FIELD(SelectedMenu), MECH_FIELD(SelectedSubMenu), MECH_FIELD(SelectedChild))
 
 protected:
     void MB_Init() override;

@@ -11,14 +11,32 @@ bool VibrationManager::Play(host::HapticPreset preset) {
     return false;
 }
 
-void VibrationManager::TriggerSelection() { Play(host::HapticPreset::Selection); }
-void VibrationManager::TriggerSuccess() { Play(host::HapticPreset::Success); }
-void VibrationManager::TriggerWarning() { Play(host::HapticPreset::Warning); }
-void VibrationManager::TriggerFailure() { Play(host::HapticPreset::Failure); }
-void VibrationManager::TriggerRigidImpact() { Play(host::HapticPreset::RigidImpact); }
-void VibrationManager::TriggerSoftImpact() { Play(host::HapticPreset::SoftImpact); }
-void VibrationManager::TriggerLightImpact() { Play(host::HapticPreset::LightImpact); }
-void VibrationManager::TriggerMediumImpact() { Play(host::HapticPreset::MediumImpact); }
-void VibrationManager::TriggerHeavyImpact() { Play(host::HapticPreset::HeavyImpact); }
+void VibrationManager::TriggerSelection() {
+    Play(host::HapticPreset::Selection);
+}
+void VibrationManager::TriggerSuccess() {
+    Play(host::HapticPreset::Success);
+}
+void VibrationManager::TriggerWarning() {
+    Play(host::HapticPreset::Warning);
+}
+void VibrationManager::TriggerFailure() {
+    Play(host::HapticPreset::Failure);
+}
+void VibrationManager::TriggerRigidImpact() {
+    Play(host::HapticPreset::RigidImpact);
+}
+void VibrationManager::TriggerSoftImpact() {
+    Play(host::HapticPreset::SoftImpact);
+}
+void VibrationManager::TriggerLightImpact() {
+    Play(host::HapticPreset::LightImpact);
+}
+void VibrationManager::TriggerMediumImpact() {
+    Play(host::HapticPreset::MediumImpact);
+}
+void VibrationManager::TriggerHeavyImpact() {
+    Play(host::HapticPreset::HeavyImpact);
+}
 
 }  // namespace Vantoro::Managers

@@ -5,7 +5,6 @@
 #include <memory>
 #include <unordered_map>
 
-#include "host/core/ComponentType.h"
 #include "host/core/GameObject.h"
 #include "host/core/World.h"
 
@@ -299,10 +298,6 @@ void Animator::FireEvents(float from, float to) {
             if (comp->isActiveAndEnabled()) comp->OnAnimationEvent(*name);
         }
     }
-}
-
-void RegisterAnimComponents() {
-    ComponentRegistry::Register<Animator>();
 }
 
 }  // namespace host

@@ -87,6 +87,4 @@ private:
     float blendDuration_ = 0;
 };
 
-void RegisterAnimComponents();
-
 }  // namespace host

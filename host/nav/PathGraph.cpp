@@ -11,14 +11,10 @@
 #include <cstring>
 #include <string>
 
-#include "host/core/ComponentType.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
-#include "host/nav/AIDestinationSetter.h"
-#include "host/nav/AIPath.h"
 #include "host/nav/NavAgentBase.h"
-#include "host/nav/NavMeshAgent.h"
 #include "host/nav/NavSystem.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
@@ -536,15 +532,6 @@ void PathGraph::Update(float dt) {
             a->arrived_ = true;
         }
     }
-}
-
-// ---------------------------------------------------------------- registration
-
-void RegisterNavComponents() {
-    ComponentRegistry::Register<PathGraph>();
-    ComponentRegistry::Register<NavMeshAgent>();
-    ComponentRegistry::Register<AIPath>();
-    ComponentRegistry::Register<AIDestinationSetter>();
 }
 
 }  // namespace host

@@ -64,6 +64,4 @@ private:
     void Readd(NavAgentBase& agent);
 };
 
-void RegisterNavComponents();
-
 }  // namespace host

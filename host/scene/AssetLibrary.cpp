@@ -143,6 +143,9 @@ Scene& AssetLibrary::LoadSceneText(std::string_view text, const std::string& lab
 Scene& AssetLibrary::BuildScene(const Json& doc, const std::string& label, const std::string& defaultName) {
     auto fail = [&](const std::string& what) -> void { throw SceneLoadError(label + ": " + what); };
     if (!doc.is_object()) fail("a scene file is an object {\"scene\": name, \"objects\": [...]}");
+    if (!doc.contains("objects") &&
+        (doc.contains("asset") || doc.contains("name") || doc.contains("components")))
+        fail("this is a template or a data asset, not a scene (a scene has an \"objects\" list)");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "scene" && it.key() != "objects") fail("unknown scene member \"" + it.key() + "\"");
     std::string name = defaultName;

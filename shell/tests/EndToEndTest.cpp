@@ -14,6 +14,8 @@
 
 #include "host/storage/SettingsStore.h"
 
+#ifdef MECHLINE_BINARY
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,7 +58,9 @@ protected:
         std::string output;
     };
     Run Mechline(const std::vector<std::string>& args) {
-        std::string cmd = "MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) + " " + Quote(MECHLINE_BINARY);
+        // The console writes dumps below the working directory: run inside the test's folder.
+        std::string cmd = "cd " + Quote(dir.string()) + " && MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) +
+                          " " + Quote(MECHLINE_BINARY);
         cmd += " --headless --data-dir ";
         cmd += Quote((dir / "data").string());
         for (const std::string& a : args) {
@@ -85,9 +89,11 @@ protected:
         timeline.push_back({{"t", t}, {"key", "down"}, {"name", name}});
         timeline.push_back({{"t", t + kFrame}, {"key", "up"}, {"name", name}});
     }
-    void Command(double t, const std::string& command) { timeline.push_back({{"t", t}, {"command", command}}); }
+    void Command(double t, const std::string& command) {
+        timeline.push_back({{"t", t}, {"command", command}});
+    }
     // Dumps the state under `name` at time t.
-    void Dump(double t, const std::string& name) { Command(t, "dump " + (dir / (name + ".json")).string()); }
+    void Dump(double t, const std::string& name) { Command(t, "dump " + name + ".json"); }
     std::string WriteTimeline() {
         const fs::path file = dir / "timeline.json";
         std::ofstream(file) << timeline.dump(1);
@@ -125,8 +131,9 @@ protected:
     static std::string Menu(const json& dump) {
         std::string found;
         int count = 0;
-        for (auto [name, path] : {std::pair{"home", "Canvas/Menu_Home"}, std::pair{"ingame", "Canvas/Menu_InGame"},
-                                  std::pair{"success", "Canvas/Menu_Success"}, std::pair{"fail", "Canvas/Menu_Fail"}}) {
+        for (auto [name, path] :
+             {std::pair{"home", "Canvas/Menu_Home"}, std::pair{"ingame", "Canvas/Menu_InGame"},
+              std::pair{"success", "Canvas/Menu_Success"}, std::pair{"fail", "Canvas/Menu_Fail"}}) {
             if (Active(dump, path)) {
                 found = name;
                 ++count;
@@ -144,8 +151,9 @@ protected:
         std::istringstream in(Read(dir / "data" / "analytics.jsonl"));
         for (std::string line; std::getline(in, line);) {
             json j = json::parse(line);
-            out.push_back(j["kind"] == "progression" ? j["status"].get<std::string>() + " " + j["name"].get<std::string>()
-                                                     : j["name"].get<std::string>());
+            out.push_back(j["kind"] == "progression"
+                              ? j["status"].get<std::string>() + " " + j["name"].get<std::string>()
+                              : j["name"].get<std::string>());
         }
         return out;
     }
@@ -154,7 +162,9 @@ protected:
     json timeline = json::array();
 };
 
-constexpr double T(int frame) { return frame * kFrame - 0.001; }
+constexpr double T(int frame) {
+    return frame * kFrame - 0.001;
+}
 
 TEST_F(ShellEndToEnd, PlayWinContinueLoseRetryAndComeBack) {
     Dump(T(10), "start");
@@ -170,7 +180,8 @@ TEST_F(ShellEndToEnd, PlayWinContinueLoseRetryAndComeBack) {
     Dump(T(155), "lost");
     Command(T(180), "click Canvas/Menu_Fail/Btn_Retry");
     Dump(T(182), "retried");
-    Run run = Mechline({"--input", WriteTimeline(), "--seconds", "3.2", "--dump-state", (dir / "end.json").string()});
+    Run run = Mechline(
+        {"--input", WriteTimeline(), "--seconds", "3.2", "--dump-state", (dir / "end.json").string()});
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("Analytics are not working in debug mode."), std::string::npos);
 
@@ -248,8 +259,9 @@ TEST_F(ShellEndToEnd, EmptyLevelListsReportAndKeepRunningOnTheHomeMenu) {
                         "set LevelManager.tutorialLevels []; set LevelManager.orderedLevels []; "
                         "set LevelManager.randomLevels []"});
     ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_NE(run.output.find("You need to assign at least 1 level to 'Ordered Levels' or 'Random Levels' list!"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find("You need to assign at least 1 level to 'Ordered Levels' or 'Random Levels' list!"),
+        std::string::npos)
         << run.output;
     json home = State("home");
     EXPECT_EQ(Menu(home), "home");
@@ -258,3 +270,5 @@ TEST_F(ShellEndToEnd, EmptyLevelListsReportAndKeepRunningOnTheHomeMenu) {
 }
 
 }  // namespace
+
+#endif  // MECHLINE_BINARY

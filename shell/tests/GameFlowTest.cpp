@@ -41,7 +41,8 @@ TEST_F(GameFlowTest, TapStartsAndInGameMenuFollowsOneFrameLater) {
     EXPECT_EQ(s.VisibleMenu(), "home");
     s.Frames(1);
     EXPECT_EQ(s.VisibleMenu(), "ingame");
-    EXPECT_EQ(s.AnalyticsNames(), (std::vector<std::string>{"Start Level 01", "Button:Clicked:BtnClick_Play"}));
+    EXPECT_EQ(s.AnalyticsNames(),
+              (std::vector<std::string>{"Start Level 01", "Button:Clicked:BtnClick_Play"}));
 }
 
 TEST_F(GameFlowTest, VisiblePlayButtonTakesTapsItself) {

@@ -52,7 +52,8 @@ TEST_F(LevelManagerTest, ChoiceTable) {
         if (std::string(c.want) == "R*")
             EXPECT_EQ(got[0], 'R') << "index " << c.index;
         else
-            EXPECT_EQ(got, c.want) << c.tutorials << "/" << c.ordered << "/" << c.random << " index " << c.index;
+            EXPECT_EQ(got, c.want) << c.tutorials << "/" << c.ordered << "/" << c.random << " index "
+                                   << c.index;
     }
 }
 

@@ -40,10 +40,9 @@ TEST_F(ServicesTest, AnalyticsEventsReachTheSink) {
     s.analytics->BtnClickEvent("BtnClick_Retry", 4);
     s.analytics->SoundStatus(true);
     s.analytics->VibrationStatus(false);
-    EXPECT_EQ(s.AnalyticsNames(),
-              (std::vector<std::string>{"Start Level 03", "Complete Level 12", "Fail Level 07",
-                                        "Button:Clicked:BtnClick_Retry", "Sound:Status:True",
-                                        "Vibrate:Status:False"}));
+    EXPECT_EQ(s.AnalyticsNames(), (std::vector<std::string>{"Start Level 03", "Complete Level 12",
+                                                            "Fail Level 07", "Button:Clicked:BtnClick_Retry",
+                                                            "Sound:Status:True", "Vibrate:Status:False"}));
 }
 
 TEST_F(ServicesTest, EachTriggerPlaysItsPreset) {
@@ -69,7 +68,7 @@ TEST_F(ServicesTest, EachTriggerPlaysItsPreset) {
     v.TriggerHeavyImpact();
     host::Haptics::SetBackend({});
     using P = host::HapticPreset;
-    const P order[] = {P::Selection,   P::Success,    P::Warning,      P::Failure,    P::RigidImpact,
+    const P order[] = {P::Selection,  P::Success,     P::Warning,      P::Failure,    P::RigidImpact,
                        P::SoftImpact, P::LightImpact, P::MediumImpact, P::HeavyImpact};
     ASSERT_EQ(played.size(), 9u);
     for (size_t i = 0; i < 9; ++i) {

@@ -106,7 +106,8 @@ public:
     }
 
     // Builds the shell; `configure` may change fields before the creation hooks run.
-    void Build(const Lists& lists, Vantoro::Managers::OnOffSwitch showStart = Vantoro::Managers::OnOffSwitch::On,
+    void Build(const Lists& lists,
+               Vantoro::Managers::OnOffSwitch showStart = Vantoro::Managers::OnOffSwitch::On,
                int32_t defaultGold = 100) {
         host::World::InitBatch batch(world);
         game = world.CreateObject("GameManager").AddComponent<GameManager>();
@@ -117,8 +118,10 @@ public:
         levelManager->randomLevels = MakeLevels(lists.random);
         currency = world.CreateObject("CurrencyManager").AddComponent<Game::Managers::CurrencyManager>();
         currency->defaultCurrencyAmount = defaultGold;
-        analytics = world.CreateObject("AnalyticsManager").AddComponent<Vantoro::Managers::AnalyticsManager>();
-        vibration = world.CreateObject("VibrationManager").AddComponent<Vantoro::Managers::VibrationManager>();
+        analytics =
+            world.CreateObject("AnalyticsManager").AddComponent<Vantoro::Managers::AnalyticsManager>();
+        vibration =
+            world.CreateObject("VibrationManager").AddComponent<Vantoro::Managers::VibrationManager>();
 
         host::GameObject& cam = world.CreateObject("Main Camera");
         cam.SetTag("MainCamera");
@@ -136,7 +139,8 @@ public:
         host::GameObject& play = world.CreateObject("Btn_Play", ui->menu_Home.Get());
         play.SetActive(false);  // tap to play
         ui->btn_Play = play.AddComponent<host::Button>();
-        ui->btn_Continue = world.CreateObject("Btn_Continue", ui->menu_Success.Get()).AddComponent<host::Button>();
+        ui->btn_Continue =
+            world.CreateObject("Btn_Continue", ui->menu_Success.Get()).AddComponent<host::Button>();
         ui->btn_Retry = world.CreateObject("Btn_Retry", ui->menu_Fail.Get()).AddComponent<host::Button>();
         ui->txt_Level = world.CreateObject("Txt_Level", ui->pnl_Header.Get()).AddComponent<host::Text>();
         ui->txtCurrency = world.CreateObject("Txt_Currency", ui->pnl_Header.Get()).AddComponent<host::Text>();
@@ -169,8 +173,9 @@ public:
         std::vector<std::string> out;
         for (const std::string& line : ReadLines(dataDir_ / "analytics.jsonl")) {
             auto j = host::Json::parse(line);
-            out.push_back(j["kind"] == "progression" ? j["status"].get<std::string>() + " " + j["name"].get<std::string>()
-                                                     : j["name"].get<std::string>());
+            out.push_back(j["kind"] == "progression"
+                              ? j["status"].get<std::string>() + " " + j["name"].get<std::string>()
+                              : j["name"].get<std::string>());
         }
         return out;
     }

@@ -93,10 +93,11 @@ TEST_F(ConsoleTest, ErrorsAreLoggedAndChangeNothing) {
         "click Level",
         "call Nobody.Nothing",
         "timescale -1",
-        "dump /tmp/outside.json",
+        "dump /tmp/mechline-console-outside.json",
         "dump ../outside.json",
         "",
     };
+    std::filesystem::remove("/tmp/mechline-console-outside.json");
     LogCapture logs;
     std::string before = StateDump::Text(world, &assets);
     for (const char* line : bad) {
@@ -106,7 +107,7 @@ TEST_F(ConsoleTest, ErrorsAreLoggedAndChangeNothing) {
     EXPECT_EQ(logs.Count(LogType::Error), std::size(bad));
     EXPECT_EQ(StateDump::Text(world, &assets), before);
     EXPECT_EQ(counter->offset, (Vec3{1, 2, 3}));
-    EXPECT_FALSE(std::filesystem::exists("/tmp/outside.json") && false);
+    EXPECT_FALSE(std::filesystem::exists("/tmp/mechline-console-outside.json"));
 }
 
 TEST_F(ConsoleTest, ObjectCommands) {

@@ -1,0 +1,6 @@
+// Makes the navigation component classes known to data files, the console and the dump.
+#pragma once
+
+namespace host {
+void RegisterNavComponents();
+}
