@@ -63,8 +63,8 @@ TEST_F(GameFlowTest, WinOpensSuccessAfterDelayStoresProgressAndContinueBuildsNex
     s.Frames(1);
     s.Tap();
     s.Frames(3);
-    host::GameObject* first = s.levelManager->levelObject();
-    ASSERT_NE(first, nullptr);
+    host::Ref<host::GameObject> first = s.levelManager->levelObject();
+    ASSERT_TRUE(first.alive());
     s.levelManager->levelActor->FinishLevel(true, 0.2f);
     EXPECT_TRUE(s.game->IsGameOver());
     EXPECT_EQ(s.StoredGameData(), R"({"Level":1,"LastLevels":["Tutorial_01"]})");
@@ -89,7 +89,7 @@ TEST_F(GameFlowTest, WinOpensSuccessAfterDelayStoresProgressAndContinueBuildsNex
     EXPECT_FALSE(s.Shown(s.ui->obj_LevelCompleted));
     EXPECT_EQ(s.BuiltLevelName(), "Tutorial_02");
     s.Frames(1);
-    EXPECT_FALSE(first->ref().alive()) << "the won level is destroyed";
+    EXPECT_FALSE(first.alive()) << "the won level is destroyed";
     EXPECT_EQ(s.AnalyticsNames(),
               (std::vector<std::string>{"Start Level 01", "Button:Clicked:BtnClick_Play", "Complete Level 01",
                                         "Button:Clicked:BtnClick_Continue"}));
@@ -106,12 +106,12 @@ TEST_F(GameFlowTest, DebugFinishHasNoDelayAndFailureRetryRebuildsSameLevel) {
     EXPECT_EQ(s.VisibleMenu(), "fail");
     EXPECT_FALSE(s.Shown(s.ui->obj_LevelCompleted));
     EXPECT_EQ(s.StoredGameData(), "") << "a loss changes nothing stored";
-    host::GameObject* lost = s.levelManager->levelObject();
+    host::Ref<host::GameObject> lost = s.levelManager->levelObject();
     s.ui->btn_Retry->Press();
     EXPECT_EQ(s.VisibleMenu(), "home");
     EXPECT_EQ(s.ui->txt_Level->text, "LEVEL 1");
     EXPECT_EQ(s.BuiltLevelName(), "Tutorial_01");
-    EXPECT_NE(s.levelManager->levelObject(), lost);
+    EXPECT_NE(host::Ref<host::GameObject>(s.levelManager->levelObject()), lost);
     EXPECT_EQ(s.AnalyticsNames().back(), "Button:Clicked:BtnClick_Retry");
     EXPECT_EQ(s.AnalyticsNames()[2], "Fail Level 01");
 }
@@ -165,10 +165,10 @@ TEST_F(GameFlowTest, RestartGuards) {
     EXPECT_TRUE(s.game->IsGameStarted());
     EXPECT_FALSE(s.game->IsGameOver());
     // A forced restart while playing goes back to ready with the same level.
-    host::GameObject* before = s.levelManager->levelObject();
+    host::Ref<host::GameObject> before = s.levelManager->levelObject();
     s.game->BtnClick_ForceRestart({});
     EXPECT_FALSE(s.game->IsGameStarted());
-    EXPECT_NE(s.levelManager->levelObject(), before);
+    EXPECT_NE(host::Ref<host::GameObject>(s.levelManager->levelObject()), before);
     // A forced restart while over: ignored.
     s.ui->BtnClick_Play();
     s.levelManager->Debug_LevelFailed();
