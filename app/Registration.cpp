@@ -15,18 +15,21 @@
 #ifdef MECHLINE_HAS_UI
 #include "host/ui/UiComponents.h"
 #endif
+#ifdef MECHLINE_HAS_ANIM
+#include "host/anim/AnimComponents.h"
+#endif
+#ifdef MECHLINE_HAS_NAV
+#include "host/nav/NavComponents.h"
+#endif
 #ifdef MECHLINE_HAS_FRAMEWORK
 #include "framework/CoreManager.h"
+#endif
+#ifdef MECHLINE_HAS_GAME
+#include "game/GameComponents.h"
 #endif
 #ifdef MECHLINE_HAS_SHELL
 #include "shell/ShellComponents.h"
 #endif
-
-// Declared weak: a layer whose registration function is not written yet links and is skipped.
-namespace host {
-[[gnu::weak]] void RegisterAnimComponents();
-[[gnu::weak]] void RegisterNavComponents();
-}  // namespace host
 
 namespace app {
 
@@ -47,15 +50,21 @@ void RegisterAllComponents() {
 #ifdef MECHLINE_HAS_UI
     host::RegisterUiComponents();
 #endif
-    if (host::RegisterAnimComponents) host::RegisterAnimComponents();
-    if (host::RegisterNavComponents) host::RegisterNavComponents();
+#ifdef MECHLINE_HAS_ANIM
+    host::RegisterAnimComponents();
+#endif
+#ifdef MECHLINE_HAS_NAV
+    host::RegisterNavComponents();
+#endif
 #ifdef MECHLINE_HAS_FRAMEWORK
     host::ComponentRegistry::Register<Vantoro::ManagerFramework::CoreManager>();
 #endif
 #ifdef MECHLINE_HAS_SHELL
     shell::RegisterShellComponents();
 #endif
-    // The game layer adds its Register...Components() call here.
+#ifdef MECHLINE_HAS_GAME
+    game::RegisterGameComponents();
+#endif
 }
 
 }  // namespace app

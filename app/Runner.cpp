@@ -9,6 +9,7 @@
 #include "host/core/Log.h"
 #include "host/scene/StateDump.h"
 #include "host/storage/DataDirectory.h"
+#include "host/storage/SettingsStore.h"
 #include "host/storage/TextResources.h"
 
 #ifdef MECHLINE_HAS_FRAMEWORK
@@ -19,6 +20,9 @@
 #endif
 #ifdef MECHLINE_HAS_UI
 #include "host/ui/UiSystem.h"
+#endif
+#ifdef MECHLINE_HAS_GFX
+#include "host/gfx/Screen.h"
 #endif
 
 namespace app {
@@ -43,7 +47,13 @@ int Runner::Setup() {
 #ifdef MECHLINE_HAS_FRAMEWORK
     Vantoro::ManagerFramework::CoreManager::SetShowLogs(LoggingRequested());
 #endif
+    // Every start opens the stored settings, so a corrupt store is moved aside and replaced
+    // before anything reads a record.
+    host::SettingsStore::OpenShared();
     RegisterAllComponents();
+#ifdef MECHLINE_HAS_GFX
+    host::Screen::SetSize(options_.width, options_.height);
+#endif
 
     world_ = std::make_unique<host::World>();
     uint64_t seed = options_.seed.value_or(

@@ -26,6 +26,7 @@ protected:
         host::ComponentRegistry::Register<Vantoro::ManagerFramework::CoreManager>();
         shell::RegisterShellComponents();
     }
+    ~ContentTest() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir = FreshDataDir();
 };
 

@@ -12,6 +12,7 @@ using Vantoro::Managers::OnOffSwitch;
 
 class GameFlowTest : public ::testing::Test {
 protected:
+    ~GameFlowTest() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir = FreshDataDir();
 };
 

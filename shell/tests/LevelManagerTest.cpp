@@ -26,6 +26,7 @@ std::string NameAt(LevelManager& m, int index, const std::vector<std::string>* e
 
 class LevelManagerTest : public ::testing::Test {
 protected:
+    ~LevelManagerTest() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir = FreshDataDir();
 };
 

@@ -12,6 +12,7 @@ using Vantoro::Actors::MenuType;
 
 class MenuTest : public ::testing::Test {
 protected:
+    ~MenuTest() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir = FreshDataDir();
 };
 

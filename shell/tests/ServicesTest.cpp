@@ -17,6 +17,7 @@ using Vantoro::Managers::AnalyticsManager;
 
 class ServicesTest : public ::testing::Test {
 protected:
+    ~ServicesTest() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir = FreshDataDir();
 };
 

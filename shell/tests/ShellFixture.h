@@ -44,12 +44,15 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 // A fresh, empty data directory for one test.
 inline std::filesystem::path FreshDataDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    std::string name = "mechline_shell_";
+    name += std::to_string(::getpid());
+    name += '_';
+    name += info->test_suite_name();
+    name += '_';
+    name += info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    std::string root = "mechline_shell_";
-    root += std::to_string(::getpid());
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / root / name;
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
