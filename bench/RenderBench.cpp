@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "host/camera/CameraComponents.h"
 #include "host/core/World.h"
@@ -36,6 +37,10 @@ void BM_WindowFrame(benchmark::State& state) {
         o.vsync = false;
         o.fixedFrameTime = 1.0 / 60;
         o.maxFrames = warmup + measured;
+        if (const char* shot = std::getenv("MECHLINE_BENCH_SHOT")) {
+            o.screenshotPath = std::string(shot) + std::to_string(state.range(0)) + ".png";
+            o.screenshotAt = 1.0;
+        }
         using Clock = std::chrono::steady_clock;
         Clock::time_point start;
         long frame = 0;

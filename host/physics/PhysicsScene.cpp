@@ -4,6 +4,8 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <cstdlib>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -201,9 +203,9 @@ struct PhysicsScene::Impl {
     // Dynamics: rigid bodies and solid colliders.
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    std::unique_ptr<btBroadphaseInterface> bpi{getenv("PP_SAP") ? static_cast<btBroadphaseInterface*>(new btAxisSweep3(btVector3(-500,-100,-500), btVector3(500,100,500))) : new btDbvtBroadphase};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    btDiscreteDynamicsWorld dynamics{&dispatcher, bpi.get(), &solver, &config};
     // Queries: every enabled collider at its exact pose, for rays and trigger overlap.
     btCollisionDispatcher queryDispatcher{&config};
     btDbvtBroadphase queryBroadphase;
@@ -233,7 +235,15 @@ struct PhysicsScene::Impl {
         // Pose changes of query objects come from us; keep Bullet from recomputing every AABB
         // of the dynamics world's sleeping statics.
         dynamics.setForceUpdateAllAabbs(false);
+        if (const char* e = getenv("PP_ITER")) dynamics.getSolverInfo().m_numIterations = atoi(e);
+        if (const char* e = getenv("PP_SPLIT")) dynamics.getSolverInfo().m_splitImpulse = atoi(e);
+        if (getenv("PP_SPHEREBOX")) {
+            dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sbCF);
+            sbSwapped.m_swapped = true;
+            dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &sbSwapped);
+        }
     }
+    btSphereBoxCollisionAlgorithm::CreateFunc sbCF, sbSwapped;
 
     ~Impl() {
         for (auto& j : joints)
@@ -350,6 +360,7 @@ struct PhysicsScene::Impl {
         }
         body->setCollisionFlags(flags);
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        if (getenv("PP_NOGYRO") && rb.freezeRotation) body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         body->setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
         body->setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
         if (rb.freezeRotation) body->setAngularVelocity(btVector3(0, 0, 0));

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "host/camera/Camera.h"
@@ -383,6 +385,7 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
             break;
     }
 
+    auto P0 = std::chrono::steady_clock::now();
     // --- meshes, batched by mesh ---
     for (auto& [mesh, list] : batches_) list.clear();
     transparent_.clear();
@@ -432,6 +435,7 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
     });
     lightDir = lightDir.normalized();
 
+    auto P1 = std::chrono::steady_clock::now();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -468,13 +472,18 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_CULL_FACE);
-
+    auto P2 = std::chrono::steady_clock::now();
+    static double acc[3]; static int n;
+    acc[0] += std::chrono::duration<double, std::milli>(P1 - P0).count();
+    acc[1] += std::chrono::duration<double, std::milli>(P2 - P1).count();
     Vec3 right = camRot * Vec3::right(), up = camRot * Vec3::up();
     DrawParticles(world, viewProj, right, up, camPos);
     DrawTexts(world, viewProj, right, up, camPos);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    acc[2] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - P2).count();
+    if (++n == 60) { std::fprintf(stderr, "  traverse %.2f meshes %.2f fx %.2f\n", acc[0]/60, acc[1]/60, acc[2]/60); acc[0]=acc[1]=acc[2]=0; n=0; }
 }
 
 void GlRenderer::DrawParticles(World& world, const Mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos) {
