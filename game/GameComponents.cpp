@@ -5,6 +5,8 @@
 
 namespace game {
 
-void RegisterGameComponents() { host::ComponentRegistry::Register<Game::Managers::TimeManager>(); }
+void RegisterGameComponents() {
+    host::ComponentRegistry::Register<Game::Managers::TimeManager>();
+}
 
 }  // namespace game

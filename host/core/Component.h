@@ -69,9 +69,9 @@ private:
     Handle handle_;
     uint64_t seq_ = 0;
     bool enabled_ = true;
-    bool inited_ = false;       // OnInit has run
-    bool begun_ = false;        // OnBegin has run
-    bool live_ = false;         // OnEnabled ran last (enabled in an active object)
+    bool inited_ = false;  // OnInit has run
+    bool begun_ = false;   // OnBegin has run
+    bool live_ = false;    // OnEnabled ran last (enabled in an active object)
     bool destroying_ = false;
     bool queuedBegin_ = false;
 };

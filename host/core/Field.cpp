@@ -12,7 +12,8 @@ namespace host {
 
 std::string DemangledName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> p(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> p(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                             std::free);
     return status == 0 && p ? std::string(p.get()) : std::string(type.name());
 }
 
@@ -68,7 +69,8 @@ void FieldTraits<Quat>::Write(const Quat& v, Json& out, const FieldWriter&) {
 }
 
 void FieldTraits<Quat>::Read(Quat& v, const Json& in, FieldReader&) {
-    detail::ExpectKind(in, in.is_array() && (in.size() == 3 || in.size() == 4), "[x, y, z] Euler degrees or [x, y, z, w]");
+    detail::ExpectKind(in, in.is_array() && (in.size() == 3 || in.size() == 4),
+                       "[x, y, z] Euler degrees or [x, y, z, w]");
     float f[4] = {0, 0, 0, 1};
     detail::ReadFloats(in, f, in.size(), "numbers");
     v = in.size() == 3 ? Quat::Euler(f[0], f[1], f[2]) : Quat{f[0], f[1], f[2], f[3]}.normalized();

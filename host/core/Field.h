@@ -55,7 +55,8 @@ public:
     virtual ~FieldReader() = default;
     virtual Ref<GameObject> ObjectRef(const Json& in) = 0;
     // accepts tells whether a component fits the field (the field's component class).
-    virtual Ref<Component> ComponentRef(const Json& in, bool (*accepts)(const Component*), std::string_view wanted) = 0;
+    virtual Ref<Component> ComponentRef(const Json& in, bool (*accepts)(const Component*),
+                                        std::string_view wanted) = 0;
     virtual AssetResolver* assets() { return nullptr; }
 };
 
@@ -149,7 +150,9 @@ struct FieldTraits<Quat> {
 template <>
 struct FieldTraits<Color> {
     static std::string TypeName() { return "Color"; }
-    static void Write(const Color& v, Json& out, const FieldWriter&) { out = Json::array({v.r, v.g, v.b, v.a}); }
+    static void Write(const Color& v, Json& out, const FieldWriter&) {
+        out = Json::array({v.r, v.g, v.b, v.a});
+    }
     static void Read(Color& v, const Json& in, FieldReader&);
     static void Copy(Color& d, const Color& s, const RefRemap&) { d = s; }
 };
@@ -179,12 +182,16 @@ struct FieldTraits<Ref<GameObject>> {
 template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static std::string TypeName() { return "Ref<" + ShortTypeName(typeid(C)) + ">"; }
-    static void Write(const Ref<C>& v, Json& out, const FieldWriter& w) { out = w.ComponentRef(Ref<Component>(v)); }
+    static void Write(const Ref<C>& v, Json& out, const FieldWriter& w) {
+        out = w.ComponentRef(Ref<Component>(v));
+    }
     static void Read(Ref<C>& v, const Json& in, FieldReader& r) {
         Ref<Component> c = r.ComponentRef(in, &Accepts, ShortTypeName(typeid(C)));
         v = RefCast<C>(c);
     }
-    static void Copy(Ref<C>& d, const Ref<C>& s, const RefRemap& m) { d = Ref<C>(m.MapComponent(s.handle())); }
+    static void Copy(Ref<C>& d, const Ref<C>& s, const RefRemap& m) {
+        d = Ref<C>(m.MapComponent(s.handle()));
+    }
     static bool Accepts(const Component* c) { return dynamic_cast<const C*>(c) != nullptr; }
 };
 
@@ -233,16 +240,17 @@ struct Field {
 template <class Owner, auto Member>
 Field MakeField(std::string_view name) {
     using T = std::remove_cvref_t<decltype(std::declval<Owner&>().*Member)>;
-    return Field{
-        name,
-        &FieldTraits<T>::TypeName,
-        [](const void* self, Json& out, const FieldWriter& w) {
-            FieldTraits<T>::Write(static_cast<const Owner*>(self)->*Member, out, w);
-        },
-        [](void* self, const Json& in, FieldReader& r) { FieldTraits<T>::Read(static_cast<Owner*>(self)->*Member, in, r); },
-        [](void* dst, const void* src, const RefRemap& m) {
-            FieldTraits<T>::Copy(static_cast<Owner*>(dst)->*Member, static_cast<const Owner*>(src)->*Member, m);
-        }};
+    return Field{name, &FieldTraits<T>::TypeName,
+                 [](const void* self, Json& out, const FieldWriter& w) {
+                     FieldTraits<T>::Write(static_cast<const Owner*>(self)->*Member, out, w);
+                 },
+                 [](void* self, const Json& in, FieldReader& r) {
+                     FieldTraits<T>::Read(static_cast<Owner*>(self)->*Member, in, r);
+                 },
+                 [](void* dst, const void* src, const RefRemap& m) {
+                     FieldTraits<T>::Copy(static_cast<Owner*>(dst)->*Member,
+                                          static_cast<const Owner*>(src)->*Member, m);
+                 }};
 }
 
 // The fields a class declares itself, and the table of the class it derives from.
@@ -285,10 +293,10 @@ struct FieldTable {
 
 #define MECH_FIELD(member) ::host::MakeField<FieldOwner, &FieldOwner::member>(#member)
 
-#define MECH_FIELDS(Class, Base, ...)                                                        \
-public:                                                                                      \
-    using FieldOwner = Class;                                                                \
-    static const ::host::FieldTable& Fields() {                                              \
+#define MECH_FIELDS(Class, Base, ...)                                                               \
+public:                                                                                             \
+    using FieldOwner = Class;                                                                       \
+    static const ::host::FieldTable& Fields() {                                                     \
         static const ::host::FieldTable table = ::host::FieldTable::Of<Class, Base>({__VA_ARGS__}); \
-        return table;                                                                        \
+        return table;                                                                               \
     }

@@ -27,10 +27,14 @@ Log::Sink Log::SetSink(Sink sink) {
 }
 
 LogCapture::LogCapture() {
-    previous_ = Log::SetSink([this](LogType t, std::string_view m) { lines_.push_back({t, std::string(m)}); });
+    previous_ = Log::SetSink([this](LogType t, std::string_view m) {
+        lines_.push_back({t, std::string(m)});
+    });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     for (const auto& l : lines_)

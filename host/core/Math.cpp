@@ -45,7 +45,9 @@ Vec3 Quat::operator*(Vec3 v) const {
     return v + t * w + Cross(q, t);
 }
 
-float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float Dot(Quat a, Quat b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 Quat Quat::normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);
@@ -94,7 +96,8 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
         d = -d;
     }
     if (d > 0.9995f) {
-        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                    a.w + (b.w - a.w) * t}
             .normalized();
     }
     float th = std::acos(d);

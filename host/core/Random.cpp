@@ -18,7 +18,9 @@ uint32_t Random::NextU32() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-float Random::value() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
+float Random::value() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;

@@ -47,8 +47,7 @@ public:
     Ref(T* p) : h_(p ? detail::HandleOf(p) : Handle{}) {}
     Ref(T& p) : h_(detail::HandleOf(&p)) {}
     template <class U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Ref(const Ref<U>& o) : h_(o.handle()) {}
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& o) : h_(o.handle()) {}
 
     // The object, or nullptr when it is gone (or was never set).
     T* Get() const {
@@ -78,7 +77,9 @@ public:
 private:
     T* Checked() const {
         T* p = Get();
-        if (!p) detail::ThrowDeadReference(h_.serial == 0 ? "empty reference" : "reference to a destroyed object");
+        if (!p)
+            detail::ThrowDeadReference(h_.serial == 0 ? "empty reference"
+                                                      : "reference to a destroyed object");
         return p;
     }
     Handle h_;
@@ -98,7 +99,8 @@ Ref<T> RefCast(const Ref<U>& r) {
 // Drops references to destroyed things, keeping the order of the rest.
 template <class T>
 void Prune(std::vector<Ref<T>>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r.alive(); }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r.alive(); }),
+               list.end());
 }
 
 }  // namespace host

@@ -7,11 +7,11 @@
 namespace host {
 
 struct Time {
-    float deltaTime = 0;          // scaled; the fixed step while fixed ticks run
+    float deltaTime = 0;  // scaled; the fixed step while fixed ticks run
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;
-    double time = 0;              // scaled seconds since start, at the start of this frame
+    double time = 0;  // scaled seconds since start, at the start of this frame
     double unscaledTime = 0;
     double fixedTime = 0;
     int64_t frameCount = 0;

@@ -7,7 +7,9 @@
 
 namespace host {
 
-Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+Transform* Transform::parent() const {
+    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
 
 Vec3 Transform::position() const {
     Transform* p = parent();
@@ -46,7 +48,9 @@ void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
     SetRotation(Quat::LookRotation(dir, worldUp));
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;

@@ -6,7 +6,8 @@
 namespace host {
 
 const char* Value::kindName() const {
-    static const char* names[] = {"none", "bool", "int", "float", "string", "object", "component", "plain object"};
+    static const char* names[] = {"none",   "bool",   "int",       "float",
+                                  "string", "object", "component", "plain object"};
     return names[v_.index()];
 }
 

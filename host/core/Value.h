@@ -29,8 +29,8 @@ struct PlainRef {
 
 class Value {
 public:
-    using Storage =
-        std::variant<std::monostate, bool, int32_t, float, std::string, Ref<GameObject>, Ref<Component>, PlainRef>;
+    using Storage = std::variant<std::monostate, bool, int32_t, float, std::string, Ref<GameObject>,
+                                 Ref<Component>, PlainRef>;
 
     Value() = default;
     Value(bool b) : v_(b) {}
@@ -41,11 +41,11 @@ public:
     Value(std::string s) : v_(std::move(s)) {}
     Value(Ref<GameObject> o) : v_(o) {}
     template <class C>
-        requires std::is_base_of_v<Component, C>
-    Value(Ref<C> c) : v_(Ref<Component>(c)) {}
+    requires std::is_base_of_v<Component, C> Value(Ref<C> c) : v_(Ref<Component>(c)) {}
     template <class T>
-        requires(!std::is_base_of_v<Component, T> && !std::is_same_v<T, GameObject> && !std::is_same_v<T, char>)
-    Value(const T* plain) : v_(PlainRef{&typeid(T), plain}) {}
+    requires(!std::is_base_of_v<Component, T> && !std::is_same_v<T, GameObject> && !std::is_same_v<T, char>)
+        Value(const T* plain)
+        : v_(PlainRef{&typeid(T), plain}) {}
 
     bool isNone() const { return v_.index() == 0; }
     const char* kindName() const;
@@ -60,13 +60,15 @@ public:
     template <class C>
     Ref<C> AsComponent() const {
         Ref<C> r = RefCast<C>(AsComponentRef());
-        if (!r.alive() && AsComponentRef().alive()) throw BadValueCast("event argument is another component type");
+        if (!r.alive() && AsComponentRef().alive())
+            throw BadValueCast("event argument is another component type");
         return r;
     }
     template <class T>
     const T* AsPlain() const {
         const PlainRef& p = Get<PlainRef>("plain object");
-        if (p.type && *p.type != typeid(T)) throw BadValueCast(std::string("event argument is not a ") + typeid(T).name());
+        if (p.type && *p.type != typeid(T))
+            throw BadValueCast(std::string("event argument is not a ") + typeid(T).name());
         return static_cast<const T*>(p.ptr);
     }
 
@@ -88,7 +90,9 @@ using Args = std::span<const Value>;
 
 // The argument at position i, or BadValueCast when there are fewer.
 inline const Value& Arg(Args args, size_t i) {
-    if (i >= args.size()) throw BadValueCast("event has " + std::to_string(args.size()) + " arguments, asked for #" + std::to_string(i));
+    if (i >= args.size())
+        throw BadValueCast("event has " + std::to_string(args.size()) + " arguments, asked for #" +
+                           std::to_string(i));
     return args[i];
 }
 

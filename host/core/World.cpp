@@ -20,11 +20,21 @@ uint32_t NextSerial() {
 }  // namespace
 
 namespace detail {
-GameObject* ResolveObject(Handle h) { return g_current ? g_current->Resolve(h) : nullptr; }
-Component* ResolveComponent(Handle h) { return g_current ? g_current->ResolveComponent(h) : nullptr; }
-Handle HandleOf(const GameObject* obj) { return obj->handle(); }
-Handle HandleOf(const Component* c) { return c->handle(); }
-void ThrowDeadReference(const char* what) { throw DeadReference(std::string("dereferenced an ") + what); }
+GameObject* ResolveObject(Handle h) {
+    return g_current ? g_current->Resolve(h) : nullptr;
+}
+Component* ResolveComponent(Handle h) {
+    return g_current ? g_current->ResolveComponent(h) : nullptr;
+}
+Handle HandleOf(const GameObject* obj) {
+    return obj->handle();
+}
+Handle HandleOf(const Component* c) {
+    return c->handle();
+}
+void ThrowDeadReference(const char* what) {
+    throw DeadReference(std::string("dereferenced an ") + what);
+}
 }  // namespace detail
 
 World::World() : previous_(g_current) {
@@ -61,7 +71,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -237,10 +249,16 @@ void World::ComponentEnabledChanged(Component& c) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return live_ && !destroying_; }
+bool Component::isActiveAndEnabled() const {
+    return live_ && !destroying_;
+}
 
-Transform& Component::transform() const { return owner_->transform(); }
-Ref<GameObject> Component::gameObjectRef() const { return owner_->ref(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Ref<GameObject> Component::gameObjectRef() const {
+    return owner_->ref();
+}
 
 Component::~Component() = default;
 
@@ -249,7 +267,9 @@ const FieldTable& Component::Fields() {
     return table;
 }
 
-World::InitBatch::InitBatch(World& w) : world_(w) { ++world_.initBatchDepth_; }
+World::InitBatch::InitBatch(World& w) : world_(w) {
+    ++world_.initBatchDepth_;
+}
 
 World::InitBatch::~InitBatch() {
     if (--world_.initBatchDepth_ == 0) {
@@ -278,9 +298,10 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
     InitBatch batch(*this);
     TreeRemap remap;
     std::vector<std::pair<const Component*, Component*>> pairs;
-    std::function<GameObject&(const GameObject&, GameObject*)> clone = [&](const GameObject& src,
-                                                                           GameObject* dstParent) -> GameObject& {
-        GameObject& dst = dstParent ? NewObject(src.name_, dstParent->sceneId_) : NewObject(src.name_, activeScene_);
+    std::function<GameObject&(const GameObject&, GameObject*)> clone =
+        [&](const GameObject& src, GameObject* dstParent) -> GameObject& {
+        GameObject& dst =
+            dstParent ? NewObject(src.name_, dstParent->sceneId_) : NewObject(src.name_, activeScene_);
         if (dstParent) {
             dst.parent_ = dstParent;
             dstParent->children_.push_back(&dst);
@@ -434,7 +455,9 @@ Scene* World::scene(int id) {
     return nullptr;
 }
 
-Scene& World::activeScene() { return *scene(activeScene_); }
+Scene& World::activeScene() {
+    return *scene(activeScene_);
+}
 
 void World::SetActiveScene(int id) {
     Scene* next = scene(id);
@@ -443,7 +466,8 @@ void World::SetActiveScene(int id) {
     activeScene_ = id;
     auto listeners = sceneChanged_;  // a listener may remove itself
     for (auto& [lid, fn] : listeners) {
-        bool still = std::any_of(sceneChanged_.begin(), sceneChanged_.end(), [&](auto& l) { return l.first == lid; });
+        bool still =
+            std::any_of(sceneChanged_.begin(), sceneChanged_.end(), [&](auto& l) { return l.first == lid; });
         if (still) fn(*prev, *next);
     }
 }
@@ -452,7 +476,8 @@ Scene& World::LoadScene(std::string name) {
     Scene& s = CreateScene(std::move(name));
     std::vector<int> old;
     for (auto& sc : scenes_)
-        if (sc->id != s.id && sc->id != kDontDestroyOnLoadScene && !sc->storage && sc->loaded) old.push_back(sc->id);
+        if (sc->id != s.id && sc->id != kDontDestroyOnLoadScene && !sc->storage && sc->loaded)
+            old.push_back(sc->id);
     int sid = s.id;
     SetActiveScene(sid);
     for (int id : old) UnloadScene(id);
@@ -517,7 +542,8 @@ GameObject* World::Find(std::string_view path) {
 int World::AddStageHook(Stage stage, int order, std::function<void()> fn) {
     auto& list = hooks_[static_cast<int>(stage)];
     int id = nextHookId_++;
-    auto at = std::upper_bound(list.begin(), list.end(), order, [](int o, const StageHook& h) { return o < h.order; });
+    auto at = std::upper_bound(list.begin(), list.end(), order,
+                               [](int o, const StageHook& h) { return o < h.order; });
     list.insert(at, StageHook{id, order, std::move(fn)});
     return id;
 }
@@ -539,7 +565,8 @@ void World::MergePending() {
     std::stable_sort(pendingOrdered_.begin(), pendingOrdered_.end(), ByOrder);
     size_t mid = ordered_.size();
     ordered_.insert(ordered_.end(), pendingOrdered_.begin(), pendingOrdered_.end());
-    std::inplace_merge(ordered_.begin(), ordered_.begin() + static_cast<std::ptrdiff_t>(mid), ordered_.end(), ByOrder);
+    std::inplace_merge(ordered_.begin(), ordered_.begin() + static_cast<std::ptrdiff_t>(mid), ordered_.end(),
+                       ByOrder);
     pendingOrdered_.clear();
 }
 
@@ -561,7 +588,8 @@ void World::RunBegins() {
             c->begun_ = true;
             c->OnBegin();
         }
-        bool anyNew = std::any_of(pendingBegin_.begin(), pendingBegin_.end(), [](Component* c) { return c->live_; });
+        bool anyNew =
+            std::any_of(pendingBegin_.begin(), pendingBegin_.end(), [](Component* c) { return c->live_; });
         if (!anyNew) break;
     }
 }
@@ -662,8 +690,7 @@ void World::RunDestruction() {
             }
         }
         if (rootsGone) {
-            for (auto& s : scenes_)
-                std::erase_if(s->roots, [](GameObject* r) { return r->destroying_; });
+            for (auto& s : scenes_) std::erase_if(s->roots, [](GameObject* r) { return r->destroying_; });
         }
         for (Component* c : comps) {
             auto& list = c->owner_->components_;

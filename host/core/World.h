@@ -62,7 +62,8 @@ public:
     // Deep copy of an object tree with every component's fields; references inside the tree
     // point to the copies. The copy keeps its local pose under `parent`.
     GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
-    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            GameObject* parent = nullptr);
     // Takes effect at the end of the frame, or `delay` seconds later; children go too.
     void Destroy(GameObject& obj, float delay = 0);
     void Destroy(Component& c, float delay = 0);
@@ -259,17 +260,24 @@ private:
 };
 
 // Shorthands on the current world.
-inline void Destroy(GameObject& obj, float delay = 0) { World::Current().Destroy(obj, delay); }
-inline void Destroy(Component& c, float delay = 0) { World::Current().Destroy(c, delay); }
+inline void Destroy(GameObject& obj, float delay = 0) {
+    World::Current().Destroy(obj, delay);
+}
+inline void Destroy(Component& c, float delay = 0) {
+    World::Current().Destroy(c, delay);
+}
 inline void Destroy(const Ref<GameObject>& obj, float delay = 0) {
     if (GameObject* o = obj.Get()) World::Current().Destroy(*o, delay);
 }
 inline GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr) {
     return World::Current().Instantiate(original, parent);
 }
-inline GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr) {
+inline GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                               GameObject* parent = nullptr) {
     return World::Current().Instantiate(original, position, rotation, parent);
 }
-inline const Time& GetTime() { return World::Current().time(); }
+inline const Time& GetTime() {
+    return World::Current().time();
+}
 
 }  // namespace host

@@ -60,9 +60,9 @@ void Lathe(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
     for (size_t r = 0; r + 1 < profile.size(); ++r) {
         for (int s = 0; s < segments; ++s) {
             uint32_t i0 = base + uint32_t(r) * row + uint32_t(s), i1 = i0 + 1, i2 = i0 + row, i3 = i2 + 1;
-            // At the poles one of the two is degenerate, which draws nothing.
-            Tri(m, i0, i1, i3);
-            Tri(m, i0, i3, i2);
+            // At a pole one of the two has no area; leave it out.
+            if (profile[r].radius > 1e-6f) Tri(m, i0, i1, i3);
+            if (profile[r + 1].radius > 1e-6f) Tri(m, i0, i3, i2);
         }
     }
 }
@@ -98,9 +98,8 @@ Mesh Cylinder() {
     return m;
 }
 
-Mesh Capsule() {
+Mesh Capsule(int rings, int seg) {
     Mesh m;
-    const int rings = 8, seg = 24;
     std::vector<ProfilePoint> profile;
     for (int r = 0; r <= rings; ++r) {  // bottom hemisphere
         float phi = -kPi / 2 + (kPi / 2) * float(r) / float(rings);
@@ -138,25 +137,33 @@ Mesh QuadMesh() {
     return m;
 }
 
+// Rings and segments of the round primitives, finest first.
+constexpr int kSphereDetail[][2] = {{10, 20}, {6, 12}, {4, 8}};
+constexpr int kCapsuleDetail[][2] = {{8, 24}, {4, 12}, {2, 8}};
+
+std::shared_ptr<const Mesh> Finish(Mesh m, std::string_view name) {
+    m.name = std::string(name);
+    m.RecalculateBounds();
+    return std::make_shared<const Mesh>(std::move(m));
+}
+
 std::shared_ptr<const Mesh> Build(std::string_view name) {
     Mesh m;
     if (name == "box")
         m = Box();
     else if (name == "sphere")
-        m = Sphere(0.5f, 10, 20);
+        m = Sphere(0.5f, kSphereDetail[0][0], kSphereDetail[0][1]);
     else if (name == "cylinder")
         m = Cylinder();
     else if (name == "capsule")
-        m = Capsule();
+        m = Capsule(kCapsuleDetail[0][0], kCapsuleDetail[0][1]);
     else if (name == "plane")
         m = Plane();
     else if (name == "quad")
         m = QuadMesh();
     else
         return nullptr;
-    m.name = std::string(name);
-    m.RecalculateBounds();
-    return std::make_shared<const Mesh>(std::move(m));
+    return Finish(std::move(m), name);
 }
 
 int ObjIndex(const std::string& tok, size_t count, int line) {
@@ -273,6 +280,20 @@ std::shared_ptr<const Mesh> MeshLibrary::Get(std::string_view name) {
         }
     }
     cache.emplace(std::string(name), mesh);
+    return mesh;
+}
+
+std::shared_ptr<const Mesh> MeshLibrary::GetCoarser(std::string_view name, int level) {
+    if (level < 1 || level >= kCoarserLevels + 1) return nullptr;
+    static std::map<std::pair<std::string, int>, std::shared_ptr<const Mesh>, std::less<>> cache;
+    auto key = std::make_pair(std::string(name), level);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    std::shared_ptr<const Mesh> mesh;
+    if (name == "sphere")
+        mesh = Finish(Sphere(0.5f, kSphereDetail[level][0], kSphereDetail[level][1]), name);
+    else if (name == "capsule")
+        mesh = Finish(Capsule(kCapsuleDetail[level][0], kCapsuleDetail[level][1]), name);
+    cache.emplace(std::move(key), mesh);
     return mesh;
 }
 

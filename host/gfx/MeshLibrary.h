@@ -20,6 +20,12 @@ public:
     // The mesh, or nullptr (with one logged error per name) when it is unknown or unreadable.
     static std::shared_ptr<const Mesh> Get(std::string_view name);
     static bool IsPrimitive(std::string_view name);
+    // How many coarser versions the round primitives have.
+    static constexpr int kCoarserLevels = 2;
+    // A coarser version of a round primitive ("sphere", "capsule") for drawing it small on
+    // screen: level 1 has about half the segments of Get(name), level 2 about a third. Same
+    // size, bounds and winding. nullptr for other names and levels.
+    static std::shared_ptr<const Mesh> GetCoarser(std::string_view name, int level);
     // The directory OBJ names are relative to: $MECHLINE_ASSETS, else the source tree's assets/.
     static std::filesystem::path AssetsDirectory();
     // Parses OBJ text (v, vn, f with polygons fanned; negative indices allowed). Throws

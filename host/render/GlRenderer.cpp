@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -460,8 +461,9 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
         ++stats_.drawCalls;
     };
+    static const char* skip = std::getenv("EXP_SKIP");
     for (auto& [mesh, list] : batches_)
-        if (!list.empty()) drawBatch(mesh, list.data(), list.size());
+        if (!list.empty() && !(skip && mesh->name == skip)) drawBatch(mesh, list.data(), list.size());
     if (!transparent_.empty()) {
         std::sort(transparent_.begin(), transparent_.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -22,22 +22,32 @@ Haptics::Backend& CurrentBackend() {
 
 std::span<const HapticPulse> Haptics::Pattern(HapticPreset preset) {
     switch (preset) {
-        case HapticPreset::Selection: return kSelection;
-        case HapticPreset::Success: return kSuccess;
-        case HapticPreset::Warning: return kWarning;
-        case HapticPreset::Failure: return kFailure;
-        case HapticPreset::RigidImpact: return kRigid;
-        case HapticPreset::SoftImpact: return kSoft;
-        case HapticPreset::LightImpact: return kLight;
-        case HapticPreset::MediumImpact: return kMedium;
-        case HapticPreset::HeavyImpact: return kHeavy;
+        case HapticPreset::Selection:
+            return kSelection;
+        case HapticPreset::Success:
+            return kSuccess;
+        case HapticPreset::Warning:
+            return kWarning;
+        case HapticPreset::Failure:
+            return kFailure;
+        case HapticPreset::RigidImpact:
+            return kRigid;
+        case HapticPreset::SoftImpact:
+            return kSoft;
+        case HapticPreset::LightImpact:
+            return kLight;
+        case HapticPreset::MediumImpact:
+            return kMedium;
+        case HapticPreset::HeavyImpact:
+            return kHeavy;
     }
     return kLight;
 }
 
 const char* Haptics::Name(HapticPreset preset) {
-    static const char* names[] = {"selection",    "success",     "warning",      "failure",     "rigid impact",
-                                  "soft impact",  "light impact", "medium impact", "heavy impact"};
+    static const char* names[] = {"selection",    "success",       "warning",
+                                  "failure",      "rigid impact",  "soft impact",
+                                  "light impact", "medium impact", "heavy impact"};
     return names[static_cast<int>(preset)];
 }
 
@@ -46,6 +56,8 @@ bool Haptics::Play(HapticPreset preset) {
     return backend && backend(Pattern(preset));
 }
 
-void Haptics::SetBackend(Backend backend) { CurrentBackend() = std::move(backend); }
+void Haptics::SetBackend(Backend backend) {
+    CurrentBackend() = std::move(backend);
+}
 
 }  // namespace host

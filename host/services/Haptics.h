@@ -7,7 +7,17 @@
 
 namespace host {
 
-enum class HapticPreset { Selection, Success, Warning, Failure, RigidImpact, SoftImpact, LightImpact, MediumImpact, HeavyImpact };
+enum class HapticPreset {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    RigidImpact,
+    SoftImpact,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact
+};
 
 // One step of a pattern: rumble at the given strengths (0 to 1) for durationMs, then pause.
 struct HapticPulse {

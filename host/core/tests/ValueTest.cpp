@@ -17,8 +17,8 @@ TEST(Value, ReadsByPositionWithCheckedCasts) {
     GameObject& o = w.CreateObject("o");
     auto* t = o.AddComponent<Tagged>();
     Record rec;
-    const Value args[] = {Value(true), Value(int32_t{7}), Value(0.25f), Value("hi"), Value(o.ref()),
-                          Value(Ref<Tagged>(t)), Value(&rec)};
+    const Value args[] = {Value(true),    Value(int32_t{7}),     Value(0.25f), Value("hi"),
+                          Value(o.ref()), Value(Ref<Tagged>(t)), Value(&rec)};
     Args a(args);
     EXPECT_TRUE(Arg(a, 0).AsBool());
     EXPECT_EQ(Arg(a, 1).AsInt(), 7);

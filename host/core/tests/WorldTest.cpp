@@ -140,8 +140,8 @@ TEST(World, ComponentsCreatedInBeginAlsoBeginThisFrameButComponentsCreatedInTick
     World w;
     w.CreateObject("s").AddComponent<SpawnOnBegin>();
     w.Frame(0.001f);
-    EXPECT_EQ(t.lines, (std::vector<std::string>{"s.begin", "spawned.init", "spawned.enabled", "spawned.begin",
-                                                 "spawned.tick", "spawned.late"}));
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"s.begin", "spawned.init", "spawned.enabled",
+                                                 "spawned.begin", "spawned.tick", "spawned.late"}));
 }
 
 TEST(World, DestroyIsDeferredToEndOfFrameAndTakesChildren) {
@@ -157,7 +157,8 @@ TEST(World, DestroyIsDeferredToEndOfFrameAndTakesChildren) {
     w.Destroy(root);
     EXPECT_TRUE(rootRef.alive()) << "still there until the end of the frame";
     w.Frame(0.001f);
-    EXPECT_EQ(t.lines, (std::vector<std::string>{"root.disabled", "child.disabled", "root.destroyed", "child.destroyed"}));
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"root.disabled", "child.disabled", "root.destroyed",
+                                                 "child.destroyed"}));
     EXPECT_FALSE(rootRef.alive());
     EXPECT_FALSE(childRef.alive());
     EXPECT_TRUE(rootRef == nullptr);
@@ -236,7 +237,8 @@ TEST(World, InstantiateCopiesFieldsAndRemapsInnerReferences) {
     EXPECT_TRUE(copy.activeInHierarchy());
     auto* copyLink = copy.GetComponent<Linker>();
     ASSERT_NE(copyLink, nullptr);
-    GameObject* copyArm = copy.transform().Find("Arm") ? &copy.transform().Find("Arm")->gameObject() : nullptr;
+    GameObject* copyArm =
+        copy.transform().Find("Arm") ? &copy.transform().Find("Arm")->gameObject() : nullptr;
     ASSERT_NE(copyArm, nullptr);
     EXPECT_EQ(copyLink->target.Get(), copyArm) << "inner reference points to the copy";
     EXPECT_EQ(copyLink->probe.Get(), copyArm->GetComponent<Probe>());
@@ -255,7 +257,8 @@ TEST(World, SceneLoadKeepsSurvivorsAndNotifiesListeners) {
     w.DontDestroyOnLoad(keeper);
     Ref<GameObject> temp = w.CreateObject("temp").ref();
     std::vector<std::string> notices;
-    int id = w.AddActiveSceneChanged([&](const Scene& a, const Scene& b) { notices.push_back(a.name + ">" + b.name); });
+    int id = w.AddActiveSceneChanged(
+        [&](const Scene& a, const Scene& b) { notices.push_back(a.name + ">" + b.name); });
     w.LoadScene("Level");
     w.Frame(kFrame);
     EXPECT_FALSE(temp.alive());
