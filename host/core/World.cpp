@@ -365,7 +365,6 @@ void World::Destroy(GameObject& obj, float delay) {
         return;
     }
     // Hooks stop at once; the object and references stay valid until the end of the frame.
-    std::vector<Component*> liveOnes;
     MarkDestroying(obj);
     destroyObjects_.push_back(&obj);
 }
@@ -505,19 +504,16 @@ void World::VisitObjects(bool includeInactive, const std::function<bool(GameObje
     std::function<bool(GameObject&)> walk = [&](GameObject& o) {
         if (!includeInactive && !o.activeSelf_) return true;
         if (!f(o)) return false;
-        for (GameObject* ch : std::vector<GameObject*>(o.children_))
-            if (!walk(*ch)) return false;
+        // By index: a visitor may add objects; nothing is removed before the end of the frame.
+        for (size_t i = 0; i < o.children_.size(); ++i)
+            if (!walk(*o.children_[i])) return false;
         return true;
     };
-    for (auto& s : scenes_) {
-        if (s->storage || !s->loaded) continue;
-        for (GameObject* r : std::vector<GameObject*>(s->roots))
-            if (!walk(*r)) return;
-    }
-    // The persistent scene too, and any scene still holding objects while it unloads.
-    for (auto& s : scenes_) {
-        if (s->storage || s->loaded) continue;
-        (void)s;
+    for (size_t si = 0; si < scenes_.size(); ++si) {
+        Scene& s = *scenes_[si];
+        if (s.storage || !s.loaded) continue;
+        for (size_t i = 0; i < s.roots.size(); ++i)
+            if (!walk(*s.roots[i])) return;
     }
 }
 
