@@ -1,16 +1,13 @@
 #include "host/physics/PhysicsScene.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
-#include <cstdlib>
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "host/core/GameObject.h"
@@ -40,6 +37,8 @@ constexpr float kTeleportEpsilon = 1e-5f;
 // Overlap counts from touching on; Bullet's margins make exact zero rare, so allow a hair.
 constexpr btScalar kTouchDistance = 1e-4f;
 constexpr float kRayCap = 1e5f;  // an "unlimited" ray, far beyond any level
+constexpr int kContactIterations = 4;
+constexpr int kJointIterations = 10;
 
 // Drag as a per-step divisor (v /= 1 + drag * dt) expressed as Bullet's damping ((1 - d)^dt).
 btScalar DampingFor(float drag, float dt) {
@@ -105,10 +104,16 @@ btTransform ObjectPose(const Transform& t) {
     return btTransform(ToBt(t.rotation()), ToBt(t.position()));
 }
 
-bool SamePose(const btTransform& a, const btTransform& b) {
-    if ((a.getOrigin() - b.getOrigin()).length2() > kTeleportEpsilon * kTeleportEpsilon) return false;
-    btQuaternion qa = a.getRotation(), qb = b.getRotation();
-    return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < 1e-6f;
+// How a Bullet object in the world is tagged (its user index): a rigid body or one collider's
+// own object (a solid collider without a body, or any trigger).
+constexpr int kBodyTag = 1;
+constexpr int kColliderTag = 2;
+
+bool SamePose(Vec3 pa, Quat qa, Vec3 pb, Quat qb) {
+    Vec3 d = pa - pb;
+    if (d.x * d.x + d.y * d.y + d.z * d.z > kTeleportEpsilon * kTeleportEpsilon) return false;
+    float dot = qa.x * qb.x + qa.y * qb.y + qa.z * qb.z + qa.w * qb.w;
+    return std::fabs(std::fabs(dot) - 1.0f) < 1e-6f;
 }
 
 }  // namespace
@@ -120,16 +125,17 @@ struct ColliderProxy {
     uint32_t id = 0;  // registration order, for a stable contact order
     ShapeKey key;
     bool built = false;
-    std::unique_ptr<btCollisionShape> shape;
-    btCollisionObject query;                    // in the query world, always
-    std::unique_ptr<btCollisionObject> statik;  // solid and without a body: in the dynamics world
-    BodyProxy* body = nullptr;                  // the body this collider moves with
+    std::unique_ptr<btCollisionShape> shape;  // its user pointer is this proxy
+    // Its own object in the world: solid colliders without a body and every trigger. Solid
+    // colliders of a body are part of the body's shape instead.
+    std::unique_ptr<btCollisionObject> object;
+    Vec3 objectPos{};  // the object pose last synced
+    Quat objectRot{};
+    BodyProxy* body = nullptr;  // the body this collider moves with
     bool inCompound = false;
+    btTransform local = btTransform::getIdentity();  // pose in the body, while in its shape
     bool trigger = false;
-    bool queryAdded = false;
-    bool aabbFresh = false;  // the query broadphase has this pose
     int layer = 0;
-    int staticLayer = -1;
 };
 
 struct BodyProxy {
@@ -140,14 +146,17 @@ struct BodyProxy {
     bool dirty = true;  // the compound needs rebuilding
     bool inWorld = false;
     bool hasShape = false;
-    bool direct = false;  // one collider at the body's origin: its shape without a compound
+    ColliderProxy* direct = nullptr;  // one collider at the body's origin: its shape without a compound
     int layer = 0;
     // Settings last applied.
     float mass = -1, drag = -1, angularDrag = -1;
     bool useGravity = false, isKinematic = false, freezeRotation = false, settingsApplied = false;
-    btTransform written;  // the pose written back to the object after the last step
+    // The object pose written back after the last step (or read from the object).
+    Vec3 writtenPos{};
+    Quat writtenRot{};
     bool hasWritten = false;
-    bool moved = false;  // a kinematic body moved this step
+    bool moved = false;        // a kinematic body moved this step
+    bool hasTriggers = false;  // trigger colliders move with it
     std::vector<ColliderProxy*> children;
 };
 
@@ -168,6 +177,7 @@ struct Contact {
     uint64_t key = 0;  // ids of both colliders
     Ref<Collider> a, b;
     bool toldA = false, toldB = false;
+    uint32_t seen = 0;  // the last step that found the overlap
 };
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
@@ -175,45 +185,139 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return (uint64_t(a) << 32) | b;
 }
 
+ColliderProxy* ColliderOf(const btCollisionObject* obj) {
+    return obj->getUserIndex() == kColliderTag ? static_cast<ColliderProxy*>(obj->getUserPointer()) : nullptr;
+}
+BodyProxy* BodyOf(const btCollisionObject* obj) {
+    return obj->getUserIndex() == kBodyTag ? static_cast<BodyProxy*>(obj->getUserPointer()) : nullptr;
+}
+
+// The collider a ray hit: a collider's own object, or the part of a body's shape that was hit.
+ColliderProxy* HitCollider(const btCollisionWorld::LocalRayResult& r) {
+    if (ColliderProxy* cp = ColliderOf(r.m_collisionObject)) return cp;
+    BodyProxy* bp = BodyOf(r.m_collisionObject);
+    if (!bp || !bp->hasShape) return nullptr;
+    if (bp->direct) return bp->direct;
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    if (child < 0 || child >= bp->compound.getNumChildShapes()) return nullptr;
+    return static_cast<ColliderProxy*>(bp->compound.getChildShape(child)->getUserPointer());
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     LayerMask mask = kAllLayers;
     bool triggers = false;
     btVector3 normal;
+    ColliderProxy* hit = nullptr;
+    bool Wanted(const ColliderProxy& cp) const {
+        return cp.built && (mask & LayerBit(cp.layer)) != 0 && (triggers || !cp.trigger);
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        auto* cp = static_cast<ColliderProxy*>(obj->getUserPointer());
-        if (!cp || !cp->built) return false;
-        if ((mask & LayerBit(cp->layer)) == 0) return false;
-        if (cp->trigger && !triggers) return false;
-        return true;
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (ColliderProxy* cp = ColliderOf(obj)) return Wanted(*cp);
+        BodyProxy* bp = BodyOf(obj);
+        return bp && bp->hasShape;  // its parts are filtered one by one
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        ColliderProxy* cp = HitCollider(r);
+        if (!cp || !Wanted(*cp)) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
+        hit = cp;
         normal = normalInWorldSpace ? r.m_hitNormalLocal
                                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
 
+// Trigger objects only ever meet in our own overlap pass: Bullet makes no contacts for them.
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (ColliderProxy* cp = ColliderOf(a); cp && cp->trigger) return false;
+        if (ColliderProxy* cp = ColliderOf(b); cp && cp->trigger) return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+// Exact overlap tests of two volumes at their world poses, with a hair of tolerance.
+bool SpheresTouch(const btVector3& ca, btScalar ra, const btVector3& cb, btScalar rb) {
+    btScalar r = ra + rb + kTouchDistance;
+    return (ca - cb).length2() <= r * r;
+}
+
+bool SphereTouchesBox(const btVector3& c, btScalar r, const btTransform& box, const btVector3& half) {
+    btVector3 p = box.invXform(c);
+    btVector3 q(std::clamp(p.x(), -half.x(), half.x()), std::clamp(p.y(), -half.y(), half.y()),
+                std::clamp(p.z(), -half.z(), half.z()));
+    btScalar reach = r + kTouchDistance;
+    return (p - q).length2() <= reach * reach;
+}
+
+// Separating axes of two oriented boxes: the 3 + 3 face normals and the 9 edge crossings.
+bool BoxesTouch(const btTransform& ta, const btVector3& ha, const btTransform& tb, const btVector3& hb) {
+    const btMatrix3x3& A = ta.getBasis();
+    const btMatrix3x3& B = tb.getBasis();
+    btScalar R[3][3], AbsR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            R[i][j] = A.getColumn(i).dot(B.getColumn(j));
+            AbsR[i][j] = std::fabs(R[i][j]) + 1e-6f;
+        }
+    btVector3 d = tb.getOrigin() - ta.getOrigin();
+    btScalar t[3] = {d.dot(A.getColumn(0)), d.dot(A.getColumn(1)), d.dot(A.getColumn(2))};
+    const btScalar eps = kTouchDistance;
+    for (int i = 0; i < 3; ++i) {
+        btScalar rb = hb[0] * AbsR[i][0] + hb[1] * AbsR[i][1] + hb[2] * AbsR[i][2];
+        if (std::fabs(t[i]) > ha[i] + rb + eps) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        btScalar ra = ha[0] * AbsR[0][j] + ha[1] * AbsR[1][j] + ha[2] * AbsR[2][j];
+        if (std::fabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + hb[j] + eps) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            btScalar ra = ha[i1] * AbsR[i2][j] + ha[i2] * AbsR[i1][j];
+            btScalar rb = hb[j1] * AbsR[i][j2] + hb[j2] * AbsR[i][j1];
+            if (std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb + eps) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 struct PhysicsScene::Impl {
-    // Dynamics: rigid bodies and solid colliders.
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    std::unique_ptr<btBroadphaseInterface> bpi{getenv("PP_SAP") ? static_cast<btBroadphaseInterface*>(new btAxisSweep3(btVector3(-500,-100,-500), btVector3(500,100,500))) : new btDbvtBroadphase};
+    // One world for everything: bodies, solid colliders without a body, and triggers (which
+    // make no contacts; the overlap pass below tests them against what the broadphase pairs
+    // them with). Ray casts go to the same world.
+    btDefaultCollisionConfiguration config{[] {
+        btDefaultCollisionConstructionInfo info;
+        // Room for the pairs of a level's worth of bodies without falling back to the heap.
+        info.m_defaultMaxPersistentManifoldPoolSize = 8192;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 8192;
+        return info;
+    }()};
+    Dispatcher dispatcher{&config};
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+
+    struct PairFilter : btOverlapFilterCallback {
+        const Impl* scene = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return scene->Pairs(*static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                *static_cast<const btCollisionObject*>(p1->m_clientObject));
+        }
+    } pairFilter;
+    btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, bpi.get(), &solver, &config};
-    // Queries: every enabled collider at its exact pose, for rays and trigger overlap.
-    btCollisionDispatcher queryDispatcher{&config};
-    btDbvtBroadphase queryBroadphase;
-    btCollisionWorld query{&queryDispatcher, &queryBroadphase, &config};
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<std::unique_ptr<JointProxy>> joints;
+    std::unordered_map<const GameObject*, BodyProxy*> bodyOfObject;
     uint32_t nextColliderId = 1;
     Vec3 gravity{0, -9.81f, 0};
     uint32_t layerMasks[32];
@@ -221,60 +325,120 @@ struct PhysicsScene::Impl {
     // Contacts in the order they began.
     std::vector<Contact> contacts;
     std::unordered_map<uint64_t, size_t> contactIndex;
+    uint32_t stepCount = 0;
     struct Event {
         ContactEvent kind;
         Contact contact;
     };
-    std::deque<Event> queue;
+    std::vector<Event> queue;  // delivered from queueHead on
+    size_t queueHead = 0;
     bool delivering = false;
     std::vector<std::pair<uint64_t, std::pair<ColliderProxy*, ColliderProxy*>>> overlapScratch;
+    std::vector<Event> enters, stays, exits;
 
     Impl() {
         std::fill(std::begin(layerMasks), std::end(layerMasks), 0xFFFFFFFFu);
         dynamics.setGravity(ToBt(gravity));
-        // Pose changes of query objects come from us; keep Bullet from recomputing every AABB
-        // of the dynamics world's sleeping statics.
+        // Static colliders and triggers move only when we move them; keep Bullet from
+        // recomputing every sleeping object's box.
         dynamics.setForceUpdateAllAabbs(false);
-        if (const char* e = getenv("PP_ITER")) dynamics.getSolverInfo().m_numIterations = atoi(e);
-        if (const char* e = getenv("PP_SPLIT")) dynamics.getSolverInfo().m_splitImpulse = atoi(e);
-        if (getenv("PP_SPHEREBOX")) {
-            dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sbCF);
-            sbSwapped.m_swapped = true;
-            dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &sbSwapped);
-        }
+        pairFilter.scene = this;
+        dynamics.getPairCache()->setOverlapFilterCallback(&pairFilter);
+        // A game's bodies walk, fall and get pushed; they need no precise stacking: fewer solver
+        // iterations for contacts (joints keep theirs), and no split impulse pass.
+        btContactSolverInfo& solverInfo = dynamics.getSolverInfo();
+        solverInfo.m_numIterations = kContactIterations;
+        solverInfo.m_splitImpulse = 0;
+        // Spheres against boxes in closed form rather than by the general convex test.
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+        // Leaves of moving bodies reach ahead of them, so the tree is rebuilt less often.
+        broadphase.setVelocityPrediction(0.5f);
     }
-    btSphereBoxCollisionAlgorithm::CreateFunc sbCF, sbSwapped;
 
     ~Impl() {
         for (auto& j : joints)
             if (j->constraint) dynamics.removeConstraint(j->constraint.get());
         for (auto& b : bodies)
             if (b->inWorld) dynamics.removeRigidBody(b->body.get());
-        for (auto& c : colliders) {
-            if (c->queryAdded) query.removeCollisionObject(&c->query);
-            if (c->statik && c->staticLayer >= 0) dynamics.removeCollisionObject(c->statik.get());
-        }
+        for (auto& c : colliders)
+            if (c->object) dynamics.removeCollisionObject(c->object.get());
     }
 
     bool LayersCollide(int a, int b) const { return (layerMasks[a & 31] & (1u << (b & 31))) != 0; }
 
-    BodyProxy* BodyOf(const Rigidbody* rb) const { return rb ? rb->proxy_ : nullptr; }
+    // Which pairs the broadphase keeps: solid pairs that can respond, and trigger pairs that
+    // can report (a body on at least one side, not the same body or object).
+    bool Pairs(const btCollisionObject& o0, const btCollisionObject& o1) const {
+        ColliderProxy* c0 = ColliderOf(&o0);
+        ColliderProxy* c1 = ColliderOf(&o1);
+        BodyProxy* b0 = BodyOf(&o0);
+        BodyProxy* b1 = BodyOf(&o1);
+        if ((!c0 && !b0) || (!c1 && !b1)) return false;
+        if ((b0 && !b0->hasShape) || (b1 && !b1->hasShape)) return false;
+        if ((c0 && c0->trigger) || (c1 && c1->trigger)) {
+            if (!c0 || !c0->trigger) {
+                std::swap(c0, c1);
+                std::swap(b0, b1);
+            }
+            // c0 is a trigger; the other side is a trigger, a bodiless solid or a body.
+            if (b1) return b1 != c0->body;  // layers are checked per collider of the body
+            if (!c0->body && !c1->body) return false;
+            if (c0->body && c0->body == c1->body) return false;
+            if (&c0->collider->gameObject() == &c1->collider->gameObject()) return false;
+            return LayersCollide(c0->layer, c1->layer);
+        }
+        // Two solids: at least one must be a dynamic body for a response.
+        bool moves0 = b0 && !o0.isStaticOrKinematicObject();
+        bool moves1 = b1 && !o1.isStaticOrKinematicObject();
+        if (!moves0 && !moves1) return false;
+        return LayersCollide(b0 ? b0->layer : c0->layer, b1 ? b1->layer : c1->layer);
+    }
 
     // The registered body a collider moves with: its own object's, else the nearest parent's.
     BodyProxy* FindAttached(const Collider& c) const {
+        if (bodyOfObject.empty()) return nullptr;
         for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
-            for (Component* comp : o->components()) {
-                auto* rb = dynamic_cast<Rigidbody*>(comp);
-                if (rb && rb->proxy_) return rb->proxy_;
-            }
+            auto it = bodyOfObject.find(o);
+            if (it != bodyOfObject.end()) return it->second;
         }
         return nullptr;
     }
 
-    void RemoveStatic(ColliderProxy& cp) {
-        if (cp.statik && cp.staticLayer >= 0) dynamics.removeCollisionObject(cp.statik.get());
-        cp.staticLayer = -1;
-        cp.statik.reset();
+    void RemoveObject(ColliderProxy& cp) {
+        if (cp.object) dynamics.removeCollisionObject(cp.object.get());
+        cp.object.reset();
+    }
+
+    void AddObject(ColliderProxy& cp) {
+        cp.object = std::make_unique<btCollisionObject>();
+        btCollisionObject& obj = *cp.object;
+        obj.setCollisionShape(cp.shape.get());
+        obj.setUserIndex(kColliderTag);
+        obj.setUserPointer(&cp);
+        const Transform& t = cp.collider->transform();
+        cp.objectPos = t.position();
+        cp.objectRot = t.rotation();
+        obj.setWorldTransform(ColliderPose(*cp.collider, cp.key.scale));
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (cp.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        obj.setCollisionFlags(flags);
+        // As Bullet does for static bodies: asleep, so resting bodies skip the pair.
+        obj.setActivationState(ISLAND_SLEEPING);
+        dynamics.addCollisionObject(&obj, LayerBit(cp.layer), static_cast<int>(layerMasks[cp.layer & 31]));
+    }
+
+    // Moves a collider's own object after its scene object, when that moved.
+    void SyncObject(ColliderProxy& cp) {
+        const Transform& t = cp.collider->transform();
+        Vec3 p = t.position();
+        Quat q = t.rotation();
+        if (SamePose(p, q, cp.objectPos, cp.objectRot)) return;
+        cp.objectPos = p;
+        cp.objectRot = q;
+        cp.object->setWorldTransform(ColliderPose(*cp.collider, cp.key.scale));
+        dynamics.updateSingleAabb(cp.object.get());
     }
 
     void DetachFromBody(ColliderProxy& cp) {
@@ -282,13 +446,14 @@ struct PhysicsScene::Impl {
             auto& ch = cp.body->children;
             ch.erase(std::remove(ch.begin(), ch.end(), &cp), ch.end());
             if (cp.inCompound) {
-                if (cp.body->direct) {
+                if (cp.body->direct == &cp) {
                     cp.body->body->setCollisionShape(&cp.body->placeholder);
+                    cp.body->direct = nullptr;
                 } else {
                     cp.body->compound.removeChildShape(cp.shape.get());
                 }
-                cp.body->dirty = true;
             }
+            cp.body->dirty = true;
         }
         cp.inCompound = false;
         cp.body = nullptr;
@@ -303,11 +468,13 @@ struct PhysicsScene::Impl {
         btTransform bodyPose = ObjectPose(rb.transform());
         btTransform inv = bodyPose.inverse();
         bp.hasShape = false;
-        bp.direct = false;
+        bp.hasTriggers = false;
+        bp.direct = nullptr;
         int solids = 0;
         ColliderProxy* only = nullptr;
         for (ColliderProxy* cp : bp.children) {
             cp->inCompound = false;
+            if (cp->trigger) bp.hasTriggers = true;
             if (cp->trigger || !cp->shape) continue;
             ++solids;
             only = cp;
@@ -315,14 +482,16 @@ struct PhysicsScene::Impl {
         if (solids == 1 && &only->collider->gameObject() == &rb.gameObject() &&
             only->collider->center == Vec3{}) {
             only->inCompound = true;
-            bp.direct = true;
+            only->local.setIdentity();
+            bp.direct = only;
             bp.hasShape = true;
             bp.body->setCollisionShape(only->shape.get());
         } else {
             for (ColliderProxy* cp : bp.children) {
                 if (cp->trigger || !cp->shape) continue;
                 Vec3 scale = Abs(cp->collider->transform().lossyScale());
-                bp.compound.addChildShape(inv * ColliderPose(*cp->collider, scale), cp->shape.get());
+                cp->local = inv * ColliderPose(*cp->collider, scale);
+                bp.compound.addChildShape(cp->local, cp->shape.get());
                 cp->inCompound = true;
                 bp.hasShape = true;
             }
@@ -332,6 +501,31 @@ struct PhysicsScene::Impl {
         }
         bp.settingsApplied = false;
         bp.dirty = false;
+    }
+
+    // Parts of a compound body whose objects moved within it (animated limbs) follow.
+    void SyncCompound(BodyProxy& bp) {
+        btTransform inv;
+        bool haveInv = false;
+        bool changed = false;
+        for (int i = 0; i < bp.compound.getNumChildShapes(); ++i) {
+            auto* cp = static_cast<ColliderProxy*>(bp.compound.getChildShape(i)->getUserPointer());
+            if (!cp) continue;
+            if (!haveInv) {
+                inv = ObjectPose(bp.rb->transform()).inverse();
+                haveInv = true;
+            }
+            btTransform local = inv * ColliderPose(*cp->collider, cp->key.scale);
+            Vec3 p = FromBt(local.getOrigin()), p0 = FromBt(cp->local.getOrigin());
+            if (SamePose(p, FromBt(local.getRotation()), p0, FromBt(cp->local.getRotation()))) continue;
+            cp->local = local;
+            bp.compound.updateChildTransform(i, local, false);
+            changed = true;
+        }
+        if (changed) {
+            bp.compound.recalculateLocalAabb();
+            if (bp.inWorld) dynamics.updateSingleAabb(bp.body.get());
+        }
     }
 
     void ApplySettings(BodyProxy& bp, float dt) {
@@ -359,11 +553,18 @@ struct PhysicsScene::Impl {
             body->forceActivationState(ACTIVE_TAG);
         }
         body->setCollisionFlags(flags);
-        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        if (getenv("PP_NOGYRO") && rb.freezeRotation) body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        int bodyFlags = body->getFlags() | BT_DISABLE_WORLD_GRAVITY;
+        // A body that cannot turn has no gyroscopic effect to compute.
+        if (rb.freezeRotation) {
+            bodyFlags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+        } else {
+            bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+        }
+        body->setFlags(bodyFlags);
         body->setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
         body->setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
         if (rb.freezeRotation) body->setAngularVelocity(btVector3(0, 0, 0));
+        bp.layer = layer;
         int group = bp.hasShape ? LayerBit(layer) : 0;
         int mask = bp.hasShape ? static_cast<int>(layerMasks[layer & 31]) : 0;
         dynamics.addRigidBody(body, group, mask);
@@ -376,7 +577,6 @@ struct PhysicsScene::Impl {
         bp.useGravity = rb.useGravity;
         bp.isKinematic = rb.isKinematic;
         bp.freezeRotation = rb.freezeRotation;
-        bp.layer = layer;
         bp.settingsApplied = true;
     }
 
@@ -392,76 +592,60 @@ struct PhysicsScene::Impl {
             bool shapeChanged = !cp.built || !(key == cp.key);
             bool roleChanged =
                 shapeChanged || attached != cp.body || c.isTrigger != cp.trigger || layer != cp.layer;
-            if (!roleChanged) continue;
-            DetachFromBody(cp);
-            RemoveStatic(cp);
-            if ((shapeChanged || c.isTrigger != cp.trigger) && cp.queryAdded) {
-                query.removeCollisionObject(&cp.query);
-                cp.queryAdded = false;
+            if (!roleChanged) {
+                if (cp.object) SyncObject(cp);
+                continue;
             }
+            DetachFromBody(cp);
+            RemoveObject(cp);
             if (shapeChanged) {
                 cp.shape = MakeShape(key.desc, scale);
+                cp.shape->setUserPointer(&cp);
                 cp.key = key;
-                cp.query.setCollisionShape(cp.shape.get());
             }
             cp.trigger = c.isTrigger;
             cp.layer = layer;
             cp.built = true;
-            if (!cp.queryAdded) {
-                cp.query.setWorldTransform(ColliderPose(c, scale));
-                cp.aabbFresh = false;
-                query.addCollisionObject(&cp.query, -1, -1);  // rays and overlap tests filter themselves
-                cp.queryAdded = true;
-            }
             cp.body = attached;
             if (attached) {
                 attached->children.push_back(&cp);
                 attached->dirty = true;
-            } else if (!cp.trigger) {
-                cp.statik = std::make_unique<btCollisionObject>();
-                cp.statik->setCollisionShape(cp.shape.get());
-                cp.statik->setWorldTransform(ColliderPose(c, scale));
-                cp.statik->setUserPointer(&cp);
-                // As Bullet does for static bodies: asleep, so resting bodies skip the pair.
-                cp.statik->setActivationState(ISLAND_SLEEPING);
-                dynamics.addCollisionObject(cp.statik.get(), LayerBit(layer),
-                                            static_cast<int>(layerMasks[layer & 31]));
-                cp.staticLayer = layer;
             }
+            if (!attached || cp.trigger) AddObject(cp);
         }
         for (auto& owned : bodies) {
             BodyProxy& bp = *owned;
             if (bp.dirty) RebuildBody(bp);
             ApplySettings(bp, dt);
             btRigidBody* body = bp.body.get();
-            btTransform pose = ObjectPose(bp.rb->transform());
+            const Transform& t = bp.rb->transform();
+            Vec3 pos = t.position();
+            Quat rot = t.rotation();
+            bool same = bp.hasWritten && SamePose(pos, rot, bp.writtenPos, bp.writtenRot);
             bp.moved = false;
             if (bp.rb->isKinematic) {
-                bp.moved = !bp.hasWritten || !SamePose(pose, bp.written);
-                body->setWorldTransform(pose);
-                if (body->getMotionState() == nullptr && !bp.hasWritten)
-                    body->setInterpolationWorldTransform(pose);
-                bp.hasWritten = true;
-                bp.written = pose;
-            } else if (!bp.hasWritten || !SamePose(pose, bp.written)) {
+                bp.moved = !same;
+                if (!same) {
+                    btTransform pose(ToBt(rot), ToBt(pos));
+                    body->setWorldTransform(pose);
+                    if (body->getMotionState() == nullptr && !bp.hasWritten)
+                        body->setInterpolationWorldTransform(pose);
+                    dynamics.updateSingleAabb(body);
+                }
+            } else if (!same) {
                 // Moved by someone else (or new): start from there, keeping the velocity.
+                btTransform pose(ToBt(rot), ToBt(pos));
                 body->setWorldTransform(pose);
                 body->setInterpolationWorldTransform(pose);
                 body->activate(true);
                 dynamics.updateSingleAabb(body);
-                bp.written = pose;
+            }
+            if (!same) {
+                bp.writtenPos = pos;
+                bp.writtenRot = rot;
                 bp.hasWritten = true;
             }
-        }
-        // Solid colliders without a body follow their objects (moved by tweens or agents).
-        for (auto& owned : colliders) {
-            ColliderProxy& cp = *owned;
-            if (!cp.statik) continue;
-            btTransform pose = ColliderPose(*cp.collider, cp.key.scale);
-            if (!SamePose(pose, cp.statik->getWorldTransform())) {
-                cp.statik->setWorldTransform(pose);
-                dynamics.updateSingleAabb(cp.statik.get());
-            }
+            if (!bp.direct && bp.hasShape) SyncCompound(bp);
         }
         for (auto& owned : joints) {
             JointProxy& jp = *owned;
@@ -512,6 +696,8 @@ struct PhysicsScene::Impl {
         float swing = std::clamp(j.swingLimit, 0.0f, 180.0f) * kDeg2Rad;
         float twist = std::clamp(j.twistLimit, 0.0f, 180.0f) * kDeg2Rad;
         jp.constraint->setLimit(swing, swing, twist);
+        // Joints keep Bullet's full iteration count; contacts do with fewer.
+        jp.constraint->setOverrideNumSolverIterations(kJointIterations);
         dynamics.addConstraint(jp.constraint.get(), true);
         a->body->activate(true);
         if (b) b->body->activate(true);
@@ -523,81 +709,110 @@ struct PhysicsScene::Impl {
         jp.twist = j.twistLimit;
     }
 
+    // Dynamic bodies move their objects; what moved gets its box brought up to date, so that
+    // ray casts and the overlap pass see the poses the step ended with.
     void WriteBack() {
         for (auto& owned : bodies) {
             BodyProxy& bp = *owned;
             if (bp.rb->isKinematic || !bp.inWorld) continue;
-            const btTransform& pose = bp.body->getWorldTransform();
-            if (bp.hasWritten && SamePose(pose, bp.written)) continue;
+            btRigidBody* body = bp.body.get();
+            if (!body->isActive() && bp.hasWritten) continue;
+            const btTransform& pose = body->getWorldTransform();
+            Vec3 pos = FromBt(pose.getOrigin());
+            Quat rot = bp.rb->freezeRotation ? bp.writtenRot : FromBt(pose.getRotation());
+            if (bp.hasWritten && SamePose(pos, rot, bp.writtenPos, bp.writtenRot)) continue;
             Transform& t = bp.rb->transform();
-            t.SetPosition(FromBt(pose.getOrigin()));
-            if (!bp.rb->freezeRotation) t.SetRotation(FromBt(pose.getRotation()));
+            t.SetPosition(pos);
+            if (!bp.rb->freezeRotation) t.SetRotation(rot);
             // Read back what the transform holds, so rounding in it never looks like a teleport.
-            bp.written = ObjectPose(t);
+            bp.writtenPos = t.position();
+            bp.writtenRot = t.rotation();
             bp.hasWritten = true;
+            if (bp.hasShape) dynamics.updateSingleAabb(body);
+        }
+        for (auto& owned : bodies) {
+            if (!owned->hasTriggers) continue;
+            for (ColliderProxy* cp : owned->children)
+                if (cp->object) SyncObject(*cp);
         }
     }
 
-    void SyncQuery() {
-        for (auto& owned : colliders) {
-            ColliderProxy& cp = *owned;
-            if (!cp.queryAdded) continue;
-            btTransform pose = ColliderPose(*cp.collider, cp.key.scale);
-            if (cp.aabbFresh && SamePose(pose, cp.query.getWorldTransform())) continue;
-            cp.query.setWorldTransform(pose);
-            query.updateSingleAabb(&cp.query);
-            cp.aabbFresh = true;
-        }
-        // Nothing else tidies the query tree (its pairs are never asked for).
-        queryBroadphase.m_sets[0].optimizeIncremental(1);
+    // World pose of a collider's volume: its own object's, or its place in its body.
+    static btTransform PoseOf(const ColliderProxy& cp) {
+        if (cp.object) return cp.object->getWorldTransform();
+        const btTransform& body = cp.body->body->getWorldTransform();
+        return cp.body->direct == &cp ? body : body * cp.local;
     }
-
-    struct Candidates : btBroadphaseAabbCallback {
-        std::vector<ColliderProxy*>* out = nullptr;
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (auto* cp = static_cast<ColliderProxy*>(obj->getUserPointer())) out->push_back(cp);
-            return true;
-        }
-    };
 
     static bool Touching(const ColliderProxy& a, const ColliderProxy& b) {
-        auto* sa = static_cast<const btConvexShape*>(a.shape.get());
-        auto* sb = static_cast<const btConvexShape*>(b.shape.get());
+        btTransform ta = PoseOf(a), tb = PoseOf(b);
+        int kindA = a.shape->getShapeType(), kindB = b.shape->getShapeType();
+        const btCollisionShape* sa = a.shape.get();
+        const btCollisionShape* sb = b.shape.get();
+        if (kindA == BOX_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE) {
+            std::swap(ta, tb);
+            std::swap(kindA, kindB);
+            std::swap(sa, sb);
+        }
+        if (kindA == SPHERE_SHAPE_PROXYTYPE) {
+            btScalar ra = static_cast<const btSphereShape*>(sa)->getRadius();
+            if (kindB == SPHERE_SHAPE_PROXYTYPE)
+                return SpheresTouch(ta.getOrigin(), ra, tb.getOrigin(),
+                                    static_cast<const btSphereShape*>(sb)->getRadius());
+            if (kindB == BOX_SHAPE_PROXYTYPE)
+                return SphereTouchesBox(ta.getOrigin(), ra, tb,
+                                        static_cast<const btBoxShape*>(sb)->getHalfExtentsWithMargin());
+        }
+        if (kindA == BOX_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE)
+            return BoxesTouch(ta, static_cast<const btBoxShape*>(sa)->getHalfExtentsWithMargin(), tb,
+                              static_cast<const btBoxShape*>(sb)->getHalfExtentsWithMargin());
+        // Capsules: the general convex distance.
+        auto* ca = static_cast<const btConvexShape*>(sa);
+        auto* cb = static_cast<const btConvexShape*>(sb);
         btGjkEpaSolver2::sResults r;
-        btVector3 guess = b.query.getWorldTransform().getOrigin() - a.query.getWorldTransform().getOrigin();
+        btVector3 guess = tb.getOrigin() - ta.getOrigin();
         if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);
-        if (!btGjkEpaSolver2::Distance(sa, a.query.getWorldTransform(), sb, b.query.getWorldTransform(),
-                                       guess, r))
+        if (!btGjkEpaSolver2::Distance(ca, ta, cb, tb, guess, r))
             return r.status == btGjkEpaSolver2::sResults::Penetrating;
         // GJK ran on the cores; the margins (a sphere's or capsule's radius) come on top.
-        return r.distance - sa->getMarginNonVirtual() - sb->getMarginNonVirtual() <= kTouchDistance;
+        return r.distance - ca->getMarginNonVirtual() - cb->getMarginNonVirtual() <= kTouchDistance;
     }
 
-    // Which candidate pairs overlap exactly now, keyed and sorted by their ids. Each trigger
-    // asks the query tree for what meets its box, then the volumes are tested exactly.
+    void Consider(ColliderProxy* a, ColliderProxy* b) {
+        if (!(a->body || b->body)) return;
+        if (a->body && a->body == b->body) return;
+        if (&a->collider->gameObject() == &b->collider->gameObject()) return;
+        if (a->collider->destroying() || b->collider->destroying()) return;
+        if (!LayersCollide(a->layer, b->layer)) return;
+        if (!Touching(*a, *b)) return;
+        ColliderProxy* lo = a->id < b->id ? a : b;
+        ColliderProxy* hi = a->id < b->id ? b : a;
+        overlapScratch.push_back({PairKey(lo->id, hi->id), {lo, hi}});
+    }
+
+    // Which collider pairs overlap exactly now, keyed and sorted by their ids: of the pairs
+    // the broadphase keeps, those with a trigger, tested volume against volume.
     void FindOverlaps() {
         overlapScratch.clear();
-        std::vector<ColliderProxy*> found;
-        Candidates cb;
-        cb.out = &found;
-        for (auto& owned : colliders) {
-            ColliderProxy* a = owned.get();
-            if (!a->trigger || !a->queryAdded || a->collider->destroying()) continue;
-            found.clear();
-            const btBroadphaseProxy* h = a->query.getBroadphaseHandle();
-            queryBroadphase.aabbTest(h->m_aabbMin, h->m_aabbMax, cb);
-            for (ColliderProxy* b : found) {
-                if (b == a || (b->trigger && b->id < a->id)) continue;  // trigger pairs once
-                if (!(a->body || b->body)) continue;
-                if (a->body && a->body == b->body) continue;
-                if (&a->collider->gameObject() == &b->collider->gameObject()) continue;
-                if (b->collider->destroying() || !LayersCollide(a->layer, b->layer)) continue;
-                if (!Touching(*a, *b)) continue;
-                ColliderProxy* lo = a->id < b->id ? a : b;
-                ColliderProxy* hi = a->id < b->id ? b : a;
-                overlapScratch.push_back({PairKey(lo->id, hi->id), {lo, hi}});
+        btOverlappingPairCache* cache = dynamics.getPairCache();
+        int n = cache->getNumOverlappingPairs();
+        btBroadphasePair* pairs = n ? cache->getOverlappingPairArrayPtr() : nullptr;
+        for (int i = 0; i < n; ++i) {
+            auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+            auto* o1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+            ColliderProxy* c0 = ColliderOf(o0);
+            ColliderProxy* c1 = ColliderOf(o1);
+            if (!(c0 && c0->trigger) && !(c1 && c1->trigger)) continue;
+            if (c0 && c1) {
+                Consider(c0, c1);
+                continue;
             }
+            // A trigger and a body: each solid part of the body.
+            ColliderProxy* t = c0 ? c0 : c1;
+            BodyProxy* bp = BodyOf(c0 ? o1 : o0);
+            if (!bp) continue;
+            for (ColliderProxy* part : bp->children)
+                if (part->inCompound) Consider(t, part);
         }
         std::sort(overlapScratch.begin(), overlapScratch.end(),
                   [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -605,38 +820,44 @@ struct PhysicsScene::Impl {
 
     void UpdateContacts() {
         FindOverlaps();
-        std::vector<Event> enters, stays, exits;
-        std::unordered_set<uint64_t> now;
-        now.reserve(overlapScratch.size() * 2);
+        ++stepCount;
+        enters.clear();
+        stays.clear();
+        exits.clear();
+        size_t old = contacts.size();
         for (auto& [key, pair] : overlapScratch) {
-            now.insert(key);
-            if (contactIndex.count(key)) continue;
+            auto it = contactIndex.find(key);
+            if (it != contactIndex.end()) {
+                contacts[it->second].seen = stepCount;
+                continue;
+            }
             // The trigger side is side A; between two triggers the older one.
             ColliderProxy* a = pair.first;
             ColliderProxy* b = pair.second;
             if (!a->trigger && b->trigger) std::swap(a, b);
-            Contact c{key, Ref<Collider>(a->collider), Ref<Collider>(b->collider), false, false};
-            contactIndex[key] = contacts.size();
+            Contact c{key, Ref<Collider>(a->collider), Ref<Collider>(b->collider), false, false, stepCount};
+            contactIndex.emplace(key, contacts.size());
             contacts.push_back(c);
             enters.push_back({ContactEvent::Enter, c});
         }
-        std::vector<Contact> kept;
-        kept.reserve(contacts.size());
-        for (Contact& c : contacts) {
-            if (now.count(c.key)) {
-                kept.push_back(c);
-                if (!std::any_of(enters.begin(), enters.end(),
-                                 [&](const Event& e) { return e.contact.key == c.key; }))
-                    stays.push_back({ContactEvent::Stay, c});
-            } else {
-                exits.push_back({ContactEvent::Exit, c});
+        size_t kept = 0;
+        for (size_t i = 0; i < contacts.size(); ++i) {
+            if (contacts[i].seen != stepCount) {
+                exits.push_back({ContactEvent::Exit, contacts[i]});
+                contactIndex.erase(contacts[i].key);
+                continue;
             }
+            if (i < old) stays.push_back({ContactEvent::Stay, contacts[i]});
+            if (kept != i) {
+                contacts[kept] = contacts[i];
+                contactIndex.find(contacts[kept].key)->second = kept;
+            }
+            ++kept;
         }
-        contacts.swap(kept);
-        Reindex();
-        for (auto& e : enters) queue.push_back(std::move(e));
-        for (auto& e : stays) queue.push_back(std::move(e));
-        for (auto& e : exits) queue.push_back(std::move(e));
+        contacts.resize(kept);
+        queue.insert(queue.end(), enters.begin(), enters.end());
+        queue.insert(queue.end(), stays.begin(), stays.end());
+        queue.insert(queue.end(), exits.begin(), exits.end());
         Drain();
     }
 
@@ -650,39 +871,43 @@ struct PhysicsScene::Impl {
         return it == contactIndex.end() ? nullptr : &contacts[it->second];
     }
 
+    static void Send(ContactEvent kind, GameObject& target, Collider& other) {
+        // By index: handlers may add components (which then hear from the next event on).
+        size_t n = target.components().size();
+        for (size_t i = 0; i < n && i < target.components().size(); ++i) {
+            Component* comp = target.components()[i];
+            if (!comp->isActiveAndEnabled()) continue;
+            switch (kind) {
+                case ContactEvent::Enter:
+                    comp->OnZoneEnter(other);
+                    break;
+                case ContactEvent::Stay:
+                    comp->OnZoneStay(other);
+                    break;
+                case ContactEvent::Exit:
+                    comp->OnZoneExit(other);
+                    break;
+            }
+        }
+    }
+
     static void Tell(ContactEvent kind, Collider& self, Collider& other) {
         GameObject& obj = self.gameObject();
         if (obj.destroying() || !obj.activeInHierarchy()) return;
-        auto send = [&](GameObject& target) {
-            std::vector<Component*> comps = target.components();  // handlers may add components
-            for (Component* comp : comps) {
-                if (!comp->isActiveAndEnabled()) continue;
-                switch (kind) {
-                    case ContactEvent::Enter:
-                        comp->OnZoneEnter(other);
-                        break;
-                    case ContactEvent::Stay:
-                        comp->OnZoneStay(other);
-                        break;
-                    case ContactEvent::Exit:
-                        comp->OnZoneExit(other);
-                        break;
-                }
-            }
-        };
-        send(obj);
+        Send(kind, obj, other);
         // The body's object hears the contacts of its children's colliders too.
+        ColliderProxy* cp = self.proxy_;
+        if (cp && cp->body && &cp->body->rb->gameObject() == &obj) return;  // the body is its own
         if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &obj) {
-            if (!rb->gameObject().destroying()) send(rb->gameObject());
+            if (!rb->gameObject().destroying()) Send(kind, rb->gameObject(), other);
         }
     }
 
     void Drain() {
         if (delivering) return;
         delivering = true;
-        while (!queue.empty()) {
-            Event e = std::move(queue.front());
-            queue.pop_front();
+        while (queueHead < queue.size()) {
+            Event e = queue[queueHead++];
             Collider* a = e.contact.a.Get();
             Collider* b = e.contact.b.Get();
             if (!a || !b) continue;
@@ -701,6 +926,8 @@ struct PhysicsScene::Impl {
             live->toldB = true;
             Tell(e.kind, *b, *a);
         }
+        queue.clear();
+        queueHead = 0;
         delivering = false;
     }
 
@@ -721,7 +948,7 @@ struct PhysicsScene::Impl {
         contacts.swap(kept);
         Reindex();
         if (World* w = World::CurrentOrNull(); w && w->quitting()) {
-            queue.clear();
+            queue.resize(queueHead);  // nobody is listening any more
             return;
         }
         Drain();
@@ -735,12 +962,23 @@ std::unordered_map<const World*, std::weak_ptr<PhysicsScene>>& Scenes() {
     static std::unordered_map<const World*, std::weak_ptr<PhysicsScene>> scenes;
     return scenes;
 }
+// The last scene found: components ask for their world's scene on every call.
+struct LastFound {
+    const World* world = nullptr;
+    PhysicsScene* scene = nullptr;
+};
+LastFound& Last() {
+    static LastFound last;
+    return last;
+}
 }  // namespace
 
 PhysicsScene* PhysicsScene::Find(World& world) {
+    if (Last().world == &world) return Last().scene;
     auto it = Scenes().find(&world);
     if (it == Scenes().end()) return nullptr;
     auto sp = it->second.lock();
+    if (sp) Last() = {&world, sp.get()};
     return sp.get();  // kept alive by the world's physics hook
 }
 
@@ -758,6 +996,7 @@ PhysicsScene& PhysicsScene::Of(World& world) {
 PhysicsScene::PhysicsScene() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsScene::~PhysicsScene() {
+    if (Last().scene == this) Last() = {};
     for (auto& c : impl_->colliders) c->collider = nullptr;
 }
 
@@ -768,7 +1007,6 @@ void PhysicsScene::Step(float dt) {
     m.Prepare(dt);
     m.dynamics.stepSimulation(dt, 0, dt);
     m.WriteBack();
-    m.SyncQuery();
     m.UpdateContacts();
 }
 
@@ -781,14 +1019,13 @@ bool PhysicsScene::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     float length = std::isfinite(maxDistance) ? std::min(maxDistance, kRayCap) : kRayCap;
     float dt = World::CurrentOrNull() ? World::Current().time().fixedDeltaTime : 0.02f;
     m.Prepare(dt);
-    m.SyncQuery();
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     RayCallback cb;
     cb.mask = mask;
     cb.triggers = triggers == QueryTriggers::Collide;
-    m.query.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    auto* cp = static_cast<ColliderProxy*>(cb.m_collisionObject->getUserPointer());
+    m.dynamics.rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.hit) return false;
+    ColliderProxy* cp = cb.hit;
     hit.collider = cp->collider;
     hit.gameObject = &cp->collider->gameObject();
     hit.rigidbody = cp->collider->attachedRigidbody();
@@ -845,7 +1082,6 @@ void PhysicsScene::Add(Collider& c) {
     auto cp = std::make_unique<ColliderProxy>();
     cp->collider = &c;
     cp->id = impl_->nextColliderId++;
-    cp->query.setUserPointer(cp.get());
     c.proxy_ = cp.get();
     impl_->colliders.push_back(std::move(cp));
 }
@@ -866,9 +1102,7 @@ void PhysicsScene::Remove(Collider& c) {
     ColliderProxy* cp = c.proxy_;
     if (!cp) return;
     m.DetachFromBody(*cp);
-    m.RemoveStatic(*cp);
-    if (cp->queryAdded) m.query.removeCollisionObject(&cp->query);
-    cp->queryAdded = false;
+    m.RemoveObject(*cp);
     c.proxy_ = nullptr;
     auto it = std::find_if(m.colliders.begin(), m.colliders.end(), [&](auto& p) { return p.get() == cp; });
     std::unique_ptr<ColliderProxy> owned = std::move(*it);
@@ -884,6 +1118,7 @@ void PhysicsScene::Add(Rigidbody& rb) {
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &bp->placeholder);
     bp->body = std::make_unique<btRigidBody>(info);
     bp->body->setUserPointer(bp.get());
+    bp->body->setUserIndex(kBodyTag);
     bp->body->setWorldTransform(ObjectPose(rb.transform()));
     bp->body->setInterpolationWorldTransform(bp->body->getWorldTransform());
     bp->body->setLinearVelocity(ToBt(rb.velocity_));
@@ -892,8 +1127,15 @@ void PhysicsScene::Add(Rigidbody& rb) {
     bp->body->applyTorque(ToBt(rb.pendingTorque_));
     rb.pendingForce_ = rb.pendingTorque_ = Vec3{};
     rb.proxy_ = bp.get();
-    // Colliders pick their new body at the next sync.
-    for (auto& c : m.colliders) c->layer = -1;
+    const GameObject* owner = &rb.gameObject();
+    m.bodyOfObject.emplace(owner, bp.get());
+    // Colliders on its object and below pick their new body at the next sync.
+    for (auto& c : m.colliders)
+        for (const GameObject* o = &c->collider->gameObject(); o; o = o->parent())
+            if (o == owner) {
+                c->layer = -1;
+                break;
+            }
     m.bodies.push_back(std::move(bp));
 }
 
@@ -912,6 +1154,15 @@ void PhysicsScene::Remove(Rigidbody& rb) {
     if (bp->inWorld) m.dynamics.removeRigidBody(bp->body.get());
     rb.proxy_ = nullptr;
     std::erase_if(m.bodies, [&](auto& p) { return p.get() == bp; });
+    const GameObject* owner = &rb.gameObject();
+    if (auto it = m.bodyOfObject.find(owner); it != m.bodyOfObject.end() && it->second == bp) {
+        m.bodyOfObject.erase(it);
+        for (auto& other : m.bodies)  // another body on the same object takes over
+            if (&other->rb->gameObject() == owner) {
+                m.bodyOfObject.emplace(owner, other.get());
+                break;
+            }
+    }
 }
 
 void PhysicsScene::Add(CharacterJoint& j) {

@@ -1,6 +1,6 @@
-// The physics of one host::World: Bullet's dynamics for solid colliders and rigid bodies, a query
-// world for ray casts and trigger overlap, and the contact bookkeeping behind OnZoneEnter/Stay/
-// Exit. Made on first use; it steps in Stage::Physics with the world's fixed step and lives as
+// The physics of one host::World: one Bullet world for rigid bodies, solid colliders and triggers
+// (ray casts and trigger overlap use it too), and the contact bookkeeping behind OnZoneEnter/
+// Stay/Exit. Made on first use; it steps in Stage::Physics with the world's fixed step and lives as
 // long as its world. Components reach it themselves; game code uses Physics and the components.
 #pragma once
 

@@ -105,3 +105,50 @@ TEST(RaycastFromInside, StartingInsideAColliderDoesNotHitIt) {
 
 }  // namespace
 }  // namespace host
+
+namespace host {
+namespace {
+
+// A body of several parts: each part is hit as itself, on its own layer, where its body is now.
+TEST(RaycastParts, EachColliderOfABodyAnswersOnItsOwnLayer) {
+    using namespace host::testing;
+    World world;
+    GameObject& robot = world.CreateObject("Robot");
+    robot.transform().SetPosition({0, 0, 5});
+    Rigidbody& rb = Body(robot, false, false);
+    GameObject& shield = Box(world, "Shield", {0, 0, 4}, {2, 2, 0.2f});
+    shield.transform().SetParent(&robot.transform());
+    shield.SetLayer(4);
+    GameObject& core = Ball(world, "Core", {0, 0, 6}, 0.5f);
+    core.transform().SetParent(&robot.transform());
+    core.SetLayer(6);
+    GameObject& sensor = Ball(world, "Sensor", {0, 0, 5}, 0.3f, true);
+    sensor.transform().SetParent(&robot.transform());
+    sensor.SetLayer(6);
+    Steps(world, 1);
+
+    struct Case {
+        LayerMask mask;
+        QueryTriggers triggers;
+        GameObject* expected;
+        float distance;
+    };
+    for (const Case& c : {Case{kAllLayers, QueryTriggers::Ignore, &shield, 3.9f},
+                          Case{LayerBit(6), QueryTriggers::Ignore, &core, 5.5f},
+                          Case{LayerBit(6), QueryTriggers::Collide, &sensor, 4.7f}}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, c.mask, c.triggers));
+        EXPECT_EQ(hit.gameObject, c.expected) << hit.gameObject->name();
+        EXPECT_EQ(hit.rigidbody, &rb);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    }
+    robot.transform().SetPosition({0, 0, 7});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, LayerBit(6)));
+    EXPECT_EQ(hit.gameObject, &core);
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, LayerBit(9)));
+}
+
+}  // namespace
+}  // namespace host
