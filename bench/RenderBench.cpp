@@ -1,14 +1,17 @@
 // Frame time of the windowed renderer: the demo scene plus a grid of extra objects, in a real
-// window (run under xvfb-run where there is no display). Reports milliseconds per frame.
+// window (run under xvfb-run where there is no display). Reports milliseconds per frame (the mean
+// as the time, the median and 95th percentile as counters).
 #ifdef MECHLINE_HAS_WINDOW
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
+#include <vector>
 
 #include "host/camera/CameraComponents.h"
+#include "host/core/Application.h"
 #include "host/core/World.h"
 #include "host/gfx/GfxComponents.h"
 #include "host/render/RunWindowed.h"
@@ -28,7 +31,11 @@ void BM_WindowFrame(benchmark::State& state) {
     host::RegisterCameraComponents();
     host::RegisterUiComponents();
     host::RegisterSceneComponents();
+    // Nothing may hold frames back: no vsync, no frame cap.
+    const int savedFrameRate = host::Application::targetFrameRate();
+    host::Application::SetTargetFrameRate(-1);
     const int warmup = 20, measured = 120;
+    std::vector<double> medians, p95s;
     for (auto _ : state) {
         host::World world;
         host::AssetLibrary assets(world, std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets");
@@ -37,20 +44,36 @@ void BM_WindowFrame(benchmark::State& state) {
         o.vsync = false;
         o.fixedFrameTime = 1.0 / 60;
         o.maxFrames = warmup + measured;
-        if (const char* shot = std::getenv("MECHLINE_BENCH_SHOT")) {
-            o.screenshotPath = std::string(shot) + std::to_string(state.range(0)) + ".png";
-            o.screenshotAt = 1.0;
-        }
+        // Frame to frame, at the same point of the loop: window set-up and teardown stay out.
         using Clock = std::chrono::steady_clock;
-        Clock::time_point start;
+        std::vector<double> frames;
+        Clock::time_point last;
         long frame = 0;
-        host::RunWindowed(world, o, [&](host::World&) {
-            if (++frame == warmup) start = Clock::now();
+        int rc = host::RunWindowed(world, o, [&](host::World&) {
+            Clock::time_point now = Clock::now();
+            if (++frame > warmup) frames.push_back(std::chrono::duration<double>(now - last).count());
+            last = now;
         });
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds / measured);
+        if (rc != 0 || frames.empty()) {
+            state.SkipWithError("the window did not run (see the log above)");
+            break;
+        }
+        double total = 0;
+        for (double f : frames) total += f;
+        state.SetIterationTime(total / double(frames.size()));
+        std::sort(frames.begin(), frames.end());
+        medians.push_back(frames[frames.size() / 2] * 1e3);
+        p95s.push_back(frames[frames.size() * 95 / 100] * 1e3);
     }
+    host::Application::SetTargetFrameRate(savedFrameRate);
+    auto mean = [](const std::vector<double>& v) {
+        double s = 0;
+        for (double x : v) s += x;
+        return v.empty() ? 0 : s / double(v.size());
+    };
     state.counters["objects"] = double(state.range(0) + 20);
+    state.counters["median_ms"] = mean(medians);
+    state.counters["p95_ms"] = mean(p95s);
 }
 BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 

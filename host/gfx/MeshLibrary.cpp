@@ -1,5 +1,7 @@
 #include "host/gfx/MeshLibrary.h"
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -140,6 +142,25 @@ Mesh QuadMesh() {
 // Rings and segments of the round primitives, finest first.
 constexpr int kSphereDetail[][2] = {{10, 20}, {6, 12}, {4, 8}};
 constexpr int kCapsuleDetail[][2] = {{8, 24}, {4, 12}, {2, 8}};
+
+// Merges vertices of equal position and normal (the seam and pole copies of a lathe), so that
+// each is shaded once.
+void Weld(Mesh& m) {
+    std::map<std::array<float, 6>, uint32_t> seen;
+    std::vector<MeshVertex> kept;
+    std::vector<uint32_t> remap(m.vertices.size());
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const MeshVertex& v = m.vertices[i];
+        auto key = std::array<float, 6>{v.position.x, v.position.y, v.position.z,
+                                        v.normal.x,   v.normal.y,   v.normal.z};
+        for (float& k : key) k = std::round(k * 1e5f) / 1e5f;
+        auto [it, added] = seen.try_emplace(key, uint32_t(kept.size()));
+        if (added) kept.push_back(v);
+        remap[i] = it->second;
+    }
+    for (uint32_t& i : m.indices) i = remap[i];
+    m.vertices = std::move(kept);
+}
 
 std::shared_ptr<const Mesh> Finish(Mesh m, std::string_view name) {
     m.name = std::string(name);
@@ -289,10 +310,15 @@ std::shared_ptr<const Mesh> MeshLibrary::GetCoarser(std::string_view name, int l
     auto key = std::make_pair(std::string(name), level);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::shared_ptr<const Mesh> mesh;
+    Mesh m;
     if (name == "sphere")
-        mesh = Finish(Sphere(0.5f, kSphereDetail[level][0], kSphereDetail[level][1]), name);
+        m = Sphere(0.5f, kSphereDetail[level][0], kSphereDetail[level][1]);
     else if (name == "capsule")
-        mesh = Finish(Capsule(kCapsuleDetail[level][0], kCapsuleDetail[level][1]), name);
+        m = Capsule(kCapsuleDetail[level][0], kCapsuleDetail[level][1]);
+    if (!m.indices.empty()) {
+        Weld(m);
+        mesh = Finish(std::move(m), name);
+    }
     cache.emplace(std::move(key), mesh);
     return mesh;
 }

@@ -80,8 +80,8 @@ void DebugOverlay::Draw(float frameSeconds, const RenderStats& stats) {
         ImGui::Text("frame %.2f ms (%.0f fps)", smoothedFrame_ * 1000,
                     smoothedFrame_ > 0 ? 1 / smoothedFrame_ : 0);
         ImGui::Text("objects %zu  components %zu", world_.objectCount(), world_.componentCount());
-        ImGui::Text("drawn %d  draw calls %d  particles %d  texts %d", stats.objects, stats.drawCalls,
-                    stats.particles, stats.texts);
+        ImGui::Text("drawn %d  culled %d  draw calls %d", stats.objects, stats.culled, stats.drawCalls);
+        ImGui::Text("particles %d  texts %d", stats.particles, stats.texts);
         ImGui::Text("tweens %d  time %.2f s", Tweens::ActiveCount(), world_.time().time);
         ImGui::Separator();
         if (ImGui::CollapsingHeader("Inspector", ImGuiTreeNodeFlags_DefaultOpen)) {

@@ -5,10 +5,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <cstring>
-#include <cstdlib>
-#include <chrono>
-#include <cstdio>
+#include <cmath>
 #include <string>
 
 #include "host/camera/Camera.h"
@@ -19,104 +16,170 @@
 #include "host/gfx/Light.h"
 #include "host/gfx/MaterialLook.h"
 #include "host/gfx/MeshFilter.h"
+#include "host/gfx/MeshLibrary.h"
 #include "host/gfx/MeshRenderer.h"
 #include "host/gfx/ParticleSystem.h"
 #include "host/gfx/RenderSettings.h"
 #include "host/gfx/TextMesh3D.h"
+#include "host/render/ViewFrustum.h"
 
 namespace host {
 
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iM0;
-layout(location = 3) in vec4 iM1;
-layout(location = 4) in vec4 iM2;
-layout(location = 5) in vec4 iM3;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iEmission;
-uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-out vec4 vEmission;
-void main() {
-    mat4 m = mat4(iM0, iM1, iM2, iM3);
-    vec4 w = m * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(m) * aNormal;
-    vColor = iColor;
-    vEmission = iEmission;
-    gl_Position = uViewProj * w;
-}
-)";
+constexpr GLuint kInstanceAttributes = 5;  // three matrix rows, colour, emission
 
-const char* kFogGlsl = R"(
-uniform int uFogMode;
-uniform vec3 uFogParams;  // density, start, end
-uniform vec3 uFogColor;
-uniform vec3 uCamPos;
-vec3 ApplyFog(vec3 c, vec3 world) {
-    if (uFogMode == 0) return c;
-    float d = length(world - uCamPos);
-    float f;
-    if (uFogMode == 1) f = clamp((d - uFogParams.y) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-    else if (uFogMode == 2) f = 1.0 - exp(-uFogParams.x * d);
-    else { float k = uFogParams.x * d; f = 1.0 - exp(-k * k); }
-    return mix(c, uFogColor, clamp(f, 0.0, 1.0));
-}
-)";
-
-const char* kMeshFsMain = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-in vec4 vEmission;
+// One directional light, a hemisphere ambient term and a little light from the camera side.
+const char* kLightingGlsl = R"(
 uniform vec3 uLightDir;  // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 c;
-    if (vEmission.a > 0.5) {
-        c = vColor.rgb;
-    } else {
+// emission: rgb added, a = 1 when unlit.
+vec3 Lit(vec3 color, vec4 emission, vec3 n, vec3 world) {
+    if (emission.a <= 0.5) {
         float diffuse = max(dot(n, -uLightDir), 0.0);
         vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-        // A little light from the camera side keeps faces turned away from the sun readable.
-        float rim = 0.12 * max(dot(n, normalize(uCamPos - vWorld)), 0.0);
-        c = vColor.rgb * (ambient + uLightColor * diffuse + rim);
+        // The camera-side term keeps faces turned away from the sun readable.
+        float rim = 0.12 * max(dot(n, normalize(uEye - world)), 0.0);
+        color *= ambient + uLightColor * diffuse + rim;
     }
-    c += vEmission.rgb;
-    fragColor = vec4(ApplyFog(c, vWorld), vColor.a);
+    return color + emission.rgb;
 }
 )";
 
+// Lighting per vertex: on our meshes it looks the same as per pixel (smooth diffuse and ambient
+// terms, no highlights) and leaves the rasterizer less to interpolate. Fog stays per pixel.
+const char* kMeshVsMain = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+layout(location = 5) in vec4 iColor;
+layout(location = 6) in vec4 iEmission;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    vWorld = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    vec3 n = normalize(vec3(dot(iRow0.xyz, aNormal), dot(iRow1.xyz, aNormal), dot(iRow2.xyz, aNormal)));
+    vColor = vec4(Lit(iColor.rgb, iEmission, n, vWorld), iColor.a);
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
+}
+)";
+
+// Small spheres as one camera-facing square each: the pixel shader finds the sphere along its
+// ray and shades and places (depth) that point. Exact silhouettes for two triangles instead of
+// dozens of tiny ones.
+const char* kSphereVsMain = R"(
+layout(location = 0) in vec2 aCorner;  // -0.5 .. 0.5
+layout(location = 1) in vec4 iSphere;  // centre, radius
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iEmission;
+uniform mat4 uViewProj;
+uniform vec3 uCamUp;
+uniform vec3 uCamRight;
+out vec3 vWorld;
+flat out vec4 vSphere;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+void main() {
+    vec3 toCentre = iSphere.xyz - uEye;
+    float d = length(toCentre);
+    vec3 f = toCentre / d;
+    vec3 ref = abs(dot(f, uCamUp)) < 0.99 ? uCamUp : uCamRight;
+    vec3 right = normalize(cross(ref, f));
+    vec3 up = cross(f, right);
+    // Across the centre, facing the camera, the square holds the cone the sphere fills.
+    float r = iSphere.w;
+    float extent = r * d / sqrt(max(d * d - r * r, 1e-8));
+    vWorld = iSphere.xyz + (right * aCorner.x + up * aCorner.y) * (2.0 * extent);
+    vSphere = iSphere;
+    vColor = iColor;
+    vEmission = iEmission;
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
+}
+)";
+
+const char* kSphereFsMain = R"(
+in vec3 vWorld;
+flat in vec4 vSphere;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+uniform mat4 uViewProj;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(vWorld - uEye);
+    vec3 oc = uEye - vSphere.xyz;
+    float b = dot(oc, dir);
+    vec3 q = oc - b * dir;  // the ray's nearest point to the centre
+    float h = vSphere.w * vSphere.w - dot(q, q);
+    if (h < 0.0) discard;
+    vec3 hit = uEye + dir * (-b - sqrt(h));
+    vec3 n = (hit - vSphere.xyz) / vSphere.w;
+    vec4 clip = uViewProj * vec4(hit, 1.0);
+    gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+    fragColor = vec4(ApplyFog(Lit(vColor.rgb, vEmission, n, hit), hit), vColor.a);
+}
+)";
+
+// Fog, compiled once per mode (FOG_MODE 0: none, 1: linear, 2: exponential, 3: exponential
+// squared) so that a pixel pays only for its own.
+const char* kFogGlsl = R"(
+#if FOG_MODE == 0
+vec3 ApplyFog(vec3 c, vec3 world) { return c; }
+#else
+uniform vec3 uFogParams;  // density, start, end
+uniform vec3 uFogColor;
+vec3 ApplyFog(vec3 c, vec3 world) {
+    float d = length(world - uEye);
+#if FOG_MODE == 1
+    float f = (d - uFogParams.y) / max(uFogParams.z - uFogParams.y, 1e-4);
+#elif FOG_MODE == 2
+    float f = 1.0 - exp(-uFogParams.x * d);
+#else
+    float k = uFogParams.x * d;
+    float f = 1.0 - exp(-k * k);
+#endif
+    return mix(c, uFogColor, clamp(f, 0.0, 1.0));
+}
+#endif
+)";
+
+const char* kMeshFsMain = R"(
+in vec3 vWorld;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a);
+}
+)";
+
+// One triangle over the screen at the far plane (depth 1): drawn after the opaque meshes with the
+// depth test, it only shades the pixels they left empty.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec3 vRay;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    // A far-plane point minus the camera is affine in the screen position, so the corners'
+    // rays interpolate exactly.
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = w.xyz / w.w - uCamPos;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-    vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - uCamPos);
-    float t = dir.y;
+    float t = normalize(vRay).y;
     vec3 c = t >= 0.0 ? mix(uHorizon, uTop, pow(t, 0.6)) : uHorizon * mix(1.0, 0.75, clamp(-t * 3.0, 0.0, 1.0));
     fragColor = vec4(c, 1.0);
 }
@@ -222,17 +285,47 @@ GLuint Program(const std::string& vs, const std::string& fs, const char* what) {
     return p;
 }
 
-std::string WithFog(const char* main) {
-    return std::string("#version 330 core\n") + kFogGlsl + main;
+// Shader source: the version, the fog mode, the camera position (uEye) and `parts` in order.
+std::string Source(int fogMode, std::initializer_list<const char*> parts) {
+    std::string s =
+        "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode) + "\nuniform vec3 uEye;\n";
+    for (const char* p : parts) s += p;
+    return s;
+}
+
+// The shader variant for the scene's fog: 0 none, 1 linear, 2 exponential, 3 squared (as the
+// settings' modes; anything else there reads as squared).
+int FogVariant(const RenderSettings& rs) {
+    if (!rs.fog) return 0;
+    int mode = static_cast<int>(rs.fogMode);
+    return mode == 1 || mode == 2 ? mode : 3;
 }
 
 void SetFog(GLuint prog, const RenderSettings& rs, Vec3 camPos) {
-    int mode = rs.fog ? static_cast<int>(rs.fogMode) : 0;
-    glUniform1i(glGetUniformLocation(prog, "uFogMode"), mode);
     glUniform3f(glGetUniformLocation(prog, "uFogParams"), rs.fogDensity, rs.fogStartDistance,
                 rs.fogEndDistance);
     glUniform3f(glGetUniformLocation(prog, "uFogColor"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform3f(glGetUniformLocation(prog, "uCamPos"), camPos.x, camPos.y, camPos.z);
+    glUniform3f(glGetUniformLocation(prog, "uEye"), camPos.x, camPos.y, camPos.z);
+}
+
+void SetLighting(GLuint prog, const RenderSettings& rs, Vec3 lightDir, Color lightColor) {
+    glUniform3f(glGetUniformLocation(prog, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(glGetUniformLocation(prog, "uLightColor"), lightColor.r, lightColor.g, lightColor.b);
+    float ai = rs.ambientIntensity;
+    glUniform3f(glGetUniformLocation(prog, "uAmbSky"), rs.ambientSkyColor.r * ai, rs.ambientSkyColor.g * ai,
+                rs.ambientSkyColor.b * ai);
+    glUniform3f(glGetUniformLocation(prog, "uAmbGround"), rs.ambientGroundColor.r * ai,
+                rs.ambientGroundColor.g * ai, rs.ambientGroundColor.b * ai);
+}
+
+// Equal lengths and right angles: the matrix maps spheres to spheres.
+bool IsUniformScale(const Vec3 (&axes)[3]) {
+    float l0 = axes[0].sqrMagnitude(), l1 = axes[1].sqrMagnitude(), l2 = axes[2].sqrMagnitude();
+    float lo = std::min({l0, l1, l2}), hi = std::max({l0, l1, l2});
+    if (lo <= 0 || hi > lo * 1.002f) return false;
+    const float tolerance = 1e-3f * hi;
+    return std::fabs(Dot(axes[0], axes[1])) <= tolerance && std::fabs(Dot(axes[1], axes[2])) <= tolerance &&
+           std::fabs(Dot(axes[0], axes[2])) <= tolerance;
 }
 
 void SetMat(GLuint prog, const char* name, const Mat4& m) {
@@ -243,24 +336,45 @@ void SetMat(GLuint prog, const char* name, const Mat4& m) {
 
 GlRenderer::~GlRenderer() {
     if (!ready_) return;
-    for (auto& [mesh, g] : meshes_) {
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
+    for (auto& [mesh, entry] : meshes_) DeleteEntry(entry);
+    GLuint buffers[] = {instanceVbo_, particleQuadVbo_, particleInstanceVbo_, sphereVbo_, textVbo_};
+    glDeleteBuffers(5, buffers);
+    GLuint vaos[] = {skyVao_, particleVao_, sphereVao_, textVao_};
+    glDeleteVertexArrays(4, vaos);
+    glDeleteProgram(skyProgram_);
+    for (FogPrograms* set : {&meshPrograms_, &spherePrograms_, &particlePrograms_, &textPrograms_})
+        for (GLuint p : set->byMode) glDeleteProgram(p);
+}
+
+unsigned GlRenderer::Compile(const FogPrograms& set, int fogMode) {
+    std::string fs = Source(fogMode, {});
+    for (const char* part : set.fsParts) fs += part;
+    return Program(set.vs, fs, set.what);
+}
+
+unsigned GlRenderer::Use(FogPrograms& set, int fogMode) {
+    GLuint& p = set.byMode[fogMode];
+    if (!p && !set.failed[fogMode]) {
+        p = Compile(set, fogMode);
+        set.failed[fogMode] = !p;  // logged once; drawn without fog from then on
     }
-    GLuint buffers[] = {instanceVbo_, particleQuadVbo_, particleInstanceVbo_, textVbo_};
-    glDeleteBuffers(4, buffers);
-    GLuint vaos[] = {skyVao_, particleVao_, textVao_};
-    glDeleteVertexArrays(3, vaos);
-    for (GLuint p : {meshProgram_, skyProgram_, particleProgram_, textProgram_}) glDeleteProgram(p);
+    GLuint use = p ? p : set.byMode[0];
+    glUseProgram(use);
+    return use;
 }
 
 bool GlRenderer::Init() {
-    meshProgram_ = Program(kMeshVs, WithFog(kMeshFsMain), "mesh");
+    meshPrograms_ = {"mesh", Source(0, {kLightingGlsl, kMeshVsMain}), {kFogGlsl, kMeshFsMain}};
+    spherePrograms_ = {"sphere", Source(0, {kSphereVsMain}), {kFogGlsl, kLightingGlsl, kSphereFsMain}};
+    particlePrograms_ = {"particle", kParticleVs, {kFogGlsl, kParticleFsMain}};
+    textPrograms_ = {"text", kTextVs, {kFogGlsl, kTextFsMain}};
+    // The fog-free variants now; the others when a scene first asks for them.
+    for (FogPrograms* set : {&meshPrograms_, &spherePrograms_, &particlePrograms_, &textPrograms_}) {
+        set->byMode[0] = Compile(*set, 0);
+        if (!set->byMode[0]) return false;
+    }
     skyProgram_ = Program(kSkyVs, kSkyFs, "sky");
-    particleProgram_ = Program(kParticleVs, WithFog(kParticleFsMain), "particle");
-    textProgram_ = Program(kTextVs, WithFog(kTextFsMain), "text");
-    if (!meshProgram_ || !skyProgram_ || !particleProgram_ || !textProgram_) return false;
+    if (!skyProgram_) return false;
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &skyVao_);
 
@@ -281,6 +395,20 @@ bool GlRenderer::Init() {
         glVertexAttribDivisor(GLuint(1 + i), 1);
     }
 
+    glGenVertexArrays(1, &sphereVao_);
+    glBindVertexArray(sphereVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleQuadVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &sphereVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, sphereVbo_);
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(1 + i);
+        glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, sizeof(SphereInstance),
+                              reinterpret_cast<void*>(uintptr_t(i * 4 * sizeof(float))));
+        glVertexAttribDivisor(1 + i, 1);
+    }
+
     glGenVertexArrays(1, &textVao_);
     glBindVertexArray(textVao_);
     glGenBuffers(1, &textVbo_);
@@ -298,9 +426,7 @@ bool GlRenderer::Init() {
     return true;
 }
 
-GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
-    auto it = meshes_.find(&mesh);
-    if (it != meshes_.end()) return it->second;
+GlRenderer::GpuMesh GlRenderer::UploadMesh(const Mesh& mesh) {
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
@@ -318,20 +444,83 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     g.indexCount = int(mesh.indices.size());
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (int i = 0; i < 6; ++i) {
-        GLuint loc = GLuint(2 + i);
+    for (GLuint loc = 2; loc < 2 + kInstanceAttributes; ++loc) {
         glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(uintptr_t(i * 4 * sizeof(float))));
         glVertexAttribDivisor(loc, 1);
     }
     glBindVertexArray(0);
-    return meshes_.emplace(&mesh, g).first->second;
+    return g;
+}
+
+void GlRenderer::DeleteEntry(MeshEntry& entry) {
+    for (GpuMesh& g : entry.levels) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    entry.levels.clear();
+}
+
+GlRenderer::MeshEntry& GlRenderer::Entry(const std::shared_ptr<const Mesh>& mesh) {
+    auto [it, added] = meshes_.try_emplace(mesh.get());
+    MeshEntry& e = it->second;
+    if (!added) return e;
+    e.source = mesh;
+    e.levels.push_back(UploadMesh(*mesh));
+    // Coarser versions exist for the library's own round primitives only, not for a mesh of
+    // the same name from elsewhere.
+    if (MeshLibrary::IsPrimitive(mesh->name) && MeshLibrary::Get(mesh->name) == mesh) {
+        for (int level = 1; level <= MeshLibrary::kCoarserLevels; ++level) {
+            std::shared_ptr<const Mesh> coarse = MeshLibrary::GetCoarser(mesh->name, level);
+            if (!coarse) break;
+            e.levels.push_back(UploadMesh(*coarse));
+        }
+    }
+    e.sphere = mesh->name == "sphere" && e.levels.size() > 1;
+    e.center = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
+    float r2 = 0;
+    for (const MeshVertex& v : mesh->vertices) r2 = std::max(r2, (v.position - e.center).sqrMagnitude());
+    e.radius = std::sqrt(r2);
+    return e;
+}
+
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, size_t first) {
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i + 1;
+        while (j < items.size() && items[j].mesh == items[i].mesh) ++j;
+        const GpuMesh& g = *items[i].mesh;
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        // OpenGL 3.3 has no base instance: point the instance attributes at the run instead.
+        size_t base = (first + i) * sizeof(Instance);
+        for (GLuint a = 0; a < kInstanceAttributes; ++a)
+            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(j - i));
+        ++stats_.drawCalls;
+        i = j;
+    }
+}
+
+void GlRenderer::DrawSpheres(unsigned program, const Mat4& viewProj, Vec3 camUp, Vec3 camRight) {
+    SetMat(program, "uViewProj", viewProj);
+    glUniform3f(glGetUniformLocation(program, "uCamUp"), camUp.x, camUp.y, camUp.z);
+    glUniform3f(glGetUniformLocation(program, "uCamRight"), camRight.x, camRight.y, camRight.z);
+    glBindVertexArray(sphereVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, sphereVbo_);
+    if (spheres_.size() > sphereCapacity_)
+        sphereCapacity_ = std::max(spheres_.size(), sphereCapacity_ * 3 / 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sphereCapacity_ * sizeof(SphereInstance)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(spheres_.size() * sizeof(SphereInstance)),
+                    spheres_.data());
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(spheres_.size()));
+    ++stats_.drawCalls;
 }
 
 void GlRenderer::DrawSky(const Mat4& invViewProj, Vec3 camPos, Color top, Color horizon) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUseProgram(skyProgram_);
     SetMat(skyProgram_, "uInvViewProj", invViewProj);
@@ -342,7 +531,6 @@ void GlRenderer::DrawSky(const Mat4& invViewProj, Vec3 camPos, Color top, Color 
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
@@ -361,8 +549,10 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
     Mat4 proj = PerspectiveMatrix(camera->fieldOfView, aspect, camera->nearClipPlane, camera->farClipPlane);
     Mat4 viewProj = proj * ViewMatrix(camPos, camRot);
 
-    // --- clear ---
+    // --- clear (the skybox is drawn after the opaque meshes) ---
     Color bg = camera->backgroundColor;
+    bool drawSky = false;
+    Color skyTop{0.32f, 0.5f, 0.78f, 1}, skyHorizon{0.75f, 0.82f, 0.9f, 1};
     switch (camera->clearFlags) {
         case CameraClearFlags::SolidColor:
             glClearColor(bg.r, bg.g, bg.b, 1);
@@ -374,9 +564,8 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
             if (Skybox* s = camera->GetComponent<Skybox>(); s && s->enabled() && s->material)
                 sky = s->material.get();
             if (!sky && rs.skybox) sky = rs.skybox.get();
-            Color top{0.32f, 0.5f, 0.78f, 1}, horizon{0.75f, 0.82f, 0.9f, 1};
-            if (sky) MaterialLook::SkyColors(*sky, top, horizon);
-            DrawSky(viewProj.inverse(), camPos, top, horizon);
+            if (sky) MaterialLook::SkyColors(*sky, skyTop, skyHorizon);
+            drawSky = true;
             break;
         }
         case CameraClearFlags::Depth:
@@ -386,42 +575,98 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
             break;
     }
 
-    auto P0 = std::chrono::steady_clock::now();
-    // --- meshes, batched by mesh ---
-    for (auto& [mesh, list] : batches_) list.clear();
+    // --- gather mesh renderers: cull, pick the detail, sort ---
+    instances_.clear();
+    opaque_.clear();
     transparent_.clear();
-    Vec3 camFwd = camRot * Vec3::forward();
+    spheres_.clear();
+    const ViewFrustum frustum(viewProj);
+    const Vec3 camFwd = camRot * Vec3::forward();
     world.VisitObjects(false, [&](GameObject& o) {
         MeshRenderer* r = o.GetComponent<MeshRenderer>();
         if (!r || !r->enabled()) return true;
         MeshFilter* f = o.GetComponent<MeshFilter>();
         if (!f) return true;
         std::shared_ptr<const Mesh> mesh = f->sharedMesh();
-        if (!mesh) return true;
-        Instance inst;
-        Mat4 m = o.transform().localToWorldMatrix();
-        std::memcpy(inst.model, m.m, sizeof inst.model);
+        if (!mesh || mesh->indices.empty()) return true;
+        const MeshEntry& entry = Entry(mesh);
+        const Mat4 m = o.transform().localToWorldMatrix();
+        const Vec3 center = m.MultiplyPoint(entry.center);
+        const Vec3 axes[3] = {{m.m[0], m.m[1], m.m[2]}, {m.m[4], m.m[5], m.m[6]}, {m.m[8], m.m[9], m.m[10]}};
+        const float scale2 =
+            std::max({axes[0].sqrMagnitude(), axes[1].sqrMagnitude(), axes[2].sqrMagnitude()});
+        const float radius = entry.radius * std::sqrt(scale2);
+        if (!frustum.Intersects(center, radius)) {
+            ++stats_.culled;
+            return true;
+        }
+        const float depth = Dot(center - camPos, camFwd);
+        int level = 0;
+        if (entry.levels.size() > 1)
+            level = DetailLevel(ScreenRadius(radius, depth, camera->fieldOfView, height),
+                                int(entry.levels.size()) - 1);
+
         static const Material kDefault;
         const Material& mat = r->drawnMaterial() ? *r->drawnMaterial() : kDefault;
-        inst.color[0] = mat.color.r;
-        inst.color[1] = mat.color.g;
-        inst.color[2] = mat.color.b;
-        inst.color[3] = mat.color.a;
-        Color e = MaterialLook::Emission(mat);
-        inst.emission[0] = e.r;
-        inst.emission[1] = e.g;
-        inst.emission[2] = e.b;
-        inst.emission[3] = MaterialLook::IsUnlit(mat) ? 1.0f : 0.0f;
-        Upload(*mesh);
+        const Color e = MaterialLook::Emission(mat);
+        const float color[4] = {mat.color.r, mat.color.g, mat.color.b, mat.color.a};
+        const float emission[4] = {e.r, e.g, e.b, MaterialLook::IsUnlit(mat) ? 1.0f : 0.0f};
+        const bool transparent = MaterialLook::IsTransparent(mat);
         ++stats_.objects;
-        if (MaterialLook::IsTransparent(mat)) {
-            Vec3 p{m.m[12], m.m[13], m.m[14]};
-            transparent_.push_back({Dot(p - camPos, camFwd), {mesh.get(), inst}});
-        } else {
-            batches_[mesh.get()].push_back(inst);
+        // The library's sphere, small on screen, opaque and not stretched: a square suffices.
+        if (entry.sphere && level > 0 && level == int(entry.levels.size()) - 1 && !transparent &&
+            IsUniformScale(axes)) {
+            SphereInstance& s = spheres_.emplace_back();
+            s.sphere[0] = center.x;
+            s.sphere[1] = center.y;
+            s.sphere[2] = center.z;
+            s.sphere[3] = radius;
+            std::copy(std::begin(color), std::end(color), s.color);
+            std::copy(std::begin(emission), std::end(emission), s.emission);
+            return true;
         }
+        Instance& inst = instances_.emplace_back();
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col) inst.rows[row * 4 + col] = m.m[col * 4 + row];
+        std::copy(std::begin(color), std::end(color), inst.color);
+        std::copy(std::begin(emission), std::end(emission), inst.emission);
+        DrawItem item{&entry.levels[size_t(level)], depth, uint32_t(instances_.size() - 1)};
+        (transparent ? transparent_ : opaque_).push_back(item);
         return true;
     });
+    // Opaque: grouped by mesh, near to far inside a group, and the groups by their nearest
+    // member, so that the depth test rejects hidden pixels before they are shaded.
+    // Transparent: far to near, one after the other.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.depth < b.depth;
+    });
+    groupOrder_.clear();
+    for (size_t i = 0; i < opaque_.size(); ++i)
+        if (i == 0 || opaque_[i].mesh != opaque_[i - 1].mesh) groupOrder_.push_back({opaque_[i].depth, i});
+    std::sort(groupOrder_.begin(), groupOrder_.end());
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+    // --- one upload of every instance, in drawing order ---
+    ordered_.clear();
+    sortedOpaque_.clear();
+    for (const auto& [nearest, begin] : groupOrder_) {
+        for (size_t i = begin; i < opaque_.size() && opaque_[i].mesh == opaque_[begin].mesh; ++i) {
+            sortedOpaque_.push_back(opaque_[i]);
+            ordered_.push_back(instances_[opaque_[i].instance]);
+        }
+    }
+    for (const DrawItem& t : transparent_) ordered_.push_back(instances_[t.instance]);
+    if (!ordered_.empty()) {
+        // The size only grows (by half), so the driver can recycle the storage; re-specifying
+        // it each frame (orphaning) spares a wait for the last frame's draws on real GPUs.
+        if (ordered_.size() > instanceCapacity_)
+            instanceCapacity_ = std::max(ordered_.size(), instanceCapacity_ * 3 / 2);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(Instance)), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(ordered_.size() * sizeof(Instance)), ordered_.data());
+    }
 
     Vec3 lightDir{0.3f, -1, 0.4f};
     Color lightColor = Color::black();
@@ -436,66 +681,54 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
     });
     lightDir = lightDir.normalized();
 
-    auto P1 = std::chrono::steady_clock::now();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // our triangles turn clockwise on the screen when seen from outside
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    glUseProgram(meshProgram_);
-    SetMat(meshProgram_, "uViewProj", viewProj);
-    SetFog(meshProgram_, rs, camPos);
-    glUniform3f(glGetUniformLocation(meshProgram_, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(glGetUniformLocation(meshProgram_, "uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-    float ai = rs.ambientIntensity;
-    glUniform3f(glGetUniformLocation(meshProgram_, "uAmbSky"), rs.ambientSkyColor.r * ai,
-                rs.ambientSkyColor.g * ai, rs.ambientSkyColor.b * ai);
-    glUniform3f(glGetUniformLocation(meshProgram_, "uAmbGround"), rs.ambientGroundColor.r * ai,
-                rs.ambientGroundColor.g * ai, rs.ambientGroundColor.b * ai);
-    auto drawBatch = [&](const Mesh* mesh, const Instance* data, size_t count) {
-        GpuMesh& g = meshes_.at(mesh);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Instance)), data, GL_STREAM_DRAW);
-        glBindVertexArray(g.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
-        ++stats_.drawCalls;
-    };
-    static const char* skip = std::getenv("EXP_SKIP");
-    for (auto& [mesh, list] : batches_)
-        if (!list.empty() && !(skip && mesh->name == skip)) drawBatch(mesh, list.data(), list.size());
+    const int fog = FogVariant(rs);
+    const GLuint meshProgram = Use(meshPrograms_, fog);
+    SetMat(meshProgram, "uViewProj", viewProj);
+    SetFog(meshProgram, rs, camPos);
+    SetLighting(meshProgram, rs, lightDir, lightColor);
+    DrawItems(sortedOpaque_, 0);
+    glDisable(GL_CULL_FACE);
+    if (!spheres_.empty()) {
+        const GLuint sphereProgram = Use(spherePrograms_, fog);
+        SetFog(sphereProgram, rs, camPos);
+        SetLighting(sphereProgram, rs, lightDir, lightColor);
+        DrawSpheres(sphereProgram, viewProj, camRot * Vec3::up(), camRot * Vec3::right());
+    }
+    if (drawSky) DrawSky(viewProj.inverse(), camPos, skyTop, skyHorizon);
     if (!transparent_.empty()) {
-        std::sort(transparent_.begin(), transparent_.end(),
-                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        glUseProgram(meshProgram);
+        glEnable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const auto& t : transparent_) drawBatch(t.second.first, &t.second.second, 1);
+        DrawItems(transparent_, sortedOpaque_.size());
         glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
     }
-    glDisable(GL_CULL_FACE);
-    auto P2 = std::chrono::steady_clock::now();
-    static double acc[3]; static int n;
-    acc[0] += std::chrono::duration<double, std::milli>(P1 - P0).count();
-    acc[1] += std::chrono::duration<double, std::milli>(P2 - P1).count();
+
     Vec3 right = camRot * Vec3::right(), up = camRot * Vec3::up();
     DrawParticles(world, viewProj, right, up, camPos);
     DrawTexts(world, viewProj, right, up, camPos);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    acc[2] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - P2).count();
-    if (++n == 60) { std::fprintf(stderr, "  traverse %.2f meshes %.2f fx %.2f\n", acc[0]/60, acc[1]/60, acc[2]/60); acc[0]=acc[1]=acc[2]=0; n=0; }
 }
 
 void GlRenderer::DrawParticles(World& world, const Mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos) {
     std::vector<ParticleSystem*> systems = world.FindObjectsOfType<ParticleSystem>();
     if (systems.empty()) return;
-    glUseProgram(particleProgram_);
-    SetMat(particleProgram_, "uViewProj", viewProj);
-    SetFog(particleProgram_, RenderSettings::Of(world), camPos);
-    glUniform3f(glGetUniformLocation(particleProgram_, "uRight"), right.x, right.y, right.z);
-    glUniform3f(glGetUniformLocation(particleProgram_, "uUp"), up.x, up.y, up.z);
+    const RenderSettings& rs = RenderSettings::Of(world);
+    const GLuint program = Use(particlePrograms_, FogVariant(rs));
+    SetMat(program, "uViewProj", viewProj);
+    SetFog(program, rs, camPos);
+    glUniform3f(glGetUniformLocation(program, "uRight"), right.x, right.y, right.z);
+    glUniform3f(glGetUniformLocation(program, "uUp"), up.x, up.y, up.z);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBindVertexArray(particleVao_);
@@ -578,12 +811,13 @@ void GlRenderer::DrawTexts(World& world, const Mat4& viewProj, Vec3 camRight, Ve
         return true;
     });
     if (scratch_.empty()) return;
-    glUseProgram(textProgram_);
-    SetMat(textProgram_, "uViewProj", viewProj);
-    SetFog(textProgram_, RenderSettings::Of(world), camPos);
+    const RenderSettings& rs = RenderSettings::Of(world);
+    const GLuint program = Use(textPrograms_, FogVariant(rs));
+    SetMat(program, "uViewProj", viewProj);
+    SetFog(program, rs, camPos);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    glUniform1i(glGetUniformLocation(textProgram_, "uAtlas"), 0);
+    glUniform1i(glGetUniformLocation(program, "uAtlas"), 0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

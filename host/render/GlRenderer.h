@@ -1,10 +1,14 @@
-// Draws a world through a camera with OpenGL 3.3: the sky (solid colour or gradient skybox),
-// every mesh renderer (instanced by mesh; one directional light, a hemisphere ambient term and
-// fog), particles as camera-facing sprites and world-space texts. Needs a current GL context.
+// Draws a world through a camera with OpenGL 3.3: every mesh renderer (instanced by mesh, near to
+// far, skipping what lies outside the view; round primitives coarser when small, small spheres as
+// camera-facing squares that shade the exact sphere; one directional light, a hemisphere ambient
+// term and fog), the sky (solid colour or gradient skybox, only where nothing opaque was drawn),
+// particles as camera-facing sprites and world-space texts. Needs a current GL context.
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/core/Math.h"
@@ -19,7 +23,8 @@ struct Mesh;
 
 struct RenderStats {
     int drawCalls = 0;
-    int objects = 0;
+    int objects = 0;  // mesh renderers drawn
+    int culled = 0;   // mesh renderers outside the view
     int particles = 0;
     int texts = 0;
 };
@@ -48,25 +53,71 @@ private:
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
     };
+    // A mesh on the GPU, with its coarser versions (built-in round primitives only) and the
+    // sphere around its vertices.
+    struct MeshEntry {
+        std::shared_ptr<const Mesh> source;  // held, so that no other mesh takes its address
+        std::vector<GpuMesh> levels;         // finest first
+        Vec3 center;
+        float radius = 0;
+        bool sphere = false;  // the library's sphere: drawn as a shaded square when small
+    };
     struct Instance {
-        float model[16];
+        float rows[12];  // the first three rows of the world matrix
         float color[4];
         float emission[4];  // rgb, a = 1 when unlit
     };
-    GpuMesh& Upload(const Mesh& mesh);
+    struct DrawItem {
+        const GpuMesh* mesh;
+        float depth;  // along the view direction
+        uint32_t instance;
+    };
+    MeshEntry& Entry(const std::shared_ptr<const Mesh>& mesh);
+    GpuMesh UploadMesh(const Mesh& mesh);
+    void DeleteEntry(MeshEntry& entry);
+    // Draws runs of consecutive items of the same mesh as one instanced call each; `first` is
+    // the items' first instance in the instance buffer (they follow one another there).
+    void DrawItems(const std::vector<DrawItem>& items, size_t first);
     void DrawSky(const Mat4& invViewProj, Vec3 camPos, Color top, Color horizon);
     void DrawParticles(World& world, const Mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos);
     void DrawTexts(World& world, const Mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos);
 
+    // A program in one variant per fog mode, compiled when first used.
+    struct FogPrograms {
+        const char* what = "";
+        std::string vs;
+        std::vector<const char*> fsParts;  // after the version and fog mode lines
+        unsigned byMode[4] = {};
+        bool failed[4] = {};
+    };
+    unsigned Compile(const FogPrograms& set, int fogMode);
+    // Makes the variant for `fogMode` current (the fog-free one if it does not compile).
+    unsigned Use(FogPrograms& set, int fogMode);
+    // Opaque small spheres, drawn as squares that shade the sphere they hold.
+    void DrawSpheres(unsigned program, const Mat4& viewProj, Vec3 camUp, Vec3 camRight);
+
     bool ready_ = false;
-    unsigned meshProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0, textProgram_ = 0;
+    FogPrograms meshPrograms_, spherePrograms_, particlePrograms_, textPrograms_;
+    unsigned skyProgram_ = 0;
     unsigned instanceVbo_ = 0;
     unsigned skyVao_ = 0;
     unsigned particleVao_ = 0, particleQuadVbo_ = 0, particleInstanceVbo_ = 0;
+    unsigned sphereVao_ = 0, sphereVbo_ = 0;
     unsigned textVao_ = 0, textVbo_ = 0;
-    std::map<const Mesh*, GpuMesh> meshes_;
-    std::map<const Mesh*, std::vector<Instance>> batches_;
-    std::vector<std::pair<float, std::pair<const Mesh*, Instance>>> transparent_;
+    std::unordered_map<const Mesh*, MeshEntry> meshes_;
+    // Per frame, kept to reuse their memory:
+    std::vector<Instance> instances_;  // as gathered
+    std::vector<Instance> ordered_;    // as uploaded: opaque items in order, then transparent ones
+    struct SphereInstance {
+        float sphere[4];  // centre, radius
+        float color[4];
+        float emission[4];
+    };
+    std::vector<SphereInstance> spheres_;
+    size_t sphereCapacity_ = 0;
+    std::vector<DrawItem> opaque_, transparent_, sortedOpaque_;
+    std::vector<std::pair<float, size_t>> groupOrder_;  // (nearest depth, first item) per mesh
+    size_t instanceCapacity_ = 0;                       // of instanceVbo_, in instances
     std::vector<float> scratch_;
     ImFont* font_ = nullptr;
     unsigned fontTexture_ = 0;

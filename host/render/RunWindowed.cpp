@@ -10,8 +10,6 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
-#include <cstdio>
-#include <cstdlib>
 
 #include "host/camera/Camera.h"
 #include "host/core/Application.h"
@@ -208,9 +206,6 @@ int RunWindowed(World& world, const WindowOptions& options, const FrameCallback&
     bool shotTaken = false, saveShot = false;
     long frames = 0;
     float lastFrameSeconds = 0;
-    bool prof = std::getenv("MECHLINE_PROFILE") != nullptr;
-    double acc[7] = {};
-    int nacc = 0;
     for (bool running = true; running;) {
         auto frameStart = Clock::now();
         feeder.UpdateScale();
@@ -235,9 +230,7 @@ int RunWindowed(World& world, const WindowOptions& options, const FrameCallback&
         double real = std::chrono::duration<double>(now - last).count();
         last = now;
         double dt = options.fixedFrameTime > 0 ? options.fixedFrameTime : std::min(real, 0.25);
-        auto tA = Clock::now();
         world.Frame(static_cast<float>(dt));
-        auto tB = Clock::now();
         ++frames;
         if (onFrame) onFrame(world);
 
@@ -245,12 +238,7 @@ int RunWindowed(World& world, const WindowOptions& options, const FrameCallback&
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         renderer.SetFont(font, static_cast<unsigned>(reinterpret_cast<uintptr_t>(io.Fonts->TexID)));
-        if (prof) glFinish();
-        auto tC = Clock::now();
         renderer.Render(world, Camera::main(), feeder.width(), feeder.height());
-        auto tD = Clock::now();
-        if (prof) glFinish();
-        auto tE = Clock::now();
         UiPainter::Paint(world, font, feeder.scaleX(), feeder.scaleY(), feeder.height());
         overlay.Draw(lastFrameSeconds, renderer.stats());
         ImGui::Render();
@@ -268,22 +256,7 @@ int RunWindowed(World& world, const WindowOptions& options, const FrameCallback&
                 Screenshot::WritePng(Screenshot::NextDefaultPath(), feeder.width(), feeder.height());
             saveShot = false;
         }
-        auto tF = Clock::now();
-        if (prof) glFinish();
-        auto tG = Clock::now();
         SDL_GL_SwapWindow(sdl.window);
-        auto tH = Clock::now();
-        if (prof) {
-            auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-            acc[0] += ms(tA, tB); acc[1] += ms(tC, tD); acc[2] += ms(tD, tE); acc[3] += ms(tE, tF);
-            acc[4] += ms(tF, tG); acc[5] += ms(tG, tH); acc[6] += ms(frameStart, tH); ++nacc;
-            if (nacc == 60) {
-                std::fprintf(stderr, "frame %.2f | sim %.2f render-cpu %.2f render-gpu %.2f ui-cpu %.2f ui-gpu %.2f swap %.2f\n",
-                    acc[6]/60, acc[0]/60, acc[1]/60, acc[2]/60, acc[3]/60, acc[4]/60, acc[5]/60);
-                for (double& a : acc) a = 0;
-                nacc = 0;
-            }
-        }
 
         if (world.quitRequested()) running = false;
         if (options.quitAfterScreenshot && shotTaken) running = false;

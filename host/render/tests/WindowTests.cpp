@@ -10,9 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include "host/camera/Camera.h"
 #include "host/camera/CameraComponents.h"
 #include "host/core/World.h"
 #include "host/gfx/GfxComponents.h"
+#include "host/gfx/Light.h"
+#include "host/gfx/MeshFilter.h"
+#include "host/gfx/MeshRenderer.h"
 #include "host/render/RunWindowed.h"
 #include "host/render/WindowDemo.h"
 #include "host/scene/AssetLibrary.h"
@@ -51,7 +55,8 @@ public:
             why = "Xvfb could not be started (is the xvfb package installed?)";
             return;
         }
-        std::string display = ":" + std::string(buf, size_t(n));
+        std::string display(1, ':');
+        display.append(buf, size_t(n));
         while (!display.empty() && (display.back() == '\n' || display.back() == ' ')) display.pop_back();
         setenv("DISPLAY", display.c_str(), 1);
         available = true;
@@ -170,6 +175,62 @@ TEST_F(WindowTest, ButtonClickBlendsToTheOtherCameraAndSkyboxDraws) {
     // The gradient sky: lighter towards the horizon than overhead.
     const unsigned char* top = png.at(2, 2);
     EXPECT_GT(top[2], top[0]);  // blue sky
+}
+
+TEST_F(WindowTest, SmallDistantSpheresAreRoundSizedAndDepthSorted) {
+    // Spheres 0.4 m across 24-25 m away, about 8 px in radius: the renderer's smallest detail.
+    World world;
+    GameObject& camObject = world.CreateObject("Camera");
+    Camera* cam = camObject.AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    cam->fieldOfView = 50;
+    world.CreateObject("Sun").AddComponent<Light>();  // shines along +Z, onto their fronts
+    auto sphere = [&](Vec3 at, Color color) {
+        GameObject& o = world.CreateObject("Ball");
+        o.transform().SetPosition(at);
+        o.transform().SetLocalScale({0.4f, 0.4f, 0.4f});
+        o.AddComponent<MeshFilter>()->mesh = "sphere";
+        o.AddComponent<MeshRenderer>()->material().color = color;
+    };
+    // The near green one first, so that only the depth test can keep it in front of the red.
+    sphere({-0.1f, 0, 24}, {0, 1, 0, 1});
+    sphere({0, 0, 25}, {1, 0, 0, 1});
+    sphere({1.5f, 0, 25}, {0, 0, 1, 1});
+    WindowOptions o;
+    o.screenshotPath = (dir / "spheres.png").string();
+    o.quitAfterScreenshot = true;
+    o.vsync = false;
+    o.maxFrames = 10;
+    ASSERT_EQ(RunWindowed(world, o), 0);
+    Png png = Load(o.screenshotPath);
+    ASSERT_EQ(png.h, 960);
+    const float pixelsPerUnit = 480 / std::tan(25 * kDeg2Rad);
+    auto screenX = [&](float x, float z) { return 270 + x * pixelsPerUnit / z; };
+    auto dominant = [&](int x, int y) {
+        const unsigned char* p = png.at(x, 959 - y);  // rows from the top
+        int best = p[0] > p[1] ? (p[0] > p[2] ? 0 : 2) : (p[1] > p[2] ? 1 : 2);
+        return p[best] > 30 ? best : -1;
+    };
+    // Where the two overlap the nearer (green) shows; past it the red.
+    EXPECT_EQ(dominant(int(screenX(0, 25)), 480), 1);
+    EXPECT_EQ(dominant(int(screenX(0, 25) + 6), 480), 0);
+    // The lone blue one: a disc of the projected size at the projected place.
+    const float radius = 0.2f * pixelsPerUnit / 25, cx = screenX(1.5f, 25);
+    int count = 0;
+    double sumX = 0, sumY = 0;
+    for (int y = 440; y < 520; ++y)
+        for (int x = int(cx) - 40; x < int(cx) + 40; ++x)
+            if (dominant(x, y) == 2) {
+                ++count;
+                sumX += x + 0.5;
+                sumY += y + 0.5;
+            }
+    const float area = kPi * radius * radius;
+    EXPECT_NEAR(count, area, area * 0.15f);
+    ASSERT_GT(count, 0);
+    EXPECT_NEAR(sumX / count, cx, 1.0);
+    EXPECT_NEAR(sumY / count, 480, 1.0);
 }
 
 }  // namespace
