@@ -24,14 +24,14 @@ class DataRefs : public FieldReader {
 public:
     explicit DataRefs(AssetResolver& a) : assets_(a) {}
     Ref<GameObject> ObjectRef(const Json& in) override {
-        ReferenceSpec spec = ParseReference(in);
-        if (spec.none) return {};
-        if (spec.templatePath.empty())
+        ParsedReference where = ParseReference(in);
+        if (where.none) return {};
+        if (where.templatePath.empty())
             throw FieldError("a data asset can reference templates, not scene objects");
-        GameObject* root = assets_.Template(spec.templatePath).Get();
-        GameObject* obj = root ? FindChildByPath(*root, spec.inside) : nullptr;
+        GameObject* root = assets_.Template(where.templatePath).Get();
+        GameObject* obj = root ? FindChildByPath(*root, where.inside) : nullptr;
         if (!obj)
-            throw FieldError("template '" + spec.templatePath + "' has no object '" + spec.inside + "'");
+            throw FieldError("template '" + where.templatePath + "' has no object '" + where.inside + "'");
         return Ref<GameObject>(obj);
     }
     Ref<Component> ComponentRef(const Json& in, bool (*)(const Component*), std::string_view) override {

@@ -138,12 +138,12 @@ Console::Result Console::FindObject(std::string_view path, GameObject*& out) {
     return Ok();
 }
 
-Console::Result Console::FindField(std::string_view spec, FieldTarget& out) {
-    size_t dot = spec.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || dot + 1 == spec.size())
-        return Err("expected PATH.Component.field or Component.field, got '" + std::string(spec) + "'");
-    std::string fieldName(spec.substr(dot + 1));
-    std::string_view rest = spec.substr(0, dot);
+Console::Result Console::FindField(std::string_view where, FieldTarget& out) {
+    size_t dot = where.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == where.size())
+        return Err("expected PATH.Component.field or Component.field, got '" + std::string(where) + "'");
+    std::string fieldName(where.substr(dot + 1));
+    std::string_view rest = where.substr(0, dot);
     size_t dot2 = rest.rfind('.');
     Component* c = nullptr;
     if (dot2 == std::string_view::npos) {
@@ -188,7 +188,7 @@ Console::Result Console::FindField(std::string_view spec, FieldTarget& out) {
         return Err(std::string(c->typeName()) + " has no field '" + fieldName + "'" +
                    (names.empty() ? "" : " (fields: " + names + ")"));
     }
-    out = {c, field, self, std::string(spec)};
+    out = {c, field, self, std::string(where)};
     return Ok();
 }
 
@@ -226,12 +226,12 @@ Console::Result Console::Run(std::string_view line) {
     }
 
     if (cmd == "set") {
-        std::string spec;
-        if (!NextToken(rest, spec)) return Err("usage: set PATH.Component.field VALUE");
+        std::string where;
+        if (!NextToken(rest, where)) return Err("usage: set PATH.Component.field VALUE");
         std::string text(Trim(rest));
         if (text.empty()) return Err("usage: set PATH.Component.field VALUE");
         FieldTarget t;
-        if (Result r = FindField(spec, t); !r.ok) return r;
+        if (Result r = FindField(where, t); !r.ok) return r;
         Json value = Json::parse(text, nullptr, false);
         if (value.is_discarded() || (t.field->typeName() == "string" && !value.is_string())) value = text;
         WorldRefs refs(world_, assets());

@@ -55,7 +55,7 @@ private:
         std::string label;
     };
     Result Run(std::string_view line);
-    Result FindField(std::string_view spec, FieldTarget& out);
+    Result FindField(std::string_view where, FieldTarget& out);
     Result FindObject(std::string_view path, GameObject*& out);
     Input* input();
     AssetLibrary* assets();

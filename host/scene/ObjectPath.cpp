@@ -11,42 +11,42 @@ std::string Short(const Json& j) {
     return s.size() > 60 ? s.substr(0, 57) + "..." : s;
 }
 
-void SplitType(const std::string& text, ReferenceSpec& spec) {
+void SplitType(const std::string& text, ParsedReference& where) {
     size_t hash = text.rfind('#');
     // "@id" alone has no type; "@id#Type" has.
     if (hash != std::string::npos && hash > 0) {
-        spec.object = text.substr(0, hash);
-        spec.type = text.substr(hash + 1);
-        if (spec.type.empty())
+        where.object = text.substr(0, hash);
+        where.type = text.substr(hash + 1);
+        if (where.type.empty())
             throw FieldError("reference \"" + text + "\" ends in '#' without a component class");
     } else {
-        spec.object = text;
+        where.object = text;
     }
-    if (spec.object.empty()) throw FieldError("empty reference");
+    if (where.object.empty()) throw FieldError("empty reference");
 }
 }  // namespace
 
-ReferenceSpec ParseReference(const Json& in) {
-    ReferenceSpec spec;
+ParsedReference ParseReference(const Json& in) {
+    ParsedReference where;
     if (in.is_null()) {
-        spec.none = true;
-        return spec;
+        where.none = true;
+        return where;
     }
     if (in.is_string()) {
-        SplitType(in.get<std::string>(), spec);
-        return spec;
+        SplitType(in.get<std::string>(), where);
+        return where;
     }
     if (in.is_object()) {
         if (in.size() == 1 && in.contains("ref") && in["ref"].is_string()) {
-            SplitType(in["ref"].get<std::string>(), spec);
-            return spec;
+            SplitType(in["ref"].get<std::string>(), where);
+            return where;
         }
         if (in.contains("template") && in["template"].is_string() &&
             (in.size() == 1 || (in.size() == 2 && in.contains("path") && in["path"].is_string()))) {
-            spec.templatePath = in["template"].get<std::string>();
-            if (in.contains("path")) spec.inside = in["path"].get<std::string>();
-            if (spec.templatePath.empty()) throw FieldError("empty template path");
-            return spec;
+            where.templatePath = in["template"].get<std::string>();
+            if (in.contains("path")) where.inside = in["path"].get<std::string>();
+            if (where.templatePath.empty()) throw FieldError("empty template path");
+            return where;
         }
     }
     throw FieldError(

@@ -18,7 +18,7 @@ class World;
 class GameObject;
 class Component;
 
-struct ReferenceSpec {
+struct ParsedReference {
     bool none = false;
     std::string object;        // a path or "@id"
     std::string type;          // after '#', or empty
@@ -27,7 +27,7 @@ struct ReferenceSpec {
 };
 
 // Throws FieldError when the value is not a reference.
-ReferenceSpec ParseReference(const Json& in);
+ParsedReference ParseReference(const Json& in);
 
 // An object of the loaded scenes (template storage excluded) by path, inactive ones too;
 // nullptr when none (or it is being destroyed).

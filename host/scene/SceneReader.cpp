@@ -54,40 +54,41 @@ class SceneReader::FileRefs : public FieldReader {
 public:
     explicit FileRefs(SceneReader& r) : r_(r) {}
 
-    GameObject* Resolve(const ReferenceSpec& spec) {
-        if (!spec.templatePath.empty()) {
-            GameObject* root = r_.assets_.Template(spec.templatePath).Get();
-            GameObject* obj = root ? FindChildByPath(*root, spec.inside) : nullptr;
+    GameObject* Resolve(const ParsedReference& where) {
+        if (!where.templatePath.empty()) {
+            GameObject* root = r_.assets_.Template(where.templatePath).Get();
+            GameObject* obj = root ? FindChildByPath(*root, where.inside) : nullptr;
             if (!obj)
-                throw FieldError("template '" + spec.templatePath + "' has no object '" + spec.inside + "'");
+                throw FieldError("template '" + where.templatePath + "' has no object '" + where.inside +
+                                 "'");
             return obj;
         }
-        if (spec.object[0] == '@') {
-            auto it = r_.ids_.find(std::string_view(spec.object).substr(1));
+        if (where.object[0] == '@') {
+            auto it = r_.ids_.find(std::string_view(where.object).substr(1));
             if (it == r_.ids_.end())
-                throw FieldError("no object with id '" + spec.object.substr(1) + "' in this file");
+                throw FieldError("no object with id '" + where.object.substr(1) + "' in this file");
             return it->second;
         }
-        auto it = r_.paths_.find(spec.object);
-        if (it == r_.paths_.end()) throw FieldError("no object at '" + spec.object + "' in this file");
+        auto it = r_.paths_.find(where.object);
+        if (it == r_.paths_.end()) throw FieldError("no object at '" + where.object + "' in this file");
         return it->second;
     }
 
     Ref<GameObject> ObjectRef(const Json& in) override {
-        ReferenceSpec spec = ParseReference(in);
-        if (spec.none) return {};
-        if (!spec.type.empty())
-            throw FieldError("an object reference cannot name a component ('#" + spec.type + "')");
-        return Ref<GameObject>(Resolve(spec));
+        ParsedReference where = ParseReference(in);
+        if (where.none) return {};
+        if (!where.type.empty())
+            throw FieldError("an object reference cannot name a component ('#" + where.type + "')");
+        return Ref<GameObject>(Resolve(where));
     }
 
     Ref<Component> ComponentRef(const Json& in, bool (*accepts)(const Component*),
                                 std::string_view wanted) override {
-        ReferenceSpec spec = ParseReference(in);
-        if (spec.none) return {};
-        GameObject* obj = Resolve(spec);
-        return Ref<Component>(FindComponentOn(*obj, spec.type, accepts, wanted,
-                                              spec.object.empty() ? obj->name() : spec.object));
+        ParsedReference where = ParseReference(in);
+        if (where.none) return {};
+        GameObject* obj = Resolve(where);
+        return Ref<Component>(FindComponentOn(*obj, where.type, accepts, wanted,
+                                              where.object.empty() ? obj->name() : where.object));
     }
 
     AssetResolver* assets() override { return &r_.assets_; }

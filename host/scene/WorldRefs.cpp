@@ -5,36 +5,36 @@
 
 namespace host {
 
-GameObject* WorldRefs::Resolve(const ReferenceSpec& spec) {
-    if (!spec.templatePath.empty()) {
+GameObject* WorldRefs::Resolve(const ParsedReference& where) {
+    if (!where.templatePath.empty()) {
         if (!assets_) throw FieldError("templates cannot be loaded here");
-        GameObject* root = assets_->Template(spec.templatePath).Get();
-        GameObject* obj = root ? FindChildByPath(*root, spec.inside) : nullptr;
+        GameObject* root = assets_->Template(where.templatePath).Get();
+        GameObject* obj = root ? FindChildByPath(*root, where.inside) : nullptr;
         if (!obj)
-            throw FieldError("template '" + spec.templatePath + "' has no object '" + spec.inside + "'");
+            throw FieldError("template '" + where.templatePath + "' has no object '" + where.inside + "'");
         return obj;
     }
-    if (spec.object[0] == '@')
-        throw FieldError("\"" + spec.object + "\": ids name objects only inside data files");
-    GameObject* obj = FindObjectByPath(world_, spec.object);
-    if (!obj) throw FieldError("no object at '" + spec.object + "'");
+    if (where.object[0] == '@')
+        throw FieldError("\"" + where.object + "\": ids name objects only inside data files");
+    GameObject* obj = FindObjectByPath(world_, where.object);
+    if (!obj) throw FieldError("no object at '" + where.object + "'");
     return obj;
 }
 
 Ref<GameObject> WorldRefs::ObjectRef(const Json& in) {
-    ReferenceSpec spec = ParseReference(in);
-    if (spec.none) return {};
-    if (!spec.type.empty())
-        throw FieldError("an object reference cannot name a component ('#" + spec.type + "')");
-    return Ref<GameObject>(Resolve(spec));
+    ParsedReference where = ParseReference(in);
+    if (where.none) return {};
+    if (!where.type.empty())
+        throw FieldError("an object reference cannot name a component ('#" + where.type + "')");
+    return Ref<GameObject>(Resolve(where));
 }
 
 Ref<Component> WorldRefs::ComponentRef(const Json& in, bool (*accepts)(const Component*),
                                        std::string_view wanted) {
-    ReferenceSpec spec = ParseReference(in);
-    if (spec.none) return {};
-    GameObject* obj = Resolve(spec);
-    return Ref<Component>(FindComponentOn(*obj, spec.type, accepts, wanted, obj->Path()));
+    ParsedReference where = ParseReference(in);
+    if (where.none) return {};
+    GameObject* obj = Resolve(where);
+    return Ref<Component>(FindComponentOn(*obj, where.type, accepts, wanted, obj->Path()));
 }
 
 namespace {

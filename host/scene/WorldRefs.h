@@ -22,7 +22,7 @@ public:
     Json ComponentRef(const Ref<Component>& c) const override;
 
 private:
-    GameObject* Resolve(const struct ReferenceSpec& spec);
+    GameObject* Resolve(const struct ParsedReference& where);
 
     World& world_;
     AssetResolver* assets_;

@@ -9,8 +9,8 @@
 namespace shelltest {
 namespace {
 
-std::vector<LevelSpec> Named(const std::string& prefix, int n) {
-    std::vector<LevelSpec> out;
+std::vector<LevelDesc> Named(const std::string& prefix, int n) {
+    std::vector<LevelDesc> out;
     for (int i = 0; i < n; ++i) {
         std::string name = prefix;
         name += std::to_string(i);

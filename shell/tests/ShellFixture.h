@@ -65,7 +65,7 @@ inline std::vector<std::string> ReadLines(const std::filesystem::path& file) {
     return lines;
 }
 
-struct LevelSpec {
+struct LevelDesc {
     std::string name;
     bool withActor = true;
 };
@@ -73,7 +73,7 @@ struct LevelSpec {
 class ShellWorld {
 public:
     struct Lists {
-        std::vector<LevelSpec> tutorial, ordered, random;
+        std::vector<LevelDesc> tutorial, ordered, random;
     };
 
     explicit ShellWorld(const std::filesystem::path& dataDir) : dataDir_(dataDir) {
@@ -89,18 +89,18 @@ public:
     }
 
     // A level asset with a template (a root with a GameLevelActor unless told otherwise).
-    std::shared_ptr<Game::Helpers::GameLevel> MakeLevel(const LevelSpec& spec) {
-        host::GameObject& root = world.CreateObjectInScene(spec.name, templates_);
-        if (spec.withActor) root.AddComponent<Game::Actors::GameLevelActor>();
+    std::shared_ptr<Game::Helpers::GameLevel> MakeLevel(const LevelDesc& where) {
+        host::GameObject& root = world.CreateObjectInScene(where.name, templates_);
+        if (where.withActor) root.AddComponent<Game::Actors::GameLevelActor>();
         world.CreateObject("Floor", &root);
         auto level = std::make_shared<Game::Helpers::GameLevel>();
-        level->name = spec.name;
-        level->prefab_Level = host::TemplateRef{"templates/levels/" + spec.name + ".json", root.ref()};
+        level->name = where.name;
+        level->prefab_Level = host::TemplateRef{"templates/levels/" + where.name + ".json", root.ref()};
         return level;
     }
-    std::vector<LevelRef> MakeLevels(const std::vector<LevelSpec>& specs) {
+    std::vector<LevelRef> MakeLevels(const std::vector<LevelDesc>& descs) {
         std::vector<LevelRef> out;
-        for (const LevelSpec& s : specs) {
+        for (const LevelDesc& s : descs) {
             auto level = MakeLevel(s);
             levels.push_back(level);
             out.push_back(LevelRef{"levels/" + s.name + ".json", level});
