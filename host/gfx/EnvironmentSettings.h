@@ -7,19 +7,8 @@
 
 namespace host {
 
-class EnvironmentSettings : public Component {
+class EnvironmentSettings : public Component, public EnvironmentLook {
 public:
-    bool fog = false;
-    FogMode fogMode = FogMode::ExponentialSquared;
-    Color fogColor{0.5f, 0.5f, 0.5f, 1};
-    float fogDensity = 0.01f;
-    float fogStartDistance = 0;
-    float fogEndDistance = 300;
-    Color ambientSkyColor{0.55f, 0.6f, 0.7f, 1};
-    Color ambientGroundColor{0.3f, 0.28f, 0.25f, 1};
-    float ambientIntensity = 1;
-    MaterialRef skybox;
-
     void Apply(RenderSettings& settings) const;
     void OnEnabled() override;
 

@@ -12,12 +12,8 @@ namespace host {
 
 enum class FogMode : int32_t { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
-class RenderSettings : public WorldExtension {
-public:
-    explicit RenderSettings(World&) {}
-    static RenderSettings& Of(World& world) { return world.Extension<RenderSettings>(); }
-    static RenderSettings& Current() { return Of(World::Current()); }
-
+// The values of an environment look, shared by the world's settings and the scene component.
+struct EnvironmentLook {
     bool fog = false;
     FogMode fogMode = FogMode::ExponentialSquared;
     Color fogColor{0.5f, 0.5f, 0.5f, 1};
@@ -30,6 +26,13 @@ public:
     float ambientIntensity = 1;
     // The environment's sky; cameras that clear with a skybox and have none of their own draw it.
     MaterialRef skybox;
+};
+
+class RenderSettings : public WorldExtension, public EnvironmentLook {
+public:
+    explicit RenderSettings(World&) {}
+    static RenderSettings& Of(World& world) { return world.Extension<RenderSettings>(); }
+    static RenderSettings& Current() { return Of(World::Current()); }
 
     // How much fog covers a point `distance` metres from the camera, 0 to 1.
     float FogFactor(float distance) const;
