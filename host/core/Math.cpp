@@ -89,7 +89,10 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
 }
 
 Quat Quat::Slerp(Quat a, Quat b, float t) {
-    t = Clamp01(t);
+    return SlerpUnclamped(a, b, Clamp01(t));
+}
+
+Quat Quat::SlerpUnclamped(Quat a, Quat b, float t) {
     float d = Dot(a, b);
     if (d < 0) {
         b = {-b.x, -b.y, -b.z, -b.w};
@@ -100,10 +103,11 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
                     a.w + (b.w - a.w) * t}
             .normalized();
     }
-    float th = std::acos(d);
+    float th = std::acos(std::min(d, 1.0f));
     float s = std::sin(th);
     float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
-    return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .normalized();
 }
 
 float Quat::Angle(Quat a, Quat b) {

@@ -98,6 +98,8 @@ struct Quat {
     // Rotation whose +Z points along forward and whose +Y is as close to up as possible.
     static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::up());
     static Quat Slerp(Quat a, Quat b, float t);
+    // Slerp that extrapolates for t outside [0, 1] (overshooting eases).
+    static Quat SlerpUnclamped(Quat a, Quat b, float t);
     static Quat RotateTowards(Quat from, Quat to, float maxDegrees);
     static float Angle(Quat a, Quat b);
     Quat operator*(Quat o) const;

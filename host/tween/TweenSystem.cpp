@@ -23,23 +23,16 @@ uint32_t NextSerial() {
     return s;
 }
 
-Quat SlerpUnclamped(Quat a, Quat b, float t) {
-    float d = Dot(a, b);
-    if (d < 0) {
-        b = {-b.x, -b.y, -b.z, -b.w};
-        d = -d;
+// An index into `items`: a recycled one from `free`, else a new default-constructed element.
+template <class T>
+uint32_t TakeSlot(std::vector<T>& items, std::vector<uint32_t>& free) {
+    if (!free.empty()) {
+        uint32_t i = free.back();
+        free.pop_back();
+        return i;
     }
-    if (d > 0.9995f) {
-        return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                    a.w + (b.w - a.w) * t}
-            .normalized();
-    }
-    float th = std::acos(std::min(d, 1.0f));
-    float s = std::sin(th);
-    float wa = std::sin((1 - t) * th) / s;
-    float wb = std::sin(t * th) / s;
-    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
-        .normalized();
+    items.emplace_back();
+    return static_cast<uint32_t>(items.size() - 1);
 }
 
 Vec3 Round(Vec3 v) {
@@ -143,14 +136,7 @@ TweenSystem* TweenSystem::CurrentOrNull() {
 // ---------------------------------------------------------------- making
 
 Tween TweenSystem::Create(Kind kind, Ref<GameObject> target, float duration) {
-    uint32_t i;
-    if (!freeRecords_.empty()) {
-        i = freeRecords_.back();
-        freeRecords_.pop_back();
-    } else {
-        i = static_cast<uint32_t>(records_.size());
-        records_.emplace_back();
-    }
+    uint32_t i = TakeSlot(records_, freeRecords_);
     Record& r = records_[i];
     r = Record{};
     r.serial = NextSerial();
@@ -168,15 +154,7 @@ TweenSystem::Record* TweenSystem::Get(Tween t) {
 
 TweenSystem::Extras& TweenSystem::ExtrasOf(Tween t) {
     Record& r = records_[t.index()];
-    if (r.extras < 0) {
-        if (!freeExtras_.empty()) {
-            r.extras = static_cast<int32_t>(freeExtras_.back());
-            freeExtras_.pop_back();
-        } else {
-            r.extras = static_cast<int32_t>(extras_.size());
-            extras_.emplace_back();
-        }
-    }
+    if (r.extras < 0) r.extras = static_cast<int32_t>(TakeSlot(extras_, freeExtras_));
     return extras_[static_cast<size_t>(r.extras)];
 }
 
@@ -192,14 +170,7 @@ uint32_t TweenSystem::InternId(std::string_view id) {
 
 Sequence TweenSystem::CreateSequence() {
     Tween t = Create(Kind::Sequence, {}, 0);
-    uint32_t tl;
-    if (!freeTimelines_.empty()) {
-        tl = freeTimelines_.back();
-        freeTimelines_.pop_back();
-    } else {
-        tl = static_cast<uint32_t>(timelines_.size());
-        timelines_.emplace_back();
-    }
+    uint32_t tl = TakeSlot(timelines_, freeTimelines_);
     Timeline& line = timelines_[tl];
     line.items.clear();
     line.duration = 0;
@@ -535,7 +506,7 @@ void TweenSystem::Apply(uint32_t i, float u, GameObject* obj) {
             Quat q;
             switch (r.rotateMode) {
                 case RotateMode::Fast:
-                    q = SlerpUnclamped(r.q0, r.q1, e);
+                    q = Quat::SlerpUnclamped(r.q0, r.q1, e);
                     break;
                 case RotateMode::FastBeyond360:
                     q = Quat::Euler(Lerp(r.start, r.end, e));
@@ -551,7 +522,7 @@ void TweenSystem::Apply(uint32_t i, float u, GameObject* obj) {
             break;
         }
         case Kind::LookAt:
-            tf.SetRotation(SlerpUnclamped(r.q0, r.q1, e));
+            tf.SetRotation(Quat::SlerpUnclamped(r.q0, r.q1, e));
             break;
         case Kind::Jump: {
             Vec3 p = Lerp(r.start, r.end, e);
