@@ -24,8 +24,8 @@ uint32_t NextSerial() {
 }
 
 // An index into `items`: a recycled one from `free`, else a new default-constructed element.
-template <class T>
-uint32_t TakeSlot(std::vector<T>& items, std::vector<uint32_t>& free) {
+template <class Container>
+uint32_t TakeSlot(Container& items, std::vector<uint32_t>& free) {
     if (!free.empty()) {
         uint32_t i = free.back();
         free.pop_back();
