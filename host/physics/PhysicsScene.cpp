@@ -1,6 +1,6 @@
 #include "host/physics/PhysicsScene.h"
 
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -12,9 +12,11 @@
 
 #include "host/core/GameObject.h"
 #include "host/core/World.h"
+#include "host/physics/AlignedBoxBoxAlgorithm.h"
 #include "host/physics/CharacterJoint.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
+#include "host/physics/SphereBoxAlgorithm.h"
 
 namespace host {
 
@@ -157,6 +159,7 @@ struct BodyProxy {
     bool hasWritten = false;
     bool moved = false;        // a kinematic body moved this step
     bool hasTriggers = false;  // trigger colliders move with it
+    bool aabbFresh = false;    // its box was brought up to date since the last collision pass
     std::vector<ColliderProxy*> children;
 };
 
@@ -240,6 +243,22 @@ struct Dispatcher : btCollisionDispatcher {
     }
 };
 
+// Bodies moved by the step get their boxes brought up to date right after it (for ray casts and
+// the trigger pass); the next step's collision pass then skips those instead of redoing them.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* obj = m_collisionObjects[i];
+            if (BodyProxy* bp = BodyOf(obj); bp && bp->aabbFresh) {
+                bp->aabbFresh = false;
+                continue;
+            }
+            if (m_forceUpdateAllAabbs || obj->isActive()) updateSingleAabb(obj);
+        }
+    }
+};
+
 // Exact overlap tests of two volumes at their world poses, with a hair of tolerance.
 bool SpheresTouch(const btVector3& ca, btScalar ra, const btVector3& cb, btScalar rb) {
     btScalar r = ra + rb + kTouchDistance;
@@ -301,7 +320,8 @@ struct PhysicsScene::Impl {
         return info;
     }()};
     Dispatcher dispatcher{&config};
-    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+    SphereBoxAlgorithm::CreateFunc sphereBox{false}, boxSphere{true};
+    AlignedBoxBoxAlgorithm::CreateFunc boxBox;
 
     struct PairFilter : btOverlapFilterCallback {
         const Impl* scene = nullptr;
@@ -312,7 +332,7 @@ struct PhysicsScene::Impl {
     } pairFilter;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
@@ -342,6 +362,10 @@ struct PhysicsScene::Impl {
         // Static colliders and triggers move only when we move them; keep Bullet from
         // recomputing every sleeping object's box.
         dynamics.setForceUpdateAllAabbs(false);
+        // Boxes of moving bodies hold where they are, not also where they are heading: the
+        // broadphase's own margins and prediction already reach ahead, and a box then depends
+        // on the pose alone, so one brought up to date after a step stays right for the next.
+        dynamics.getDispatchInfo().m_useContinuous = false;
         pairFilter.scene = this;
         dynamics.getPairCache()->setOverlapFilterCallback(&pairFilter);
         // A game's bodies walk, fall and get pushed; they need no precise stacking: fewer solver
@@ -350,9 +374,10 @@ struct PhysicsScene::Impl {
         solverInfo.m_numIterations = kContactIterations;
         solverInfo.m_splitImpulse = 0;
         // Spheres against boxes in closed form rather than by the general convex test.
-        boxSphere.m_swapped = true;
         dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+        // Upright boxes that cannot turn (robots on the floor, against walls) touch at one point.
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
         // Leaves of moving bodies reach ahead of them, so the tree is rebuilt less often.
         broadphase.setVelocityPrediction(0.5f);
     }
@@ -364,6 +389,11 @@ struct PhysicsScene::Impl {
             if (b->inWorld) dynamics.removeRigidBody(b->body.get());
         for (auto& c : colliders)
             if (c->object) dynamics.removeCollisionObject(c->object.get());
+    }
+
+    void UpdateAabb(BodyProxy& bp) {
+        dynamics.updateSingleAabb(bp.body.get());
+        bp.aabbFresh = true;
     }
 
     bool LayersCollide(int a, int b) const { return (layerMasks[a & 31] & (1u << (b & 31))) != 0; }
@@ -524,7 +554,7 @@ struct PhysicsScene::Impl {
         }
         if (changed) {
             bp.compound.recalculateLocalAabb();
-            if (bp.inWorld) dynamics.updateSingleAabb(bp.body.get());
+            if (bp.inWorld) UpdateAabb(bp);
         }
     }
 
@@ -630,7 +660,7 @@ struct PhysicsScene::Impl {
                     body->setWorldTransform(pose);
                     if (body->getMotionState() == nullptr && !bp.hasWritten)
                         body->setInterpolationWorldTransform(pose);
-                    dynamics.updateSingleAabb(body);
+                    UpdateAabb(bp);
                 }
             } else if (!same) {
                 // Moved by someone else (or new): start from there, keeping the velocity.
@@ -638,7 +668,7 @@ struct PhysicsScene::Impl {
                 body->setWorldTransform(pose);
                 body->setInterpolationWorldTransform(pose);
                 body->activate(true);
-                dynamics.updateSingleAabb(body);
+                UpdateAabb(bp);
             }
             if (!same) {
                 bp.writtenPos = pos;
@@ -656,6 +686,21 @@ struct PhysicsScene::Impl {
                 if (jp.b) jp.b->body->activate(true);
             }
         }
+    }
+
+    // Bullet solves the contacts island by island so that islands gone to sleep can be skipped.
+    // While every body is awake and none about to sleep there is nothing to skip: one pass over
+    // all contacts does the same work without first sorting them into islands.
+    void ChooseIslandSolve() {
+        bool allAwake = true;
+        for (auto& owned : bodies) {
+            int state = owned->body->getActivationState();
+            if (owned->inWorld && state != ACTIVE_TAG && state != DISABLE_DEACTIVATION) {
+                allAwake = false;
+                break;
+            }
+        }
+        dynamics.getSimulationIslandManager()->setSplitIslands(!allAwake);
     }
 
     void DropConstraint(JointProxy& jp) {
@@ -728,7 +773,7 @@ struct PhysicsScene::Impl {
             bp.writtenPos = t.position();
             bp.writtenRot = t.rotation();
             bp.hasWritten = true;
-            if (bp.hasShape) dynamics.updateSingleAabb(body);
+            if (bp.hasShape) UpdateAabb(bp);
         }
         for (auto& owned : bodies) {
             if (!owned->hasTriggers) continue;
@@ -1005,6 +1050,7 @@ PhysicsScene::~PhysicsScene() {
 void PhysicsScene::Step(float dt) {
     Impl& m = *impl_;
     m.Prepare(dt);
+    m.ChooseIslandSolve();
     m.dynamics.stepSimulation(dt, 0, dt);
     m.WriteBack();
     m.UpdateContacts();
