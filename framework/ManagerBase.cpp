@@ -1,6 +1,7 @@
 #include "framework/ManagerBase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -20,49 +21,56 @@ bool RemoveFirst(std::vector<T>& list, const T& value) {
     return true;
 }
 
-// Event names are short: hash and compare them a word at a time, inline.
-uint64_t LoadWord(const char* p) {
+// Event names are short: they are keyed and hashed a word at a time, inline, without a byte
+// loop. Overlapping loads cover a name of up to 16 bytes completely.
+constexpr size_t kShortName = 16;
+
+uint64_t Load64(const char* p) {
     uint64_t w;
     std::memcpy(&w, p, sizeof w);
     return w;
 }
 
-// The last n (< 8) bytes of a name of `size` bytes ending at end, without a byte loop: an
-// overlapping word for long names, two overlapping halves or three bytes for short ones.
-uint64_t LoadTail(const char* end, size_t n, size_t size) {
-    if (n == 0) return 0;
-    if (size >= 8) return LoadWord(end - 8);
-    if (n >= 4) {
-        uint32_t a, b;
-        std::memcpy(&a, end - n, 4);
-        std::memcpy(&b, end - 4, 4);
-        return a | (uint64_t(b) << 32);
-    }
-    const auto* p = reinterpret_cast<const unsigned char*>(end - n);
-    return p[0] | (uint64_t(p[n / 2]) << 8) | (uint64_t(p[n - 1]) << 16);
+uint32_t Load32(const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
 }
 
-size_t HashName(std::string_view name) {
+struct NameKey {
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    size_t size = 0;
+    uint64_t hash = 0;
+};
+
+// Equal keys of names of at most kShortName bytes mean equal names; longer names also need
+// their middle compared.
+[[gnu::always_inline]] inline NameKey KeyOf(std::string_view name) {
     const char* p = name.data();
-    size_t n = name.size();
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    for (; n >= 8; p += 8, n -= 8) {
-        h = (h ^ LoadWord(p)) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
+    const size_t n = name.size();
+    NameKey k;
+    k.size = n;
+    if (n >= 8) {
+        k.head = Load64(p);
+        k.tail = Load64(p + n - 8);
+    } else if (n >= 4) {
+        k.head = Load32(p);
+        k.tail = Load32(p + n - 4);
+    } else if (n > 0) {
+        const auto* u = reinterpret_cast<const unsigned char*>(p);
+        k.head = u[0] | (uint64_t(u[n / 2]) << 8) | (uint64_t(u[n - 1]) << 16);
     }
-    h = (h ^ LoadTail(name.data() + name.size(), n, name.size())) * 0x94D049BB133111EBull;
-    h ^= h >> 29;
-    return static_cast<size_t>(h);
+    uint64_t h = (k.head ^ n) * 0x9E3779B97F4A7C15ull;
+    if (n > kShortName) [[unlikely]] {
+        for (size_t i = 8; i + 8 < n; i += 8) h = (h ^ (h >> 29) ^ Load64(p + i)) * 0xBF58476D1CE4E5B9ull;
+    }
+    k.hash = (h ^ (h >> 31) ^ k.tail) * 0x94D049BB133111EBull;
+    return k;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const char* p = a.data();
-    const char* q = b.data();
-    size_t n = a.size();
-    for (; n >= 8; p += 8, q += 8, n -= 8)
-        if (LoadWord(p) != LoadWord(q)) return false;
-    return LoadTail(a.data() + a.size(), n, a.size()) == LoadTail(b.data() + b.size(), n, b.size());
+[[gnu::noinline]] bool SameLongName(const std::string& a, std::string_view b) {
+    return std::string_view(a) == b;
 }
 
 }  // namespace
@@ -81,47 +89,61 @@ size_t ManagerBase::TableIndex(Priority priority) {
 }
 
 void ManagerBase::Replace(PriorityList& entry) {
-    auto fresh = std::make_unique<const SubscriptionList>(entry.list);
+    // An empty list gets no snapshot: publishing then skips the level without walking it.
+    auto fresh = entry.list.empty() ? nullptr : std::make_unique<const SubscriptionList>(entry.list);
     if (publishDepth_ > 0 && entry.snapshot) retired_.push_back(std::move(entry.snapshot));
     entry.snapshot = std::move(fresh);
 }
 
-ManagerBase::EventTables* ManagerBase::FindEvent(std::string_view name, size_t hash) const {
-    if (events_.empty()) return nullptr;
-    const size_t mask = events_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const EventSlot& slot = events_[i];
-        if (!slot.tables) return nullptr;
-        if (slot.hash == hash && SameName(slot.name, name)) return slot.tables.get();
+namespace {
+
+// The slot holding the key's name, or the free slot that ends its probe. The table is a
+// power of two in size and at most half full (indexed by the hash's top bits).
+template <class Slot>
+[[gnu::always_inline]] inline Slot& Probe(Slot* slots, size_t mask, unsigned shift, const NameKey& k,
+                                          std::string_view name) {
+    for (size_t i = k.hash >> shift;; i = (i + 1) & mask) {
+        Slot& slot = slots[i];
+        if (!slot.tables) return slot;
+        if (slot.head == k.head && slot.tail == k.tail && slot.size == k.size &&
+            (k.size <= kShortName || SameLongName(slot.tables->name, name)))
+            return slot;
     }
 }
 
+}  // namespace
+
+inline ManagerBase::EventTables* ManagerBase::FindEvent(std::string_view name) const {
+    if (events_.empty()) return nullptr;
+    return Probe(events_.data(), events_.size() - 1, eventShift_, KeyOf(name), name).tables;
+}
+
 ManagerBase::EventTables& ManagerBase::AddEvent(std::string_view name) {
-    const size_t hash = HashName(name);
-    if (EventTables* found = FindEvent(name, hash)) return *found;
+    if (EventTables* found = FindEvent(name)) return *found;
     // Kept at most half full, so a probe always ends at a free slot.
-    if ((eventCount_ + 1) * 2 > events_.size()) {
-        std::vector<EventSlot> old = std::move(events_);
-        events_ = std::vector<EventSlot>(std::max<size_t>(16, old.size() * 2));
-        const size_t mask = events_.size() - 1;
-        for (EventSlot& slot : old) {
-            if (!slot.tables) continue;
-            size_t i = slot.hash & mask;
-            while (events_[i].tables) i = (i + 1) & mask;
-            events_[i] = std::move(slot);
+    if ((eventStore_.size() + 1) * 2 > events_.size()) {
+        const size_t size = std::max<size_t>(16, events_.size() * 2);
+        events_.assign(size, EventSlot{});
+        eventShift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
+        for (const auto& tables : eventStore_) {
+            const NameKey k = KeyOf(tables->name);
+            Probe(events_.data(), size - 1, eventShift_, k, tables->name) =
+                EventSlot{k.head, k.tail, k.size, tables.get()};
         }
     }
-    const size_t mask = events_.size() - 1;
-    size_t i = hash & mask;
-    while (events_[i].tables) i = (i + 1) & mask;
-    events_[i] = EventSlot{hash, std::string(name), std::make_unique<EventTables>()};
-    ++eventCount_;
-    return *events_[i].tables;
+    auto owned = std::make_unique<EventTables>();
+    owned->name = std::string(name);
+    EventTables& tables = *owned;
+    eventStore_.push_back(std::move(owned));
+    const NameKey k = KeyOf(name);
+    Probe(events_.data(), events_.size() - 1, eventShift_, k, name) =
+        EventSlot{k.head, k.tail, k.size, &tables};
+    return tables;
 }
 
 void ManagerBase::Subscribe(std::string_view managerEvent, const Subscription& subscription,
                             Priority priority) {
-    PriorityList& entry = AddEvent(managerEvent)[TableIndex(priority)];
+    PriorityList& entry = AddEvent(managerEvent).levels[TableIndex(priority)];
     entry.list.push_back(subscription);
     Replace(entry);
     if (CoreManager::ShowLogs())
@@ -132,8 +154,8 @@ void ManagerBase::Subscribe(std::string_view managerEvent, const Subscription& s
 
 void ManagerBase::Unsubscribe(std::string_view managerEvent, const Subscription& subscription,
                               Priority priority) {
-    if (EventTables* tables = FindEvent(managerEvent, HashName(managerEvent))) {
-        PriorityList& entry = (*tables)[TableIndex(priority)];
+    if (EventTables* tables = FindEvent(managerEvent)) {
+        PriorityList& entry = tables->levels[TableIndex(priority)];
         if (RemoveFirst(entry.list, subscription)) Replace(entry);
     }
     if (CoreManager::ShowLogs())
@@ -144,34 +166,47 @@ void ManagerBase::Unsubscribe(std::string_view managerEvent, const Subscription&
 
 ManagerBase::SubscriptionList ManagerBase::Subscriptions(std::string_view managerEvent,
                                                          Priority priority) const {
-    const EventTables* tables = FindEvent(managerEvent, HashName(managerEvent));
+    const EventTables* tables = FindEvent(managerEvent);
     if (!tables) return {};
-    const auto& snapshot = (*tables)[TableIndex(priority)].snapshot;
+    const auto& snapshot = tables->levels[TableIndex(priority)].snapshot;
     return snapshot ? *snapshot : SubscriptionList{};
 }
 
 void ManagerBase::Publish_(std::string_view managerEvent, host::Args arguments) {
-    if (EventTables* found = FindEvent(managerEvent, HashName(managerEvent))) {
-        EventTables& tables = *found;
+    // An event nobody subscribed to (or whose lists were emptied again) costs one look-up: no
+    // handler runs, so nothing can subscribe during this publish either.
+    EventTables* tables = FindEvent(managerEvent);
+    if (tables && (tables->levels[0].snapshot || tables->levels[1].snapshot || tables->levels[2].snapshot)) {
         struct Depth {
             ManagerBase& m;
             explicit Depth(ManagerBase& manager) : m(manager) { ++m.publishDepth_; }
             ~Depth() {
-                if (--m.publishDepth_ == 0) m.retired_.clear();
+                if (--m.publishDepth_ == 0 && !m.retired_.empty()) [[unlikely]]
+                    m.ReleaseRetired();
             }
         } depth(*this);
-        for (PriorityList& level : tables) {
-            // Fetched when the level's turn begins: handlers of an earlier level may have
-            // replaced it.
-            const SubscriptionList* snapshot = level.snapshot.get();
-            if (!snapshot) continue;
+        // Each level's snapshot is fetched when its turn begins: handlers of an earlier level
+        // may have replaced it.
+        const auto walk = [arguments](const SubscriptionList* snapshot) {
+            if (!snapshot) return;
             for (const Subscription& s : *snapshot)
                 if (s.live()) s(arguments);
-        }
+        };
+        walk(tables->levels[0].snapshot.get());
+        walk(tables->levels[1].snapshot.get());
+        walk(tables->levels[2].snapshot.get());
     }
-    if (CoreManager::ShowLogs())
-        CoreManager::Log(LogLevel::Info, "Published! ManagerEvent: \"" + std::string(managerEvent) + "\"",
-                         arguments);
+    if (CoreManager::ShowLogs()) [[unlikely]]
+        LogPublished(managerEvent, arguments);
+}
+
+void ManagerBase::ReleaseRetired() {
+    retired_.clear();
+}
+
+void ManagerBase::LogPublished(std::string_view managerEvent, host::Args arguments) {
+    CoreManager::Log(LogLevel::Info, "Published! ManagerEvent: \"" + std::string(managerEvent) + "\"",
+                     arguments);
 }
 
 bool ManagerBase::OnPull(ActorBase& /*actor*/, std::string_view managerEvent, host::Args arguments) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -108,31 +109,40 @@ private:
 
     // One priority's list of an event and its snapshot, the only thing publishing reads.
     // Snapshots are replaced, never edited; one replaced during a publish is kept until the
-    // outermost publish returns.
+    // outermost publish returns. An empty list has no snapshot, so publishing skips it.
     struct PriorityList {
         SubscriptionList list;
         std::unique_ptr<const SubscriptionList> snapshot;
     };
-    // The three tables (High, Medium, Low) side by side under the event's name, so that one
+    // An event's name and its three tables (High, Medium, Low) side by side, so that one
     // look-up serves a whole publish. Events are never removed, so a publish may hold on to
     // its event's tables while handlers subscribe to other events.
-    using EventTables = std::array<PriorityList, 3>;
-    // Event names to their tables: open addressing over a power-of-two array, looked up by
-    // string_view without building a string.
-    struct EventSlot {
-        size_t hash = 0;
+    struct EventTables {
         std::string name;
-        std::unique_ptr<EventTables> tables;  // null: a free slot
+        std::array<PriorityList, 3> levels;
     };
-    EventTables* FindEvent(std::string_view name, size_t hash) const;
+    // Event names to their tables: open addressing over a power-of-two array, looked up by
+    // string_view without building a string. A slot keeps the name reduced to its length and
+    // two words (the whole name when it has at most 16 bytes, else its first and last 8), so
+    // a probe compares words before any name.
+    struct EventSlot {
+        uint64_t head = 0;
+        uint64_t tail = 0;
+        size_t size = 0;
+        EventTables* tables = nullptr;  // null: a free slot
+    };
+    EventTables* FindEvent(std::string_view name) const;
     EventTables& AddEvent(std::string_view name);
+    [[gnu::noinline]] void ReleaseRetired();
+    [[gnu::noinline]] static void LogPublished(std::string_view managerEvent, host::Args arguments);
     static size_t TableIndex(Priority priority);
     void Replace(PriorityList& entry);
     void ChangedActiveScene(const host::Scene& current, const host::Scene& next);
 
     bool registered_ = false;
     std::vector<EventSlot> events_;
-    size_t eventCount_ = 0;
+    unsigned eventShift_ = 64;  // 64 - log2(events_.size())
+    std::vector<std::unique_ptr<EventTables>> eventStore_;
     int publishDepth_ = 0;
     std::vector<std::unique_ptr<const SubscriptionList>> retired_;
 

@@ -202,7 +202,7 @@ TEST_F(Bus, HandlersMayPublishAgain) {
 TEST_F(Bus, EventNamesMatchExactlyWhateverTheirLength) {
     Listener& a = Make("a");
     std::vector<std::string> names;
-    for (size_t length = 1; length <= 20; ++length) {
+    for (size_t length = 1; length <= 40; ++length) {
         std::string name;
         for (size_t i = 0; i < length; ++i) name += static_cast<char>('a' + i % 26);
         names.push_back(name);
@@ -220,10 +220,39 @@ TEST_F(Bus, EventNamesMatchExactlyWhateverTheirLength) {
             EXPECT_TRUE(calls.empty()) << other;
         }
         calls.clear();
-        manager.Publish(name + "a");
+        manager.Publish(name + "!");
         manager.Publish(name.substr(1));
         EXPECT_TRUE(calls.empty()) << name;
     }
+}
+
+TEST_F(Bus, AHandlerAddingManyEventsDoesNotDisturbThePublishUnderWay) {
+    Listener& high = Make("high");
+    Listener& low = Make("low");
+    high.then = [&](const host::Args&) {
+        for (int i = 0; i < 100; ++i) manager.Subscribe("Added" + std::to_string(i), low.sub());
+        manager.Unsubscribe("E", high.sub(), Priority::High);
+    };
+    manager.Subscribe("E", high.sub(), Priority::High);
+    manager.Subscribe("E", low.sub(), Priority::Low);
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"high", "low"}));
+    calls.clear();
+    manager.Publish("E");
+    manager.Publish("Added57");
+    EXPECT_EQ(calls, (Names{"low", "low"}));
+}
+
+TEST_F(Bus, AnEmptiedListCanBeFilledAgain) {
+    Listener& a = Make("a");
+    manager.Subscribe("E", a.sub());
+    manager.Unsubscribe("E", a.sub());
+    manager.Publish("E");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(manager.Subscriptions("E", Priority::Medium).empty());
+    manager.Subscribe("E", a.sub());
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"a"}));
 }
 
 TEST_F(Bus, AnEventNobodySubscribedToReachesNobody) {
