@@ -1,5 +1,7 @@
 #include "framework/CoreManager.h"
 
+#include "host/core/WallClock.h"
+
 #include <ctime>
 #include <fstream>
 
@@ -115,12 +117,7 @@ void CoreManager::OnDestroyed() {
 }
 
 std::string CoreManager::GetDateTimeString_() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "D%Y-%m-%dT%H.%M.%S", &local);
-    return text;
+    return host::LocalTimeString("D%Y-%m-%dT%H.%M.%S");
 }
 
 CoreManager::Caller CoreManager::DescribeCaller_(std::string_view s) {

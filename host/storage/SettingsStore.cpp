@@ -1,5 +1,7 @@
 #include "host/storage/SettingsStore.h"
 
+#include "host/core/WallClock.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -19,12 +21,7 @@ namespace {
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
+    return host::LocalTimeString("%Y%m%d-%H%M%S");
 }
 
 bool Exists(const fs::path& p) {
