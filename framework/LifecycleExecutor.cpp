@@ -1,5 +1,6 @@
 #include "framework/LifecycleExecutor.h"
 
+#include "framework/ManagerBase.h"
 #include "host/core/World.h"
 
 namespace Vantoro::ManagerFramework {
@@ -8,6 +9,19 @@ void LifecycleExecutor::Listen(bool status) {
     if (m_ShuttingDown) return;
     Listen_(status);
     MB_Listen(status);
+    if (!status) ReleaseListening();
+}
+
+void LifecycleExecutor::ReleaseSubscription(host::Component& source, const Listening& entry) {
+    static_cast<ManagerBase&>(source).Unsubscribe(entry.managerEvent, entry.subscription, entry.priority);
+}
+
+void LifecycleExecutor::ReleaseListening() {
+    // Released from a moved-out list: a source's unsubscription may reach back into this set.
+    std::vector<Listening> entries = std::move(listening_);
+    listening_.clear();
+    for (const Listening& entry : entries)
+        if (host::Component* source = entry.source.Get()) entry.release(*source, entry);
 }
 
 void LifecycleExecutor::OnInit() {
@@ -47,6 +61,9 @@ void LifecycleExecutor::OnDisabled() {
 void LifecycleExecutor::OnDestroyed() {
     OnDestroyed_();
     MB_OnDestroyed();
+    // A component destroyed while still listening (say, a manager taken down with its scene)
+    // leaves nothing behind on the buses it listened on.
+    if (!m_ShuttingDown) ReleaseListening();
 }
 
 void LifecycleExecutor::OnQuit() {

@@ -2,6 +2,14 @@
 // framework's own bases) and a user hook (MB_...), and owns the listening switch.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "framework/Priority.h"
+#include "framework/Subscription.h"
 #include "host/core/Component.h"
 #include "host/core/GameObject.h"
 #include "host/core/Ref.h"
@@ -24,7 +32,56 @@ public:
     void OnDestroyed() override;
     void OnQuit() override;
 
+    // How many subscriptions and UI listeners this component's listening set holds.
+    size_t listeningCount() const { return listening_.size(); }
+
 protected:
+    // One line per subscription, inside MB_Listen(true): subscribes Method (a member of the
+    // calling class taking the event's argument array) to managerEvent on manager and keeps it
+    // in this component's listening set, which Listen(false) releases whole after
+    // MB_Listen(false). A missing manager subscribes nothing.
+    //
+    //   if (status) On<&PlayerControllerActor::OnGameStart>(GameManager::Instance, "GameStatus_Start");
+    template <auto Method, class M>
+    void On(M* manager, std::string_view managerEvent, Priority priority = Priority::Medium) {
+        using Owner = typename detail::MemberClass<decltype(Method)>::type;
+        static_assert(std::is_base_of_v<LifecycleExecutor, Owner>,
+                      "the handler is not a member of a framework component");
+        if (!manager) return;
+        const Subscription subscription = Subscription::Of<Method>(static_cast<Owner*>(this));
+        manager->Subscribe(managerEvent, subscription, priority);
+        listening_.push_back(Listening{host::Ref<host::Component>(manager), std::string(managerEvent),
+                                       subscription, priority, 0, &ReleaseSubscription});
+    }
+    template <auto Method, class M>
+    requires std::is_base_of_v<host::Component, M>
+    void On(M& manager, std::string_view managerEvent, Priority priority = Priority::Medium) {
+        On<Method>(&manager, managerEvent, priority);
+    }
+    template <auto Method, class M>
+    void On(const host::Ref<M>& manager, std::string_view managerEvent,
+            Priority priority = Priority::Medium) {
+        On<Method>(manager.Get(), managerEvent, priority);
+    }
+    // A click listener on a UI element with an onClick event (a button), kept in the same set;
+    // none when the element is missing. The listener is bound to this component.
+    //
+    //   OnClick(btn_Play, [this] { BtnClick_Play(); });
+    template <class B, class F>
+    void OnClick(const host::Ref<B>& button, F&& listener) {
+        B* b = button.Get();
+        if (!b) return;
+        const int id = b->onClick.AddListener(std::forward<F>(listener), Self());
+        listening_.push_back(Listening{host::Ref<host::Component>(b),
+                                       {},
+                                       {},
+                                       Priority::Medium,
+                                       id,
+                                       [](host::Component& source, const Listening& entry) {
+                                           static_cast<B&>(source).onClick.RemoveListener(entry.listener);
+                                       }});
+    }
+
     // The host's destruction, reachable by its plain name from inside game classes.
     static void Destroy(host::GameObject& object, float delay = 0);
     static void Destroy(host::Component& component, float delay = 0);
@@ -57,6 +114,22 @@ protected:
 
     // Set when the application quits; never reset.
     bool m_ShuttingDown = false;
+
+private:
+    // One entry of the listening set: where it was made and how to take it back.
+    struct Listening {
+        host::Ref<host::Component> source;  // the manager or the UI element
+        std::string managerEvent;
+        Subscription subscription;
+        Priority priority;
+        int listener;  // a UI listener's id
+        void (*release)(host::Component& source, const Listening& entry);
+    };
+    static void ReleaseSubscription(host::Component& source, const Listening& entry);
+    // Takes back every entry of the set from its source; sources already gone are skipped.
+    void ReleaseListening();
+
+    std::vector<Listening> listening_;
 };
 
 }  // namespace Vantoro::ManagerFramework

@@ -1,13 +1,9 @@
 #include "shell/CurrencyManager.h"
 
-#include "framework/Subscription.h"
 #include "host/core/Log.h"
 #include "shell/GameManager.h"
 
 namespace Game::Managers {
-
-using Vantoro::ManagerFramework::Priority;
-using Vantoro::ManagerFramework::Subscription;
 
 void CurrencyManager::MB_Begin() {
     currencyData_ = Vantoro::Entities::CurrencyData::Get("default");
@@ -22,15 +18,7 @@ void CurrencyManager::MB_Begin() {
 }
 
 void CurrencyManager::MB_Listen(bool status) {
-    auto init = Subscription::Of<&CurrencyManager::OnGameInit>(this);
-    if (status) {
-        statusSource_ =
-            host::Ref<Vantoro::ManagerFramework::ManagerBase>(Vantoro::Managers::GameManager::Instance);
-        if (auto* game = statusSource_.Get()) game->Subscribe("GameStatus_Init", init, Priority::Medium);
-    } else {
-        if (auto* game = statusSource_.Get()) game->Unsubscribe("GameStatus_Init", init, Priority::Medium);
-        statusSource_ = nullptr;
-    }
+    if (status) On<&CurrencyManager::OnGameInit>(Vantoro::Managers::GameManager::Instance, "GameStatus_Init");
 }
 
 void CurrencyManager::AddCurrency(int32_t amount) {

@@ -35,7 +35,6 @@ protected:
 private:
     Vantoro::Entities::CurrencyData* currencyData_ = nullptr;
     std::unique_ptr<Vantoro::Entities::CurrencyData> ownedData_;
-    host::Ref<Vantoro::ManagerFramework::ManagerBase> statusSource_;
 };
 
 }  // namespace Game::Managers

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "framework/Subscription.h"
 #include "host/core/Application.h"
 #include "host/core/Log.h"
 #include "shell/AnalyticsManager.h"
@@ -10,9 +9,6 @@
 #include "shell/LevelManager.h"
 
 namespace Vantoro::Managers {
-
-using ManagerFramework::Priority;
-using ManagerFramework::Subscription;
 
 void GameManager::SetVSync() {
     std::string why;
@@ -38,33 +34,14 @@ void GameManager::MB_Begin() {
 }
 
 void GameManager::MB_Listen(bool status) {
-    auto play = Subscription::Of<&GameManager::BtnClick_Play>(this);
-    auto next = Subscription::Of<&GameManager::BtnClick_Continue>(this);
-    auto retry = Subscription::Of<&GameManager::BtnClick_Retry>(this);
-    auto back = Subscription::Of<&GameManager::BtnClick_BackToMenu>(this);
-    auto force = Subscription::Of<&GameManager::BtnClick_ForceRestart>(this);
-    auto finish = Subscription::Of<&GameManager::FinishLevel>(this);
-    if (status) {
-        Subscribe("BtnClick_Play", play, Priority::Medium);
-        Subscribe("BtnClick_Continue", next, Priority::Medium);
-        Subscribe("BtnClick_Retry", retry, Priority::Medium);
-        Subscribe("BtnClick_SuccessBackToMenu", back, Priority::Medium);
-        Subscribe("BtnClick_FailBackToMenu", back, Priority::Medium);
-        Subscribe("BtnClick_ForceRestart", force, Priority::Medium);
-        finishSource_ = LevelManager::Instance;
-        if (LevelManager* levels = finishSource_.Get())
-            levels->Subscribe("FinishLevel", finish, Priority::Medium);
-    } else {
-        Unsubscribe("BtnClick_Play", play, Priority::Medium);
-        Unsubscribe("BtnClick_Continue", next, Priority::Medium);
-        Unsubscribe("BtnClick_Retry", retry, Priority::Medium);
-        Unsubscribe("BtnClick_SuccessBackToMenu", back, Priority::Medium);
-        Unsubscribe("BtnClick_FailBackToMenu", back, Priority::Medium);
-        Unsubscribe("BtnClick_ForceRestart", force, Priority::Medium);
-        if (LevelManager* levels = finishSource_.Get())
-            levels->Unsubscribe("FinishLevel", finish, Priority::Medium);
-        finishSource_ = nullptr;
-    }
+    if (!status) return;
+    On<&GameManager::BtnClick_Play>(this, "BtnClick_Play");
+    On<&GameManager::BtnClick_Continue>(this, "BtnClick_Continue");
+    On<&GameManager::BtnClick_Retry>(this, "BtnClick_Retry");
+    On<&GameManager::BtnClick_BackToMenu>(this, "BtnClick_SuccessBackToMenu");
+    On<&GameManager::BtnClick_BackToMenu>(this, "BtnClick_FailBackToMenu");
+    On<&GameManager::BtnClick_ForceRestart>(this, "BtnClick_ForceRestart");
+    On<&GameManager::FinishLevel>(LevelManager::Instance, "FinishLevel");
 }
 
 void GameManager::GameStatus_Init() {

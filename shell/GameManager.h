@@ -65,7 +65,6 @@ private:
 
     Entities::GameData* gameData_ = nullptr;
     std::unique_ptr<Entities::GameData> ownedData_;
-    host::Ref<LevelManager> finishSource_;
 };
 
 }  // namespace Vantoro::Managers

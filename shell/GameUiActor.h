@@ -17,5 +17,4 @@ protected:
     void MB_Listen(bool status) override;
 
 private:
-    host::Ref<Vantoro::ManagerFramework::ManagerBase> currencySource_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/Subscription.h"
 #include "host/core/Log.h"
 #include "host/core/Random.h"
 #include "host/core/World.h"
@@ -14,9 +13,6 @@
 
 namespace Vantoro::Managers {
 
-using ManagerFramework::Priority;
-using ManagerFramework::Subscription;
-
 const host::FieldTable& LevelManager::Fields() {
     static const host::FieldTable table = host::FieldTable::Of<LevelManager, ManagerFramework::ManagerBase>(
         {MECH_FIELD(tutorialLevels), MECH_FIELD(orderedLevels), MECH_FIELD(randomLevels),
@@ -25,24 +21,10 @@ const host::FieldTable& LevelManager::Fields() {
 }
 
 void LevelManager::MB_Listen(bool status) {
-    auto finish = Subscription::Of<&LevelManager::FinishLevel>(this);
-    auto init = Subscription::Of<&LevelManager::GameStatus_Init>(this);
-    auto restart = Subscription::Of<&LevelManager::GameStatus_Restart>(this);
-    if (status) {
-        Subscribe("FinishLevel", finish, Priority::Medium);
-        statusSource_ = host::Ref<ManagerFramework::ManagerBase>(GameManager::Instance);
-        if (ManagerFramework::ManagerBase* game = statusSource_.Get()) {
-            game->Subscribe("GameStatus_Init", init, Priority::Medium);
-            game->Subscribe("GameStatus_Restart", restart, Priority::Medium);
-        }
-    } else {
-        Unsubscribe("FinishLevel", finish, Priority::Medium);
-        if (ManagerFramework::ManagerBase* game = statusSource_.Get()) {
-            game->Unsubscribe("GameStatus_Init", init, Priority::Medium);
-            game->Unsubscribe("GameStatus_Restart", restart, Priority::Medium);
-        }
-        statusSource_ = nullptr;
-    }
+    if (!status) return;
+    On<&LevelManager::FinishLevel>(this, "FinishLevel");
+    On<&LevelManager::GameStatus_Init>(GameManager::Instance, "GameStatus_Init");
+    On<&LevelManager::GameStatus_Restart>(GameManager::Instance, "GameStatus_Restart");
 }
 
 void LevelManager::MB_Tick() {

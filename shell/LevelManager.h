@@ -65,7 +65,6 @@ protected:
 
 private:
     host::Ref<host::GameObject> levelObject_;
-    host::Ref<ManagerFramework::ManagerBase> statusSource_;
 };
 
 }  // namespace Vantoro::Managers

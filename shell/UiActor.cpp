@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "framework/Subscription.h"
 #include "host/camera/Camera.h"
 #include "host/camera/Skybox.h"
 #include "host/core/Log.h"
@@ -17,8 +16,6 @@
 
 namespace Vantoro::Actors {
 
-using ManagerFramework::Priority;
-using ManagerFramework::Subscription;
 using Managers::GameManager;
 
 void UiActor::SetActive(const host::Ref<host::GameObject>& obj, bool on) {
@@ -32,44 +29,15 @@ void UiActor::MB_Init() {
 }
 
 void UiActor::MB_Listen(bool status) {
-    auto init = Subscription::Of<&UiActor::GameStatus_Init>(this);
-    auto start = Subscription::Of<&UiActor::GameStatus_Start>(this);
-    auto over = Subscription::Of<&UiActor::GameStatus_GameOver>(this);
-    auto restart = Subscription::Of<&UiActor::GameStatus_Restart>(this);
-    auto level = Subscription::Of<&UiActor::InitLevel>(this);
-    GameManager* game = Manager().Get();
-    if (status) {
-        if (host::Button* b = btn_Play.Get())
-            playListener_ = b->onClick.AddListener([this] { BtnClick_Play(); }, Self());
-        if (host::Button* b = btn_Continue.Get())
-            continueListener_ = b->onClick.AddListener([this] { BtnClick_Continue(); }, Self());
-        if (host::Button* b = btn_Retry.Get())
-            retryListener_ = b->onClick.AddListener([this] { BtnClick_Retry(); }, Self());
-        playListened_ = btn_Play;
-        continueListened_ = btn_Continue;
-        retryListened_ = btn_Retry;
-        if (game) {
-            game->Subscribe("GameStatus_Init", init, Priority::Medium);
-            game->Subscribe("GameStatus_Start", start, Priority::Medium);
-            game->Subscribe("GameStatus_GameOver", over, Priority::Medium);
-            game->Subscribe("GameStatus_Restart", restart, Priority::Medium);
-        }
-        levelSource_ = host::Ref<ManagerFramework::ManagerBase>(Managers::LevelManager::Instance);
-        if (auto* levels = levelSource_.Get()) levels->Subscribe("InitLevel", level, Priority::Medium);
-    } else {
-        if (host::Button* b = playListened_.Get()) b->onClick.RemoveListener(playListener_);
-        if (host::Button* b = continueListened_.Get()) b->onClick.RemoveListener(continueListener_);
-        if (host::Button* b = retryListened_.Get()) b->onClick.RemoveListener(retryListener_);
-        playListened_ = continueListened_ = retryListened_ = nullptr;
-        if (game) {
-            game->Unsubscribe("GameStatus_Init", init, Priority::Medium);
-            game->Unsubscribe("GameStatus_Start", start, Priority::Medium);
-            game->Unsubscribe("GameStatus_GameOver", over, Priority::Medium);
-            game->Unsubscribe("GameStatus_Restart", restart, Priority::Medium);
-        }
-        if (auto* levels = levelSource_.Get()) levels->Unsubscribe("InitLevel", level, Priority::Medium);
-        levelSource_ = nullptr;
-    }
+    if (!status) return;
+    OnClick(btn_Play, [this] { BtnClick_Play(); });
+    OnClick(btn_Continue, [this] { BtnClick_Continue(); });
+    OnClick(btn_Retry, [this] { BtnClick_Retry(); });
+    On<&UiActor::GameStatus_Init>(Manager(), "GameStatus_Init");
+    On<&UiActor::GameStatus_Start>(Manager(), "GameStatus_Start");
+    On<&UiActor::GameStatus_GameOver>(Manager(), "GameStatus_GameOver");
+    On<&UiActor::GameStatus_Restart>(Manager(), "GameStatus_Restart");
+    On<&UiActor::InitLevel>(Managers::LevelManager::Instance, "InitLevel");
 }
 
 void UiActor::MB_Tick() {

@@ -75,14 +75,6 @@ protected:
 private:
     host::Routine ShowGameOverMenu(bool isSuccess, float delay);
     static void SetActive(const host::Ref<host::GameObject>& obj, bool on);
-
-    int playListener_ = 0;
-    int continueListener_ = 0;
-    int retryListener_ = 0;
-    host::Ref<host::Button> playListened_;
-    host::Ref<host::Button> continueListened_;
-    host::Ref<host::Button> retryListened_;
-    host::Ref<ManagerFramework::ManagerBase> levelSource_;
 };
 
 }  // namespace Vantoro::Actors
