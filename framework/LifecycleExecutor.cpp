@@ -25,41 +25,41 @@ void LifecycleExecutor::ReleaseListening() {
 }
 
 void LifecycleExecutor::OnInit() {
-    if (Init_()) MB_Init();
+    if (Own(Hook::Init) || Init_()) MB_Init();
 }
 
 void LifecycleExecutor::OnBegin() {
-    Begin_();
+    if (!Own(Hook::Begin)) Begin_();
     MB_Begin();
 }
 
 void LifecycleExecutor::OnTick() {
-    Tick_();
+    if (!Own(Hook::Tick)) Tick_();
     MB_Tick();
 }
 
 void LifecycleExecutor::OnFixedTick() {
-    FixedTick_();
+    if (!Own(Hook::FixedTick)) FixedTick_();
     MB_FixedTick();
 }
 
 void LifecycleExecutor::OnLateTick() {
-    LateTick_();
+    if (!Own(Hook::LateTick)) LateTick_();
     MB_LateTick();
 }
 
 void LifecycleExecutor::OnEnabled() {
-    OnEnabled_();
+    if (!Own(Hook::Enabled)) OnEnabled_();
     MB_OnEnabled();
 }
 
 void LifecycleExecutor::OnDisabled() {
-    OnDisabled_();
+    if (!Own(Hook::Disabled)) OnDisabled_();
     MB_OnDisabled();
 }
 
 void LifecycleExecutor::OnDestroyed() {
-    OnDestroyed_();
+    if (!Own(Hook::Destroyed)) OnDestroyed_();
     MB_OnDestroyed();
     // A component destroyed while still listening (say, a manager taken down with its scene)
     // leaves nothing behind on the buses it listened on.
@@ -68,7 +68,7 @@ void LifecycleExecutor::OnDestroyed() {
 
 void LifecycleExecutor::OnQuit() {
     m_ShuttingDown = true;
-    OnQuit_();
+    if (!Own(Hook::Quit)) OnQuit_();
     MB_OnQuit();
 }
 

@@ -2,6 +2,7 @@
 // framework's own bases) and a user hook (MB_...), and owns the listening switch.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,20 +23,40 @@ public:
     void Listen(bool status);
     bool shuttingDown() const { return m_ShuttingDown; }
 
-    void OnInit() override;
-    void OnBegin() override;
-    void OnTick() override;
-    void OnFixedTick() override;
-    void OnLateTick() override;
-    void OnEnabled() override;
-    void OnDisabled() override;
-    void OnDestroyed() override;
-    void OnQuit() override;
+    // The host hooks, closed: game classes override the MB_ hooks (an override of OnInit
+    // instead of MB_Init does not compile).
+    void OnInit() final;
+    void OnBegin() final;
+    void OnTick() final;
+    void OnFixedTick() final;
+    void OnLateTick() final;
+    void OnEnabled() final;
+    void OnDisabled() final;
+    void OnDestroyed() final;
+    void OnQuit() final;
+
+    // Host hooks that a class may take over.
+    enum class Hook : uint16_t {
+        Init = 1 << 0,
+        Begin = 1 << 1,
+        Tick = 1 << 2,
+        FixedTick = 1 << 3,
+        LateTick = 1 << 4,
+        Enabled = 1 << 5,
+        Disabled = 1 << 6,
+        Destroyed = 1 << 7,
+        Quit = 1 << 8,
+    };
 
     // How many subscriptions and UI listeners this component's listening set holds.
     size_t listeningCount() const { return listening_.size(); }
 
 protected:
+    // From the constructor of a class that takes over a host hook: that hook then runs only the
+    // class's own user hook (MB_Begin for Hook::Begin), never the framework's internal stage.
+    // A manager that takes over its begin hook, for one, never starts listening.
+    void TakeOver(Hook hook) { takenOver_ |= static_cast<uint16_t>(hook); }
+
     // One line per subscription, inside MB_Listen(true): subscribes Method (a member of the
     // calling class taking the event's argument array) to managerEvent on manager and keeps it
     // in this component's listening set, which Listen(false) releases whole after
@@ -125,11 +146,13 @@ private:
         int listener;  // a UI listener's id
         void (*release)(host::Component& source, const Listening& entry);
     };
+    bool Own(Hook hook) const { return (takenOver_ & static_cast<uint16_t>(hook)) != 0; }
     static void ReleaseSubscription(host::Component& source, const Listening& entry);
     // Takes back every entry of the set from its source; sources already gone are skipped.
     void ReleaseListening();
 
     std::vector<Listening> listening_;
+    uint16_t takenOver_ = 0;
 };
 
 }  // namespace Vantoro::ManagerFramework

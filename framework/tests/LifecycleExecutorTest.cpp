@@ -57,10 +57,13 @@ protected:
     void MB_Tick() override { Note("MB_Tick"); }
 };
 
-// Takes over its begin hook: neither Begin_ nor MB_Begin runs.
+// Takes over its begin hook: only its own begin runs, not Begin_.
 class TakesOverBegin : public Recorder {
 public:
-    void OnBegin() override { Note("own OnBegin"); }
+    TakesOverBegin() { TakeOver(Hook::Begin); }
+
+protected:
+    void MB_Begin() override { Note("own OnBegin"); }
 };
 
 class Calls : public ::testing::Test {
@@ -129,7 +132,7 @@ TEST_F(Calls, WorldQuitSendsTheQuitNotice) {
     EXPECT_EQ(calls.front(), "OnQuit_ quitting");
 }
 
-TEST_F(Calls, TakingOverAHookSkipsBothSteps) {
+TEST_F(Calls, TakingOverAHookSkipsItsInternalStage) {
     host::World world;
     world.CreateObject("T").AddComponent<TakesOverBegin>();
     calls.clear();
