@@ -1,12 +1,70 @@
 #include "game/GameComponents.h"
 
+#include "game/battle/AttackFieldHolder.h"
+#include "game/battle/HumanManager.h"
+#include "game/battle/HumanSpawnManager.h"
+#include "game/player/CameraFollowScript.h"
+#include "game/player/CameraManager.h"
+#include "game/player/FloatingTJoystick.h"
+#include "game/player/GameManagerPlus.h"
+#include "game/player/LevelSpecial.h"
+#include "game/player/PlayerControllerActor.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/PoolHolder.h"
+#include "game/player/TJoystick.h"
 #include "game/player/TimeManager.h"
+#include "game/player/TutorialArrow.h"
+#include "game/production/ArmCreatorAreaActor.h"
+#include "game/production/BodyCreatorAreaActor.h"
+#include "game/production/HeadCreatorAreaActor.h"
+#include "game/production/LegCreatorAreaActor.h"
+#include "game/production/PlayerStackingActor.h"
+#include "game/production/ProductionLineManager.h"
+#include "game/robots/ButtonSpecial.h"
+#include "game/robots/GymHolder.h"
+#include "game/robots/LimitManager.h"
+#include "game/robots/PolygonHolder.h"
+#include "game/robots/QueueManager.h"
+#include "game/upgrades/HelperSpecial.h"
+#include "game/upgrades/InnerSectionSpecial.h"
 #include "host/core/ComponentType.h"
 
 namespace game {
 
 void RegisterGameComponents() {
-    host::ComponentRegistry::Register<Game::Managers::TimeManager>();
+    using host::ComponentRegistry;
+    // Player, input, camera and level composition.
+    ComponentRegistry::Register<Game::Managers::TimeManager>();
+    ComponentRegistry::Register<Game::Managers::PlayerManager>();
+    ComponentRegistry::Register<Game::Managers::GameManagerPlus>();
+    ComponentRegistry::Register<Game::Managers::CameraManager>();
+    ComponentRegistry::Register<Game::Actors::Player::PlayerControllerActor>();
+    ComponentRegistry::Register<Game::Helpers::TJoystick::TJoystick>();
+    ComponentRegistry::Register<Game::Helpers::TJoystick::FloatingTJoystick>();
+    ComponentRegistry::Register<LevelSpecial>();
+    ComponentRegistry::Register<PoolHolder>();
+    ComponentRegistry::Register<TutorialArrow>();
+    ComponentRegistry::Register<CameraFollowScript>();
+    // Production.
+    ComponentRegistry::Register<Game::Managers::ProductionLineManager>();
+    ComponentRegistry::Register<HeadCreatorAreaActor>();
+    ComponentRegistry::Register<BodyCreatorAreaActor>();
+    ComponentRegistry::Register<ArmCreatorAreaActor>();
+    ComponentRegistry::Register<LegCreatorAreaActor>();
+    ComponentRegistry::Register<PlayerStackingActor>();
+    // Robots and stations.
+    ComponentRegistry::Register<Game::Managers::LimitManager>();
+    ComponentRegistry::Register<Game::Managers::QueueManager>();
+    ComponentRegistry::Register<ButtonSpecial>();
+    ComponentRegistry::Register<GymHolder>();
+    ComponentRegistry::Register<PolygonHolder>();
+    // Battle.
+    ComponentRegistry::Register<Game::Managers::HumanManager>();
+    ComponentRegistry::Register<Game::Managers::HumanSpawnManager>();
+    ComponentRegistry::Register<AttackFieldHolder>();
+    // Upgrades.
+    ComponentRegistry::Register<HelperSpecial>();
+    ComponentRegistry::Register<InnerSectionSpecial>();
 }
 
 }  // namespace game

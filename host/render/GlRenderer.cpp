@@ -10,7 +10,6 @@
 
 #include "host/camera/Camera.h"
 #include "host/camera/Skybox.h"
-#include "host/camera/ViewFrustum.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
@@ -22,6 +21,7 @@
 #include "host/gfx/ParticleSystem.h"
 #include "host/gfx/RenderSettings.h"
 #include "host/gfx/TextMesh3D.h"
+#include "host/render/ViewFrustum.h"
 
 namespace host {
 

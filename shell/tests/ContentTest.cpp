@@ -13,6 +13,10 @@
 #include "shell/ShellComponents.h"
 #include "shell/tests/ShellFixture.h"
 
+#ifdef MECHLINE_HAS_APP
+#include "app/Registration.h"
+#endif
+
 namespace shelltest {
 namespace {
 
@@ -25,8 +29,14 @@ protected:
         host::RegisterUiComponents();
         host::ComponentRegistry::Register<Vantoro::ManagerFramework::CoreManager>();
         shell::RegisterShellComponents();
+#ifdef MECHLINE_HAS_APP
+        // The main scene holds the game's own components and the rest of the host's.
+        app::RegisterAllComponents();
+#endif
     }
-    ~ContentTest() override { std::filesystem::remove_all(dir); }
+    ~ContentTest() override {
+        std::filesystem::remove_all(dir);
+    }
     std::filesystem::path dir = FreshDataDir();
 };
 

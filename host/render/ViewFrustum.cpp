@@ -1,4 +1,4 @@
-#include "host/camera/ViewFrustum.h"
+#include "host/render/ViewFrustum.h"
 
 #include <array>
 #include <cmath>

@@ -1,0 +1,22 @@
+// The attack field of a level: the war area whose level its upgrade zone raises, one step at a
+// time, each step announced with "GetUpgrade". The level reaches it through attackFieldHolder.
+//
+// Holds the fields; the behaviour comes with the attack field code.
+#pragma once
+
+#include "framework/Actor.h"
+#include "game/battle/AttackFieldLevel.h"
+#include "host/core/GameObject.h"
+#include "shell/LevelManager.h"
+
+class AttackFieldHolder : public Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager> {
+public:
+    AttackFieldLevel attackFieldLevel = AttackFieldLevel::Level1;
+    // Must be true in the scene for the first step; re-armed 0.1 s after each step.
+    bool canUpgrade = false;
+    // The place the attack field camera looks at.
+    host::Ref<host::GameObject> attackFieldPanPos;
+
+    MECH_FIELDS(AttackFieldHolder, Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager>,
+                MECH_FIELD(attackFieldLevel), MECH_FIELD(canUpgrade), MECH_FIELD(attackFieldPanPos))
+};

@@ -1,0 +1,19 @@
+#include "game/common/CustomManagerEvents.h"
+
+const std::array<std::string_view, 14>& CustomManagerEvents::All() {
+    static const std::array<std::string_view, 14> names{OnFire,
+                                                        OnHeadCreate,
+                                                        OnBodyCreate,
+                                                        OnArmCreate,
+                                                        OnRobotCreate,
+                                                        OnLegCreate,
+                                                        OnGoToGym,
+                                                        OnGoToWar,
+                                                        OnGoToPolygon,
+                                                        HumanDied,
+                                                        WarQueUpgraded,
+                                                        GetUpgrade,
+                                                        GetUpgradeToPolygonQueue,
+                                                        GetUpgradeToGymQueue};
+    return names;
+}

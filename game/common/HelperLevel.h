@@ -1,0 +1,6 @@
+// The helper worker's level: not bought yet, then three levels of speed and looks.
+#pragma once
+
+#include <cstdint>
+
+enum class HelperLevel : int32_t { Disabled = 0, Level1 = 1, Level2 = 2, Level3 = 3 };

@@ -1,0 +1,31 @@
+// The floating joystick: its ring is hidden until a touch begins, then placed under the finger
+// and hidden again when the touch ends. The player controller reads Horizontal and Vertical.
+// The very first press of its life reaches the touching state one end-of-frame later.
+#pragma once
+
+#include "game/player/TJoystick.h"
+#include "host/core/Routine.h"
+
+namespace Game::Helpers::TJoystick {
+
+class FloatingTJoystick : public TJoystick {
+public:
+    bool firstTouch = true;
+    // A touch is held.
+    bool run = false;
+
+    void OnBegin() override;
+
+    MECH_FIELDS(FloatingTJoystick, TJoystick, MECH_FIELD(firstTouch), MECH_FIELD(run))
+
+protected:
+    void OnStartTouch(host::InputAction& context) override;
+    void OnEndTouch() override;
+
+private:
+    // The start-touch step: the first press is put off to the end of the frame.
+    void StartTouch(host::InputAction& context);
+    host::Routine StartAtEndOfFrame(host::InputAction* context);
+};
+
+}  // namespace Game::Helpers::TJoystick

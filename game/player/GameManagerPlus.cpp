@@ -1,0 +1,54 @@
+#include "game/player/GameManagerPlus.h"
+
+#include "game/battle/HumanSpawnManager.h"
+#include "game/player/CameraManager.h"
+#include "game/player/LevelSpecial.h"
+#include "game/production/ProductionLineManager.h"
+#include "game/robots/LimitManager.h"
+#include "game/robots/QueueManager.h"
+#include "shell/GameLevel.h"
+#include "shell/LevelManager.h"
+
+namespace Game::Managers {
+
+void GameManagerPlus::ResetGame() {
+    if (LimitManager* limits = LimitManager::Instance.Get()) {
+        limits->gymmingLimit = 5;
+        limits->polygonningLimit = 5;
+        limits->gymWaitingLimit = 8;
+        limits->polygonWaitingLimit = 8;
+        limits->warWaitingLimit = 8;
+    }
+    if (HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get()) {
+        int32_t count = 0;
+        if (const auto* levels = Vantoro::Managers::LevelManager::Instance.Get())
+            if (const auto* level = dynamic_cast<const Helpers::GameLevel*>(levels->levelData.get()))
+                count = level->spawningHumanCount;
+        spawns->spawningHumanCount = count;
+        if (host::Slider* bar = spawns->progressBar.Get()) {
+            bar->SetMaxValue(static_cast<float>(count));
+            bar->SetValue(0);
+        }
+        spawns->killedHuman = 0;
+        spawns->ShowKills();
+    }
+    QueueManager* queues = QueueManager::Instance.Get();
+    if (queues) {
+        queues->GymQueue.clear();
+        queues->TrainingQueue.clear();
+        queues->WarQueue.clear();
+    }
+    if (CameraManager* cameras = CameraManager::Instance.Get()) cameras->CameraReset();
+    if (queues) queues->canAdd = true;
+    if (ProductionLineManager* line = ProductionLineManager::Instance.Get()) {
+        line->HeadList.clear();
+        line->BodyList.clear();
+        line->ArmList.clear();
+        line->LegList.clear();
+        line->HeadBodyList.clear();
+        line->HeadBodyArmList.clear();
+        line->HeadBodyArmLegList.clear();
+    }
+}
+
+}  // namespace Game::Managers

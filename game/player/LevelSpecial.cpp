@@ -1,0 +1,73 @@
+#include "game/player/LevelSpecial.h"
+
+#include "game/player/CameraManager.h"
+#include "game/player/GameManagerPlus.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/TimeManager.h"
+#include "game/robots/QueueManager.h"
+#include "host/input/Input.h"
+#include "host/physics/Collider.h"
+#include "host/physics/Rigidbody.h"
+#include "host/tween/Tweens.h"
+
+using Game::Managers::CameraManager;
+using Game::Managers::GameManagerPlus;
+using Game::Managers::PlayerManager;
+using Game::Managers::QueueManager;
+using Game::Managers::TimeManager;
+
+namespace {
+// Switches the trigger volume of a zone (its own collider) on or off.
+template <class Zone>
+void SetZoneVolume(const host::Ref<Zone>& zone, bool on) {
+    if (Zone* z = zone.Get())
+        if (host::Collider* volume = z->template GetComponent<host::Collider>()) volume->SetEnabled(on);
+}
+}  // namespace
+
+void LevelSpecial::OnBegin() {
+    if (PlayerManager* players = PlayerManager::Instance.Get())
+        if (players->cashCount < kMinimumCash) players->cashCount = kMinimumCash;
+    host::Tweens::KillAll();
+    GameManagerPlus* plus = GameManagerPlus::Instance.Get();
+    if (plus) {
+        plus->currentLevel = this;
+        plus->ResetGame();
+    }
+    if (tutorialLevel) {
+        SetZoneVolume(headCreatorZone, true);
+        SetZoneVolume(bodyCreatorZone, false);
+        SetZoneVolume(armCreateZone, false);
+        SetZoneVolume(legCreatorZone, false);
+    }
+    if (tutorialLevel2 && plus && !plus->tutorial2Showed) {
+        TimeManager::After(*this, 1.0f, [] {
+            if (CameraManager* cameras = CameraManager::Instance.Get()) cameras->CameraPanTutorial2();
+            if (GameManagerPlus* p = GameManagerPlus::Instance.Get()) p->tutorial2Showed = true;
+        });
+    }
+    PlacePlayer();
+}
+
+void LevelSpecial::PlacePlayer() const {
+    const host::GameObject* start = playerStart.Get();
+    const PlayerManager* players = PlayerManager::Instance.Get();
+    host::GameObject* body = players ? players->player.Get() : nullptr;
+    if (!start || !body) return;
+    body->transform().SetPositionAndRotation(start->transform().position(), start->transform().rotation());
+    if (auto* rb = body->GetComponent<host::Rigidbody>()) {
+        rb->MovePosition(start->transform().position());
+        rb->SetVelocity(host::Vec3::zero());
+    }
+}
+
+void LevelSpecial::OnTick() {
+    const host::Input* input = host::Input::Current();
+    if (!input || !input->GetKeyDown("C")) return;
+    if (QueueManager* queues = QueueManager::Instance.Get()) {
+        queues->GymQueue.clear();
+        queues->TrainingQueue.clear();
+        queues->WarQueue.clear();
+        queues->canAdd = true;
+    }
+}

@@ -1,0 +1,106 @@
+// A level's composition, on the level template's root: its stations, zones, buttons, path
+// graph and tutorial markers, and its tutorial state. When the level begins it makes itself the
+// current level, raises the player's cash to at least 500, stops every running tween (pending
+// waits of the previous level included), resets the managers' per-level state, opens the first
+// tutorial's head zone and puts the player at playerStart.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/battle/AttackFieldHolder.h"
+#include "game/player/PoolHolder.h"
+#include "game/production/ArmCreatorAreaActor.h"
+#include "game/production/BodyCreatorAreaActor.h"
+#include "game/production/HeadCreatorAreaActor.h"
+#include "game/production/LegCreatorAreaActor.h"
+#include "game/robots/ButtonSpecial.h"
+#include "game/robots/GymHolder.h"
+#include "game/robots/PolygonHolder.h"
+#include "game/upgrades/HelperSpecial.h"
+#include "game/upgrades/InnerSectionSpecial.h"
+#include "host/core/Component.h"
+#include "host/core/GameObject.h"
+#include "host/nav/PathGraph.h"
+
+class LevelSpecial : public host::Component {
+public:
+    static constexpr int32_t kMinimumCash = 500;
+
+    // Way points of the helper worker's walk, and its next one.
+    std::vector<host::Ref<host::GameObject>> pathPosList;
+    int32_t pathIndex = 0;
+    // The gym, polygon and war station buttons, as walk and camera targets.
+    host::Ref<host::GameObject> trainButton;
+    host::Ref<host::GameObject> shootButton;
+    host::Ref<host::GameObject> attackButton;
+    host::Ref<HelperSpecial> helper;
+    host::Ref<PoolHolder> poolHolder;
+    host::Ref<GymHolder> gymHolder;
+    host::Ref<PolygonHolder> polygonHolder;
+    host::Ref<AttackFieldHolder> attackFieldHolder;
+    // The three upgrade zones, as camera targets.
+    host::Ref<host::GameObject> gymUpgradeZone;
+    host::Ref<host::GameObject> polygonUpgradeZone;
+    host::Ref<host::GameObject> attackFieldUpgradeZone;
+    // Re-scanned after upgrades change the walkable area and when play starts.
+    host::Ref<host::PathGraph> pathfinding;
+    // This level is the first tutorial.
+    bool tutorialLevel = false;
+    // Parts made of each kind during the tutorial.
+    int32_t creationHead = 0;
+    int32_t creationBody = 0;
+    int32_t creationArm = 0;
+    int32_t creationLeg = 0;
+    // In the tutorial, the war door lets robots through only once this is set.
+    bool canPass = false;
+    host::Ref<host::GameObject> tutorialArrowHeadCreator;
+    host::Ref<host::GameObject> tutorialArrowBodyCreator;
+    host::Ref<host::GameObject> tutorialArrowHandCreator;
+    host::Ref<host::GameObject> tutorialArrowLegCreator;
+    host::Ref<host::GameObject> tutorialArrowGymButton;
+    host::Ref<host::GameObject> tutorialArrowPolygonButton;
+    host::Ref<host::GameObject> tutorialArrowActionButton;
+    host::Ref<host::GameObject> tutorialArrowGoToAction;
+    host::Ref<HeadCreatorAreaActor> headCreatorZone;
+    host::Ref<BodyCreatorAreaActor> bodyCreatorZone;
+    host::Ref<ArmCreatorAreaActor> armCreateZone;
+    host::Ref<LegCreatorAreaActor> legCreatorZone;
+    host::Ref<ButtonSpecial> gymButton;
+    host::Ref<ButtonSpecial> polygonButton;
+    host::Ref<ButtonSpecial> actionButton;
+    // This level is the second tutorial (upgrades).
+    bool tutorialLevel2 = false;
+    host::Ref<host::GameObject> arrowGymZone;
+    host::Ref<host::GameObject> arrowPolygonZone;
+    host::Ref<host::GameObject> arrowAttackZone;
+    host::Ref<host::GameObject> arrowHelperZone;
+    // The level's inner section (two sizes).
+    host::Ref<InnerSectionSpecial> innerSection;
+    // Where the player stands (position and facing) when the level begins; the player keeps
+    // its place when unset.
+    host::Ref<host::GameObject> playerStart;
+
+    void OnBegin() override;
+    // Development key C: clears the robot queues and lets the spots refill them.
+    void OnTick() override;
+
+    // Puts the player at playerStart, at rest.
+    void PlacePlayer() const;
+
+    MECH_FIELDS(LevelSpecial, host::Component, MECH_FIELD(pathPosList), MECH_FIELD(pathIndex),
+                MECH_FIELD(trainButton), MECH_FIELD(shootButton), MECH_FIELD(attackButton),
+                MECH_FIELD(helper), MECH_FIELD(poolHolder), MECH_FIELD(gymHolder), MECH_FIELD(polygonHolder),
+                MECH_FIELD(attackFieldHolder), MECH_FIELD(gymUpgradeZone), MECH_FIELD(polygonUpgradeZone),
+                MECH_FIELD(attackFieldUpgradeZone), MECH_FIELD(pathfinding), MECH_FIELD(tutorialLevel),
+                MECH_FIELD(creationHead), MECH_FIELD(creationBody), MECH_FIELD(creationArm),
+                MECH_FIELD(creationLeg), MECH_FIELD(canPass), MECH_FIELD(tutorialArrowHeadCreator),
+                MECH_FIELD(tutorialArrowBodyCreator), MECH_FIELD(tutorialArrowHandCreator),
+                MECH_FIELD(tutorialArrowLegCreator), MECH_FIELD(tutorialArrowGymButton),
+                MECH_FIELD(tutorialArrowPolygonButton), MECH_FIELD(tutorialArrowActionButton),
+                MECH_FIELD(tutorialArrowGoToAction), MECH_FIELD(headCreatorZone), MECH_FIELD(bodyCreatorZone),
+                MECH_FIELD(armCreateZone), MECH_FIELD(legCreatorZone), MECH_FIELD(gymButton),
+                MECH_FIELD(polygonButton), MECH_FIELD(actionButton), MECH_FIELD(tutorialLevel2),
+                MECH_FIELD(arrowGymZone), MECH_FIELD(arrowPolygonZone), MECH_FIELD(arrowAttackZone),
+                MECH_FIELD(arrowHelperZone), MECH_FIELD(innerSection), MECH_FIELD(playerStart))
+};

@@ -1,0 +1,63 @@
+// The player's actions in the level: paying creator zones one cash unit at a time, picking up
+// cash drops, pressing station buttons and opening doors it stands in; and the player's health,
+// aiming at the nearest enemy and shooting. Sits on the player's scene object.
+//
+// Holds the fields; the behaviour comes with the zone interaction and player combat code.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/Actor.h"
+#include "game/player/PlayerManager.h"
+#include "host/anim/Animator.h"
+#include "host/core/GameObject.h"
+#include "host/core/Math.h"
+#include "host/scene/Asset.h"
+#include "host/ui/Image.h"
+#include "host/ui/Slider.h"
+
+class PlayerStackingActor : public Vantoro::ManagerFramework::Actor<Game::Managers::PlayerManager> {
+public:
+    host::Ref<host::GameObject> closestEnemy;
+    float closestEnemyDistance = 0;
+    int32_t counter = 0;
+    float playerHP = 1000;
+    // The cash bundle that flies into a zone on each payment.
+    host::TemplateRef cash;
+    // A payment is in progress; no payment starts while it is set.
+    bool isBusy = false;
+    int32_t wanted = 0;
+    float dropRate = 0.1f;
+    host::Ref<host::GameObject> cashpoint;
+    host::Ref<host::Animator> timeReflectionAnimator;
+    // The player holds a gun (the camera's drift is off then).
+    bool gun = false;
+    // The player stands outside the inner ground.
+    bool readyToWarPlayer = false;
+    // The muzzle point.
+    host::Ref<host::GameObject> bulletpoint;
+    host::Vec3 currentPosPlayer{};
+    // A pickup is in flight.
+    bool isCollected = false;
+    host::Vec3 defScale{};
+    host::TemplateRef bullet;
+    float damage = 0;
+    float shootForce = 0;
+    bool shooting = false;
+    bool enemyInSight = false;
+    // Layers of the ground probe (a bit mask).
+    int32_t groundLayer = 0;
+    host::Ref<host::Slider> hpBar;
+    host::Ref<host::Image> bg;
+    host::Ref<host::Image> bar;
+
+    MECH_FIELDS(PlayerStackingActor, Vantoro::ManagerFramework::Actor<Game::Managers::PlayerManager>,
+                MECH_FIELD(closestEnemy), MECH_FIELD(closestEnemyDistance), MECH_FIELD(counter),
+                MECH_FIELD(playerHP), MECH_FIELD(cash), MECH_FIELD(isBusy), MECH_FIELD(wanted),
+                MECH_FIELD(dropRate), MECH_FIELD(cashpoint), MECH_FIELD(timeReflectionAnimator),
+                MECH_FIELD(gun), MECH_FIELD(readyToWarPlayer), MECH_FIELD(bulletpoint),
+                MECH_FIELD(currentPosPlayer), MECH_FIELD(isCollected), MECH_FIELD(defScale),
+                MECH_FIELD(bullet), MECH_FIELD(damage), MECH_FIELD(shootForce), MECH_FIELD(shooting),
+                MECH_FIELD(enemyInSight), MECH_FIELD(groundLayer), MECH_FIELD(hpBar), MECH_FIELD(bg),
+                MECH_FIELD(bar))
+};

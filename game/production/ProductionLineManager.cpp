@@ -1,0 +1,1 @@
+#include "game/production/ProductionLineManager.h"

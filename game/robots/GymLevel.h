@@ -1,0 +1,6 @@
+// The gym's size: the first level, or upgraded once to the second.
+#pragma once
+
+#include <cstdint>
+
+enum class GymLevel : int32_t { Level1 = 0, Level2 = 1 };

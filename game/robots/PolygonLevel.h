@@ -1,0 +1,6 @@
+// The polygon's (shooting range's) size: the first level, or upgraded once to the second.
+#pragma once
+
+#include <cstdint>
+
+enum class PolygonLevel : int32_t { Level1 = 0, Level2 = 1 };

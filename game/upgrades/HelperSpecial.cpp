@@ -1,0 +1,1 @@
+#include "game/upgrades/HelperSpecial.h"
