@@ -26,8 +26,11 @@ test-asan: setup
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -LE window
 
+# The window benchmark needs a display: without one the benchmarks run on a virtual one.
+BENCH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
+
 bench: build
-	./$(BUILD_REL)/bench/mechline_bench --benchmark_min_time=0.05
+	$(BENCH_DISPLAY) ./$(BUILD_REL)/bench/mechline_bench --benchmark_min_time=0.05
 
 format:
 	find host framework shell game app bench \( -name '*.h' -o -name '*.cpp' \) | xargs clang-format -i

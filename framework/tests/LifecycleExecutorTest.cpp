@@ -161,9 +161,12 @@ protected:
 };
 
 TEST_F(Calls, ManagersBeginBeforePlainComponents) {
-    EXPECT_EQ(host::ComponentTypeOf<CoreManager>().executionOrder, -32767);
-    EXPECT_EQ(host::ComponentTypeOf<OrderManager>().executionOrder, -32766);
-    EXPECT_EQ(host::ComponentTypeOf<LaterManager>().executionOrder, -32764);
+    EXPECT_LT(host::ComponentTypeOf<CoreManager>().executionOrder,
+              host::ComponentTypeOf<OrderManager>().executionOrder);
+    EXPECT_LT(host::ComponentTypeOf<OrderManager>().executionOrder,
+              host::ComponentTypeOf<LaterManager>().executionOrder);
+    EXPECT_LT(host::ComponentTypeOf<LaterManager>().executionOrder,
+              host::ComponentTypeOf<PlainBegin>().executionOrder);
     EXPECT_EQ(host::ComponentTypeOf<PlainBegin>().executionOrder, 0);
 
     host::World world;

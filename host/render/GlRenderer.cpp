@@ -10,6 +10,7 @@
 
 #include "host/camera/Camera.h"
 #include "host/camera/Skybox.h"
+#include "host/camera/ViewFrustum.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
@@ -21,7 +22,6 @@
 #include "host/gfx/ParticleSystem.h"
 #include "host/gfx/RenderSettings.h"
 #include "host/gfx/TextMesh3D.h"
-#include "host/render/ViewFrustum.h"
 
 namespace host {
 

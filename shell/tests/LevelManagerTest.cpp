@@ -62,6 +62,7 @@ TEST_F(LevelManagerTest, RandomChoiceIsFixedByIndexAndExclusionAndAvoidsExcluded
     ShellWorld s(dir);
     s.Build({{}, {}, Named("R", 5)});
     const std::vector<std::string> exclude{"R1", "R3"};
+    const std::vector<std::string> candidates{"R0", "R2", "R4"};
     std::set<std::string> seen;
     for (int index = 0; index < 40; ++index) {
         const std::string first = NameAt(*s.levelManager, index, &exclude);
@@ -69,7 +70,11 @@ TEST_F(LevelManagerTest, RandomChoiceIsFixedByIndexAndExclusionAndAvoidsExcluded
         EXPECT_NE(first, "R1");
         EXPECT_NE(first, "R3");
         seen.insert(first);
-        EXPECT_EQ(LevelManager::RandomPick(index, 5), LevelManager::RandomPick(index, 5));
+        // The candidate at the position drawn from a generator seeded with the index.
+        const int32_t pick = LevelManager::RandomPick(index, 3);
+        ASSERT_GE(pick, 0);
+        ASSERT_LT(pick, 3);
+        EXPECT_EQ(first, candidates[static_cast<size_t>(pick)]) << "index " << index;
     }
     EXPECT_EQ(seen, (std::set<std::string>{"R0", "R2", "R4"})) << "every candidate comes up";
     // Every random level excluded (a stored list beyond the usual bound): any level will do.

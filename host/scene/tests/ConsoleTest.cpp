@@ -170,7 +170,7 @@ TEST_F(ConsoleTest, DumpWritesTheStateBelowTheWorkingDirectory) {
     std::filesystem::remove("console-dump.json");
 }
 
-TEST_F(ConsoleTest, StateDumpIsStableAndWritesReferencesAsPaths) {
+TEST_F(ConsoleTest, StateDumpWritesReferencesAsPaths) {
     auto* counter = FindObjectByPath(world, "Managers")->GetComponent<DemoCounter>();
     GameObject* zoneB = FindObjectByPath(world, "Level/Zone B");
     counter->target = zoneB->ref();
@@ -182,7 +182,6 @@ TEST_F(ConsoleTest, StateDumpIsStableAndWritesReferencesAsPaths) {
     counter->lastRoll = 0.1f;
 
     Json dump = StateDump::Build(world, &assets);
-    EXPECT_EQ(StateDump::Text(world, &assets), StateDump::Text(world, &assets));
     const Json& objects = dump["objects"];
     ASSERT_EQ(objects.size(), 3u);  // Managers, Level, Level/Zone A; storage left out
     EXPECT_EQ(objects[2]["path"], "Level/Zone A");

@@ -75,12 +75,19 @@ TEST(Haptics, NinePresetsWithDistinctPatternsAndOptionalBackend) {
     EXPECT_EQ(shapes.size(), 9u);
 
     EXPECT_FALSE(Haptics::Play(HapticPreset::LightImpact));
-    size_t played = 0;
+    std::vector<HapticPulse> played;
     Haptics::SetBackend([&](std::span<const HapticPulse> p) {
-        played = p.size();
+        played.assign(p.begin(), p.end());
         return true;
     });
     EXPECT_TRUE(Haptics::Play(HapticPreset::Failure));
-    EXPECT_EQ(played, 3u);
+    const auto failure = Haptics::Pattern(HapticPreset::Failure);
+    ASSERT_EQ(played.size(), failure.size());
+    for (size_t i = 0; i < played.size(); ++i) {
+        EXPECT_EQ(played[i].lowFrequency, failure[i].lowFrequency) << "pulse " << i;
+        EXPECT_EQ(played[i].highFrequency, failure[i].highFrequency) << "pulse " << i;
+        EXPECT_EQ(played[i].durationMs, failure[i].durationMs) << "pulse " << i;
+        EXPECT_EQ(played[i].pauseMs, failure[i].pauseMs) << "pulse " << i;
+    }
     Haptics::SetBackend({});
 }

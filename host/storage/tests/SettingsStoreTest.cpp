@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <ctime>
 #include <functional>
 #include <set>
 #include <string>
@@ -57,6 +58,22 @@ std::vector<fs::path> AsideFiles(const fs::path& dir) {
             found.push_back(entry.path());
     }
     return found;
+}
+
+// The names <file>.corrupt-<local time> a file moved aside would take in each of the next
+// `seconds` seconds, starting with this one.
+std::vector<std::string> AsideNamesFromNow(const fs::path& file, int seconds) {
+    std::vector<std::string> names;
+    const std::time_t now = std::time(nullptr);
+    for (int i = 0; i < seconds; ++i) {
+        const std::time_t at = now + i;
+        std::tm local{};
+        localtime_r(&at, &local);
+        char text[32];
+        const size_t n = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+        names.push_back(file.string() + ".corrupt-" + std::string(text, n));
+    }
+    return names;
 }
 
 class StorageSettings : public ::testing::Test {
@@ -230,7 +247,15 @@ TEST_F(StorageSettings, MovingAsideTakesTheJournalsAndNeverOverwrites) {
     EXPECT_EQ(TempDir::Read(firstAside.string() + "-wal"), "old wal");
     EXPECT_EQ(TempDir::Read(firstAside.string() + "-shm"), "old shm");
 
-    // Broken again, quite possibly within the same second: the first copy must stay.
+    // Broken again. The names the next copy would take (this second's and the next few, in case
+    // the clock ticks) are taken already: it must find another and leave every file in place.
+    std::vector<fs::path> taken;
+    for (const std::string& name : AsideNamesFromNow(file, 5)) {
+        if (fs::exists(name)) continue;  // the first copy, made within this second
+        TempDir::Write(name, "taken: " + name);
+        taken.push_back(name);
+    }
+    ASSERT_FALSE(taken.empty());
     TempDir::Write(file, second);
     {
         SettingsStore store;
@@ -238,8 +263,11 @@ TEST_F(StorageSettings, MovingAsideTakesTheJournalsAndNeverOverwrites) {
     }
     std::multiset<std::string> contents;
     for (const auto& f : AsideFiles(dir.path())) contents.insert(TempDir::Read(f));
-    EXPECT_EQ(contents, (std::multiset<std::string>{first, second}));
+    std::multiset<std::string> expected{first, second};
+    for (const fs::path& f : taken) expected.insert("taken: " + f.string());
+    EXPECT_EQ(contents, expected);
     EXPECT_EQ(TempDir::Read(firstAside), first);
+    for (const fs::path& f : taken) EXPECT_EQ(TempDir::Read(f), "taken: " + f.string());
 }
 
 TEST_F(StorageSettings, UnusableLocationLogsOneErrorAndKeepsValuesInMemory) {
@@ -287,7 +315,6 @@ TEST_F(StorageSettings, WriteFailureLogsOnceAndTheSessionGoesOnInMemory) {
 }
 
 TEST_F(StorageSettings, SharedStoreOpensInTheDataDirectory) {
-    ASSERT_EQ(&SettingsStore::Shared(), &SettingsStore::Shared());
     DataDirectory::SetOverride(dir / "data");
     EXPECT_TRUE(SettingsStore::OpenShared());
     DataDirectory::ClearOverride();

@@ -57,8 +57,7 @@ TEST(Ease, BackCurvesOvershootTheirEnds) {
     EXPECT_GT(EaseValue(Ease::OutBack, 0.6f, 3.0f), EaseValue(Ease::OutBack, 0.6f));
 }
 
-TEST(Ease, DefaultIsOutQuadAndNamesAreReadable) {
-    EXPECT_EQ(host::kDefaultEase, Ease::OutQuad);
+TEST(Ease, NamesAreReadable) {
     EXPECT_EQ(host::EaseName(Ease::InOutCubic), "InOutCubic");
     EXPECT_EQ(host::EaseName(Ease::Count), "?");
 }

@@ -145,6 +145,7 @@ TEST_F(TweenControl, CompleteJumpsToTheEndAndRunsTheCallback) {
 TEST_F(TweenControl, ADestroyedTargetStopsTheTweenQuietly) {
     GameObject& o = Make();
     GameObject& child = world.CreateObject("child", &o);
+    const Ref<GameObject> childRef = child.ref();
     bool completed = false, updatedAfter = false, destroyed = false;
     Tween t = Tween::Move(child, {9, 9, 9}, 1.0f).OnComplete([&] { completed = true; }).OnUpdate([&] {
         if (destroyed) updatedAfter = true;
@@ -159,9 +160,11 @@ TEST_F(TweenControl, ADestroyedTargetStopsTheTweenQuietly) {
     EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(Tweens::ActiveCount(), 0);
     // Starting a tween on a gone object gives a dead handle, and calls on it do nothing.
-    Tween none = Tween::Move(t.IsActive() ? &child : static_cast<GameObject*>(nullptr), {1, 1, 1}, 1)
-                     .SetEase(Ease::InBack);
+    ASSERT_FALSE(childRef.alive());
+    Tween none = Tween::Move(childRef, {1, 1, 1}, 1).SetEase(Ease::InBack).SetLoops(-1);
     EXPECT_FALSE(none.IsActive());
+    Frames(1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST_F(TweenControl, ADestroyedOwnerSkipsCallbacks) {

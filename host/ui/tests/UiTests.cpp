@@ -295,7 +295,8 @@ TEST_F(UiTest, DrawListIsInDrawOrderWithButtonTint) {
     front.AddComponent<Canvas>()->sortingOrder = 1;  // drawn first despite being made later
     Element(front, "F", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).gameObject().AddComponent<Image>();
     Button& a = MakeButton(back, "A", {0, 0}, {100, 100});
-    a.GetComponent<Image>()->color = {1, 0, 0, 1};
+    a.GetComponent<Image>()->color = {0.5f, 0.25f, 0.8f, 0.6f};
+    a.disabledColor = {0.6f, 0.4f, 0.9f, 0.5f};
     a.interactable = false;
     RectTransform& t = Element(a.gameObject(), "T", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     t.gameObject().AddComponent<Text>()->text = "Hi";
@@ -303,8 +304,11 @@ TEST_F(UiTest, DrawListIsInDrawOrderWithButtonTint) {
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].graphic->gameObject().name(), "F");
     EXPECT_EQ(items[1].graphic->gameObject().name(), "A");
-    EXPECT_NEAR(items[1].color.r, 0.78f, 1e-4f);
-    EXPECT_NEAR(items[1].color.a, 0.5f, 1e-4f);
+    // The disabled tint multiplies the graphic's own colour, channel by channel.
+    EXPECT_NEAR(items[1].color.r, 0.3f, 1e-5f);
+    EXPECT_NEAR(items[1].color.g, 0.1f, 1e-5f);
+    EXPECT_NEAR(items[1].color.b, 0.72f, 1e-5f);
+    EXPECT_NEAR(items[1].color.a, 0.3f, 1e-5f);
     EXPECT_EQ(items[2].kind, UiDrawItem::Kind::Text);
     EXPECT_EQ(items[2].text, "Hi");
     EXPECT_FLOAT_EQ(items[2].fontSize, 24);

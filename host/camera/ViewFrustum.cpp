@@ -1,4 +1,4 @@
-#include "host/render/ViewFrustum.h"
+#include "host/camera/ViewFrustum.h"
 
 #include <array>
 #include <cmath>
