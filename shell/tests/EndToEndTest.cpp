@@ -190,7 +190,7 @@ TEST_F(ShellEndToEnd, PlayWinContinueLoseRetryAndComeBack) {
     EXPECT_EQ(Text(start, "Canvas/Pnl_Header/Txt_Level"), "LEVEL 1");
     EXPECT_EQ(Text(start, "Canvas/Pnl_Header/Pnl_Currency/Txt_Currency"), "100");
     EXPECT_TRUE(Active(start, "Canvas/Pnl_Header"));
-    EXPECT_TRUE(Object(start, "Tutorial_01/Floor"));
+    EXPECT_TRUE(Object(start, "Tutorial_01/FactoryFloor"));
     EXPECT_EQ(Fields(start, "LevelManager", "LevelManager")["levelData"], "levels/Tutorial_01.json");
 
     json tapped = State("tapped");
@@ -245,7 +245,7 @@ TEST_F(ShellEndToEnd, LevelLooksFollowTheChosenLevel) {
     ASSERT_EQ(run.code, 0) << run.output;
     json end = State("end");
     EXPECT_EQ(Text(end, "Canvas/Pnl_Header/Txt_Level"), "LEVEL 4");
-    EXPECT_TRUE(Object(end, "Level_02/Pillar"));
+    EXPECT_TRUE(Object(end, "Level_02/Line"));
     json camera = Fields(end, "Main Camera", "Camera");
     EXPECT_EQ(camera["clearFlags"], 2);
     EXPECT_EQ(camera["backgroundColor"], json::parse("[0.18, 0.2, 0.26, 1.0]"));

@@ -76,6 +76,44 @@ TEST_F(SceneTest, TemplateInstancesCopyTheTreeAndTakeOverrides) {
     EXPECT_EQ(assets.TemplatePathOf(stored), "templates/box.json");
 }
 
+// A level is a blueprint instance whose parts are instances of area templates: references from
+// a file into the copies of its instances (at any depth) land on those copies, and survive
+// being copied again.
+TEST_F(SceneTest, ReferencesReachIntoTheChildrenOfInstancesAtAnyDepth) {
+    Load(R"({"objects": [
+      {"name": "Level", "components": [{"type": "Probe", "fields": {
+         "other": "Level/East/Crate/Inner", "peer": "Level/West/Crate/Inner#Probe"}}],
+       "children": [{"name": "West", "template": "templates/room.json"},
+                    {"name": "East", "template": "templates/annex.json"}]}]})");
+    GameObject* level = FindObjectByPath(world, "Level");
+    GameObject* westInner = FindObjectByPath(world, "Level/West/Crate/Inner");
+    GameObject* eastInner = FindObjectByPath(world, "Level/East/Crate/Inner");
+    ASSERT_TRUE(level && westInner && eastInner);
+    ASSERT_NE(westInner, eastInner);
+    auto* p = level->GetComponent<Probe>();
+    EXPECT_EQ(p->other.Get(), eastInner);
+    EXPECT_EQ(p->peer.Get(), westInner->GetComponent<Probe>());
+    // Each copy's own references point into itself, also through an instance of an instance.
+    for (const char* room : {"Level/West", "Level/East"}) {
+        GameObject* r = FindObjectByPath(world, room);
+        GameObject* inner = FindChildByPath(*r, "Crate/Inner");
+        ASSERT_TRUE(r && inner) << room;
+        EXPECT_EQ(r->GetComponent<Probe>()->other.Get(), inner) << room;
+        EXPECT_EQ(r->GetComponent<Probe>()->peer.Get(), inner->GetComponent<Probe>()) << room;
+        EXPECT_EQ(inner->GetComponent<Probe>()->peer.Get(),
+                  FindChildByPath(*r, "Crate")->GetComponent<Probe>())
+            << room;
+    }
+    EXPECT_EQ(FindObjectByPath(world, "Level/East")->GetComponent<Probe>()->count, 2);
+    // A path through an instance that leads nowhere names the file and the field.
+    std::string error = LoadError(R"({"objects": [
+      {"name": "Level", "components": [{"type": "Probe", "fields": {"other": "Level/West/Crate/Lid"}}],
+       "children": [{"name": "West", "template": "templates/room.json"}]}]})");
+    EXPECT_NE(error.find("test.json: Level: Probe.other: no object at 'Level/West/Crate/Lid' in this file"),
+              std::string::npos)
+        << error;
+}
+
 TEST_F(SceneTest, HooksRunInExecutionOrderOnlyAfterTheWholeFileLoaded) {
     Load(kScene);
     auto& log = Probe::Log();
