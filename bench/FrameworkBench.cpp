@@ -26,6 +26,23 @@ public:
 
 class BenchActor : public Actor<BenchManager> {};
 
+// An actor with one subscription on its manager, as most game actors have.
+class ListeningActor : public Actor<BenchManager> {
+public:
+    int64_t sum = 0;
+    void OnTick(const host::Args& args) { sum += host::Arg(args, 0).AsInt(); }
+
+protected:
+    void MB_Listen(bool status) override {
+        if (status) On<&ListeningActor::OnTick>(Manager(), "Tick");
+    }
+};
+
+class PlainComponent : public host::Component {
+public:
+    int64_t sum = 0;
+};
+
 void BM_Publish(benchmark::State& state) {
     host::World world;
     BenchManager& manager = *world.CreateObject("Bus").AddComponent<BenchManager>();
@@ -69,5 +86,36 @@ void BM_RegisterActor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RegisterActor)->Arg(10)->Arg(100);
+
+// Spawning range(0) objects with one component each and destroying them all again (one frame
+// runs the destruction); the actors also register and subscribe once each.
+template <class T>
+void Churn(benchmark::State& state) {
+    host::World world;
+    BenchManager& manager = *world.CreateObject("Bus").AddComponent<BenchManager>();
+    world.Frame(1 / 60.f);
+    std::vector<host::GameObject*> spawned;
+    spawned.reserve(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        for (int i = 0; i < state.range(0); ++i) {
+            host::GameObject& object = world.CreateObject("Spawned");
+            object.AddComponent<T>();
+            spawned.push_back(&object);
+        }
+        for (host::GameObject* object : spawned) world.Destroy(*object);
+        spawned.clear();
+        world.Frame(1 / 60.f);
+    }
+    benchmark::DoNotOptimize(manager.Actors()->size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+void BM_ChurnListeningActors(benchmark::State& state) {
+    Churn<ListeningActor>(state);
+}
+void BM_ChurnPlainComponents(benchmark::State& state) {
+    Churn<PlainComponent>(state);
+}
+BENCHMARK(BM_ChurnListeningActors)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChurnPlainComponents)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

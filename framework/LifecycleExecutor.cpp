@@ -8,7 +8,7 @@ namespace Vantoro::ManagerFramework {
 void LifecycleExecutor::Listen(bool status) {
     if (m_ShuttingDown) return;
     Listen_(status);
-    MB_Listen(status);
+    if (!faulted()) MB_Listen(status);
     if (!status) ReleaseListening();
 }
 
@@ -60,7 +60,8 @@ void LifecycleExecutor::OnDisabled() {
 
 void LifecycleExecutor::OnDestroyed() {
     if (!Own(Hook::Destroyed)) OnDestroyed_();
-    MB_OnDestroyed();
+    // A component stopped by a fault runs no more game code; the framework still lets go.
+    if (!faulted()) MB_OnDestroyed();
     // A component destroyed while still listening (say, a manager taken down with its scene)
     // leaves nothing behind on the buses it listened on.
     if (!m_ShuttingDown) ReleaseListening();

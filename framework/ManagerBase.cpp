@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/CoreManager.h"
+#include "host/core/Fault.h"
 #include "host/core/World.h"
 
 namespace Vantoro::ManagerFramework {
@@ -187,10 +188,21 @@ void ManagerBase::Publish_(std::string_view managerEvent, host::Args arguments) 
         } depth(*this);
         // Each level's snapshot is fetched when its turn begins: handlers of an earlier level
         // may have replaced it.
+        // A handler that fails stops its own component (host/core/Fault.h); the publish goes on
+        // with the next subscription.
         const auto walk = [arguments](const SubscriptionList* snapshot) {
             if (!snapshot) return;
-            for (const Subscription& s : *snapshot)
-                if (s.live()) s(arguments);
+            const Subscription* s = snapshot->data();
+            const Subscription* const end = s + snapshot->size();
+            while (s != end) {
+                try {
+                    for (; s != end; ++s)
+                        if (s->live()) (*s)(arguments);
+                } catch (const std::exception& error) {
+                    host::ReportFault(s->component(), error.what());
+                    ++s;
+                }
+            }
         };
         walk(tables->levels[0].snapshot.get());
         walk(tables->levels[1].snapshot.get());

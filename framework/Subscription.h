@@ -72,8 +72,17 @@ public:
     }
 
     void operator()(host::Args args) const { stub_(target_, args); }
-    // False once the target component has been destroyed (always true for other targets).
-    bool live() const { return handle_.empty() || host::detail::ResolveComponent(handle_) != nullptr; }
+    // False once the target component has been destroyed or stopped by a fault (always true for
+    // other targets).
+    bool live() const {
+        if (handle_.empty()) return true;
+        const host::Component* c = host::detail::ResolveComponent(handle_);
+        return c && !c->faulted();
+    }
+    // The target component; nullptr for other targets or once it is gone.
+    host::Component* component() const {
+        return handle_.empty() ? nullptr : host::detail::ResolveComponent(handle_);
+    }
     bool operator==(const Subscription& o) const {
         return target_ == o.target_ && key_ == o.key_ && handle_ == o.handle_;
     }

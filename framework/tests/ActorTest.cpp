@@ -206,3 +206,52 @@ TEST(Actor, QuittingUnsubscribesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fails in its tick once told to.
+class BrokenActor : public Actor<Station> {
+public:
+    bool fail = false;
+    int ticks = 0;
+    int* destroyedHooks = nullptr;  // outlives it
+    void OnPing(const host::Args&) {}
+
+protected:
+    void MB_Listen(bool status) override {
+        if (status) On<&BrokenActor::OnPing>(Manager(), "Ping");
+    }
+    void MB_Tick() override {
+        ++ticks;
+        if (fail) (void)host::Ref<host::GameObject>()->name();
+    }
+    void MB_OnDestroyed() override { ++*destroyedHooks; }
+};
+
+TEST(Actor, AFaultStopsTheActorAndItsDestructionStillUnregistersIt) {
+    host::World world;
+    Station& station = *world.CreateObject("S").AddComponent<Station>();
+    int destroyedHooks = 0;
+    BrokenActor& broken = *world.CreateObject("Broken").AddComponent<BrokenActor>();
+    broken.destroyedHooks = &destroyedHooks;
+    PingActor& fine = *world.CreateObject("Fine").AddComponent<PingActor>();
+    world.Frame(1 / 60.f);
+    host::LogCapture console;
+    broken.fail = true;
+    world.Frame(1 / 60.f);
+    world.Frame(1 / 60.f);
+    EXPECT_EQ(broken.ticks, 2);
+    EXPECT_TRUE(broken.faulted());
+    ASSERT_EQ(console.lines().size(), 1u);
+    EXPECT_EQ(console.lines()[0].text, "Broken (BrokenActor) stopped: dereferenced an empty reference");
+    station.Publish("Ping");
+    EXPECT_EQ(fine.argumentCounts.size(), 1u);
+
+    world.Destroy(broken.gameObject());
+    world.Frame(1 / 60.f);
+    EXPECT_EQ(station.Actors()->size(), 1u);
+    EXPECT_EQ(station.Subscriptions("Ping", Priority::Medium).size(), 1u);
+    EXPECT_EQ(destroyedHooks, 0) << "no more game code of a stopped component";
+}
+
+}  // namespace

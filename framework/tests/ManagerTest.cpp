@@ -166,23 +166,30 @@ TEST_F(Bus, ChangesToALaterLevelTakeEffectInTheSamePublish) {
     EXPECT_EQ(calls, (Names{"high", "low2"}));
 }
 
-TEST_F(Bus, AThrowingHandlerStopsThePublishAndReachesThePublisher) {
+TEST_F(Bus, AThrowingHandlerStopsItsComponentAndThePublishGoesOn) {
     Listener& a = Make("a");
     Listener& b = Make("b");
     Listener& c = Make("c");
     Listener& d = Make("d");
-    b.then = [](const host::Args&) { throw std::runtime_error("handler failed"); };
+    b.then = [](const host::Args& args) { (void)host::Arg(args, 0).AsInt(); };  // a bad cast
+    c.then = [](const host::Args&) { throw std::runtime_error("handler failed"); };
     manager.Subscribe("E", a.sub(), Priority::High);
     manager.Subscribe("E", b.sub());
     manager.Subscribe("E", c.sub());
     manager.Subscribe("E", d.sub(), Priority::Low);
-    EXPECT_THROW(manager.Publish("E"), std::runtime_error);
-    EXPECT_EQ(calls, (Names{"a", "b"}));
-    // The bus is still usable afterwards.
-    calls.clear();
-    b.then = nullptr;
-    manager.Publish("E");
+    host::LogCapture console;
+    EXPECT_NO_THROW(manager.Publish("E", "text"));
     EXPECT_EQ(calls, (Names{"a", "b", "c", "d"}));
+    EXPECT_TRUE(b.faulted());
+    EXPECT_TRUE(c.faulted());
+    EXPECT_FALSE(a.faulted());
+    ASSERT_EQ(console.Count(host::LogType::Error), 2u);
+    EXPECT_TRUE(console.Contains("b (Listener) stopped: "));
+    EXPECT_TRUE(console.Contains("c (Listener) stopped: handler failed"));
+    // Stopped components hear nothing more; the others go on.
+    calls.clear();
+    manager.Publish("E", "text");
+    EXPECT_EQ(calls, (Names{"a", "d"}));
 }
 
 TEST_F(Bus, HandlersMayPublishAgain) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "host/core/Fault.h"
 #include "host/core/GameObject.h"
 #include "host/core/World.h"
 
@@ -295,7 +296,7 @@ void Animator::FireEvents(float from, float to) {
         std::vector<Component*> comps = gameObject().components();
         for (Component* comp : comps) {
             if (!isActiveAndEnabled() || bound_ != hold || state_ != state) return;
-            if (comp->isActiveAndEnabled()) comp->OnAnimationEvent(*name);
+            if (comp->isActiveAndEnabled()) RunGuarded(comp, [&] { comp->OnAnimationEvent(*name); });
         }
     }
 }

@@ -35,6 +35,9 @@ public:
     bool isActiveAndEnabled() const;
     // Destroy() was called on this component or its object; it gets no further hooks.
     bool destroying() const { return destroying_; }
+    // An error escaped one of its hooks, handlers, callbacks or routines: it is stopped (disabled
+    // for good; of its hooks only the destruction hook still runs, to let go of what it holds).
+    bool faulted() const { return faulted_; }
 
     const ComponentType& type() const { return *type_; }
     std::string_view typeName() const { return type_->name; }
@@ -74,6 +77,7 @@ private:
     bool live_ = false;    // OnEnabled ran last (enabled in an active object)
     bool destroying_ = false;
     bool queuedBegin_ = false;
+    bool faulted_ = false;
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/core/Component.h"
+#include "host/core/Fault.h"
 #include "host/core/Log.h"
 
 namespace host {
@@ -16,12 +17,13 @@ using Wait = Routine::promise_type::Wait;
 // ---------------------------------------------------------------- the coroutine type
 
 void Routine::promise_type::unhandled_exception() {
+    failed = true;
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Error(std::string("routine stopped by an error: ") + e.what());
+        error = std::string("in a timed routine: ") + e.what();
     } catch (...) {
-        Log::Error("routine stopped by an unknown error");
+        error = "in a timed routine: an unknown error";
     }
 }
 
@@ -85,7 +87,7 @@ RoutineRunner::~RoutineRunner() {
 
 bool RoutineRunner::OwnerAlive(const Entry& e) const {
     Component* c = world_.ResolveComponent(e.owner);
-    return c && !c->destroying();
+    return c && !c->destroying() && !c->faulted();
 }
 
 RoutineId RoutineRunner::Start(Component& owner, Routine routine) {
@@ -113,6 +115,7 @@ void RoutineRunner::Resume(size_t k) {
     h.resume();  // may start or stop routines: entries_ can grow, so index again
     Entry& e = entries_[k];
     e.running = false;
+    if (h.promise().failed) ReportFault(world_.ResolveComponent(e.owner), h.promise().error);
     if (h.done() || e.stopRequested) Finish(k);
 }
 
@@ -182,9 +185,11 @@ void RoutineRunner::RunDue() {
             case Wait::Until: {
                 entries_[k].running = true;  // the predicate is game code
                 std::function<bool()> pred = std::move(p.until);
-                due = !pred || pred();
+                const bool ran =
+                    !pred || RunGuarded(world_.ResolveComponent(entries_[k].owner), [&] { due = pred(); });
+                if (!pred) due = true;
                 entries_[k].running = false;
-                if (entries_[k].stopRequested) {
+                if (!ran || entries_[k].stopRequested) {
                     Finish(k);
                     continue;
                 }

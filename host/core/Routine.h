@@ -18,6 +18,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "host/core/Ref.h"
@@ -38,6 +39,8 @@ public:
         uint64_t pass = 0;  // EndOfFrame: the pass it began waiting in
         std::function<bool()> until;
         RoutineRunner* runner = nullptr;
+        std::string error;  // what ended it, when an error did
+        bool failed = false;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -45,7 +48,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception();  // logged; the routine ends
+        void unhandled_exception();  // the routine ends; its component stops (host/core/Fault.h)
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <unordered_map>
 
+#include "host/core/Fault.h"
 #include "host/core/Log.h"
 
 namespace host {
@@ -212,15 +213,15 @@ void World::Activate(std::vector<Component*>& comps) {
 }
 
 void World::Activate(Component* c) {
-    if (c->destroying_ || !c->owner_->activeInHierarchy()) return;
+    if (c->destroying_ || c->faulted_ || !c->owner_->activeInHierarchy()) return;
     if (!c->inited_) {
         c->inited_ = true;
-        c->OnInit();
-        if (c->destroying_ || !c->owner_->activeInHierarchy()) return;
+        RunGuarded(c, [c] { c->OnInit(); });
+        if (c->destroying_ || c->faulted_ || !c->owner_->activeInHierarchy()) return;
     }
     if (c->enabled_ && !c->live_) {
         c->live_ = true;
-        c->OnEnabled();
+        if (!RunGuarded(c, [c] { c->OnEnabled(); })) return;
         if (!c->begun_ && !c->queuedBegin_) {
             c->queuedBegin_ = true;
             pendingBegin_.push_back(c);
@@ -231,11 +232,28 @@ void World::Activate(Component* c) {
 void World::Deactivate(Component* c) {
     if (!c->live_) return;
     c->live_ = false;
-    c->OnDisabled();
+    RunGuarded(c, [c] { c->OnDisabled(); });
+}
+
+void World::Fault(Component& c, std::string_view what) {
+    if (c.faulted_) return;
+    c.faulted_ = true;
+    c.enabled_ = false;
+    c.live_ = false;
+    Log::Error(c.owner_->Path() + " (" + std::string(c.typeName()) + ") stopped: " + std::string(what));
+}
+
+void ReportFault(Component* owner, std::string_view what) {
+    World* world = World::CurrentOrNull();
+    if (owner && world) {
+        world->Fault(*owner, what);
+    } else {
+        Log::Error("error in game code: " + std::string(what));
+    }
 }
 
 void Component::SetEnabled(bool on) {
-    if (enabled_ == on) return;
+    if (enabled_ == on || faulted_) return;
     enabled_ = on;
     World::Current().ComponentEnabledChanged(*this);
 }
@@ -572,7 +590,7 @@ void World::RunBegins() {
         batch.swap(pendingBegin_);
         std::stable_sort(batch.begin(), batch.end(), ByOrder);
         for (Component* c : batch) {
-            if (c->destroying_) {
+            if (c->destroying_ || c->faulted_) {
                 c->queuedBegin_ = false;
                 continue;
             }
@@ -582,7 +600,7 @@ void World::RunBegins() {
             }
             c->queuedBegin_ = false;
             c->begun_ = true;
-            c->OnBegin();
+            RunGuarded(c, [c] { c->OnBegin(); });
         }
         bool anyNew =
             std::any_of(pendingBegin_.begin(), pendingBegin_.end(), [](Component* c) { return c->live_; });
@@ -605,7 +623,7 @@ void World::Frame(float unscaledDelta) {
         const size_t n = ordered_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = ordered_[i];
-            if (c->live_ && c->begun_ && !c->destroying_) (c->*hook)();
+            if (c->live_ && c->begun_ && !c->destroying_) RunGuarded(c, [c, hook] { (c->*hook)(); });
         }
     };
 
@@ -675,7 +693,7 @@ void World::RunDestruction() {
             for (Component* c : o->components_) all.push_back(c);
         for (Component* c : all) Deactivate(c);
         for (Component* c : all)
-            if (c->inited_) c->OnDestroyed();
+            if (c->inited_) RunGuarded(c, [c] { c->OnDestroyed(); });
         // From here on, references read as gone.
         bool rootsGone = false;
         for (GameObject* o : objs) {
@@ -731,7 +749,7 @@ void World::Quit() {
     quitting_ = true;
     MergePending();
     for (Component* c : std::vector<Component*>(ordered_))
-        if (c->inited_ && !c->destroying_) c->OnQuit();
+        if (c->inited_ && !c->destroying_ && !c->faulted_) RunGuarded(c, [c] { c->OnQuit(); });
     for (auto& s : scenes_)
         for (GameObject* r : std::vector<GameObject*>(s->roots)) Destroy(*r);
     RunDestruction();

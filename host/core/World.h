@@ -68,6 +68,9 @@ public:
     void Destroy(GameObject& obj, float delay = 0);
     void Destroy(Component& c, float delay = 0);
     void DontDestroyOnLoad(GameObject& obj);
+    // Stops a component whose code failed: logged with its object's path and class, disabled
+    // for good, no more hooks but the destruction hook (see host/core/Fault.h).
+    void Fault(Component& c, std::string_view what);
     // Moves a root object to another scene.
     void MoveToScene(GameObject& obj, int sceneId);
 

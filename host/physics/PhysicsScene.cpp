@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/core/Fault.h"
 #include "host/core/GameObject.h"
 #include "host/core/World.h"
 #include "host/physics/AlignedBoxBoxAlgorithm.h"
@@ -922,17 +923,19 @@ struct PhysicsScene::Impl {
         for (size_t i = 0; i < n && i < target.components().size(); ++i) {
             Component* comp = target.components()[i];
             if (!comp->isActiveAndEnabled()) continue;
-            switch (kind) {
-                case ContactEvent::Enter:
-                    comp->OnZoneEnter(other);
-                    break;
-                case ContactEvent::Stay:
-                    comp->OnZoneStay(other);
-                    break;
-                case ContactEvent::Exit:
-                    comp->OnZoneExit(other);
-                    break;
-            }
+            RunGuarded(comp, [&] {
+                switch (kind) {
+                    case ContactEvent::Enter:
+                        comp->OnZoneEnter(other);
+                        break;
+                    case ContactEvent::Stay:
+                        comp->OnZoneStay(other);
+                        break;
+                    case ContactEvent::Exit:
+                        comp->OnZoneExit(other);
+                        break;
+                }
+            });
         }
     }
 

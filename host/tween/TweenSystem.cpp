@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/core/Component.h"
+#include "host/core/Fault.h"
 #include "host/core/GameObject.h"
 #include "host/core/Log.h"
 
@@ -298,7 +299,7 @@ void TweenSystem::FlushReleases() {
 bool TweenSystem::OwnerAlive(const Record& r) const {
     if (r.owner.empty()) return true;
     Component* c = world_.ResolveComponent(r.owner);
-    return c && !c->destroying();
+    return c && !c->destroying() && !c->faulted();
 }
 
 bool TweenSystem::LinksAlive(const Record& r) const {
@@ -314,7 +315,7 @@ void TweenSystem::Fire(uint32_t i, std::function<void()> Extras::*which) {
     std::function<void()>& fn = extras_[static_cast<size_t>(r.extras)].*which;
     if (!fn || !OwnerAlive(r)) return;
     CallbackScope scope(*this);
-    fn();
+    RunGuarded(world_.ResolveComponent(r.owner), fn);
 }
 
 // ---------------------------------------------------------------- starting and applying
@@ -409,14 +410,17 @@ bool TweenSystem::Start(uint32_t i) {
             float w = 0;
             {
                 CallbackScope scope(*this);
-                if (r->kind == Kind::Float && ex.getFloat) v.x = ex.getFloat();
-                if (r->kind == Kind::Int && ex.getInt) v.x = static_cast<float>(ex.getInt());
-                if (r->kind == Kind::Vector && ex.getVec) v = ex.getVec();
-                if ((r->kind == Kind::Color || r->kind == Kind::Alpha) && ex.getColor) {
-                    Color c = ex.getColor();
-                    v = {c.r, c.g, c.b};
-                    w = c.a;
-                }
+                const Kind kind = r->kind;
+                RunGuarded(world_.ResolveComponent(r->owner), [&] {
+                    if (kind == Kind::Float && ex.getFloat) v.x = ex.getFloat();
+                    if (kind == Kind::Int && ex.getInt) v.x = static_cast<float>(ex.getInt());
+                    if (kind == Kind::Vector && ex.getVec) v = ex.getVec();
+                    if ((kind == Kind::Color || kind == Kind::Alpha) && ex.getColor) {
+                        Color c = ex.getColor();
+                        v = {c.r, c.g, c.b};
+                        w = c.a;
+                    }
+                });
             }
             if (!Valid(i, serial)) return false;
             r = &records_[i];
@@ -453,29 +457,35 @@ void TweenSystem::Apply(uint32_t i, float u, GameObject* obj) {
         const Vec3 v = Lerp(r.start, r.end, e);
         const float w = Lerp(r.startW, r.endW, e);
         const Kind kind = r.kind;
+        const Handle owner = r.owner;
         CallbackScope scope(*this);
-        switch (kind) {
-            case Kind::Float:
-                if (ex.setFloat) ex.setFloat(v.x);
-                break;
-            case Kind::Int:
-                if (ex.setInt) ex.setInt(static_cast<int>(std::lround(v.x)));
-                break;
-            case Kind::Vector:
-                if (ex.setVec) ex.setVec(v);
-                break;
-            case Kind::Color:
-                if (ex.setColor) ex.setColor(Color{v.x, v.y, v.z, w});
-                break;
-            case Kind::Alpha:
-                if (ex.setColor && ex.getColor) {
-                    Color c = ex.getColor();
-                    c.a = w;
-                    ex.setColor(c);
-                }
-                break;
-            default:
-                break;
+        // The accessors are game code: an error stops their owner (host/core/Fault.h).
+        try {
+            switch (kind) {
+                case Kind::Float:
+                    if (ex.setFloat) ex.setFloat(v.x);
+                    break;
+                case Kind::Int:
+                    if (ex.setInt) ex.setInt(static_cast<int>(std::lround(v.x)));
+                    break;
+                case Kind::Vector:
+                    if (ex.setVec) ex.setVec(v);
+                    break;
+                case Kind::Color:
+                    if (ex.setColor) ex.setColor(Color{v.x, v.y, v.z, w});
+                    break;
+                case Kind::Alpha:
+                    if (ex.setColor && ex.getColor) {
+                        Color c = ex.getColor();
+                        c.a = w;
+                        ex.setColor(c);
+                    }
+                    break;
+                default:
+                    break;
+            }
+        } catch (const std::exception& error) {
+            ReportFault(world_.ResolveComponent(owner), error.what());
         }
         return;
     }
@@ -702,7 +712,7 @@ void TweenSystem::EvaluateTimeline(uint32_t seqIndex, double pos) {
             if (!OwnerAlive(records_[seqIndex]) || !callbacks_[item.index]) continue;
             {
                 CallbackScope scope(*this);
-                callbacks_[item.index]();
+                RunGuarded(world_.ResolveComponent(records_[seqIndex].owner), callbacks_[item.index]);
             }
             if (!Valid(seqIndex, serial)) return;
             continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/core/Component.h"
+#include "host/core/Fault.h"
 #include "host/core/Ref.h"
 
 namespace host {
@@ -31,8 +32,9 @@ public:
         // Listeners may add or remove listeners: run over a snapshot.
         auto snapshot = listeners_;
         for (auto& l : snapshot) {
-            if (l.bound && !l.owner.alive()) continue;
-            l.fn(args...);
+            Component* owner = l.bound ? l.owner.Get() : nullptr;
+            if (l.bound && (!owner || owner->faulted())) continue;
+            RunGuarded(owner, [&] { l.fn(args...); });
         }
     }
 
