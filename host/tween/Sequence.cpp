@@ -16,7 +16,7 @@ Sequence Sequence::Create() {
 
 Sequence Sequence::Append(Tween t) const {
     if (TweenSystem* s = System()) {
-        if (auto* r = s->Get(*this)) s->AddToSequence(*this, t, r->duration, false);
+        if (s->Get(*this)) s->AddToSequence(*this, t, s->HotOf(*this).duration, false);
     }
     return *this;
 }
@@ -33,7 +33,7 @@ Sequence Sequence::Insert(float atSeconds, Tween t) const {
 
 Sequence Sequence::AppendCallback(std::function<void()> fn) const {
     if (TweenSystem* s = System()) {
-        if (auto* r = s->Get(*this)) s->AddCallback(*this, std::move(fn), r->duration);
+        if (s->Get(*this)) s->AddCallback(*this, std::move(fn), s->HotOf(*this).duration);
     }
     return *this;
 }

@@ -8,10 +8,22 @@ namespace {
 
 using Kind = TweenSystem::Kind;
 using Record = TweenSystem::Record;
+using Hot = TweenSystem::Hot;
 
 Record* Find(Tween t) {
     TweenSystem* s = TweenSystem::CurrentOrNull();
     return s ? s->Get(t) : nullptr;
+}
+
+// The per-frame part of a live tween, or nullptr.
+Hot* FindHot(Tween t) {
+    TweenSystem* s = TweenSystem::CurrentOrNull();
+    return s && s->Get(t) ? &s->HotOf(t) : nullptr;
+}
+
+bool Started(Tween t) {
+    Hot* h = FindHot(t);
+    return h && (h->flags & TweenSystem::kStarted);
 }
 
 // A tween of a scene object; none when the object is already gone.
@@ -213,20 +225,20 @@ Tween Tween::Fade(std::function<Color()> getter, std::function<void(Color)> sett
 // ---------------------------------------------------------------- settings
 
 Tween Tween::SetEase(Ease ease) const {
-    if (Record* r = Find(*this)) r->ease = ease;
+    if (Hot* h = FindHot(*this)) h->ease = ease;
     return *this;
 }
 
 Tween Tween::SetEase(Ease ease, float overshoot) const {
     if (Record* r = Find(*this)) {
-        r->ease = ease;
+        TweenSystem::Current().HotOf(*this).ease = ease;
         r->overshoot = overshoot;
     }
     return *this;
 }
 
 Tween Tween::SetDelay(float seconds) const {
-    if (Record* r = Find(*this); r && !r->started) r->delay = std::max(0.0f, seconds);
+    if (Record* r = Find(*this); r && !Started(*this)) r->delay = std::max(0.0f, seconds);
     return *this;
 }
 
@@ -234,7 +246,11 @@ Tween Tween::SetLoops(int count, LoopType type) const {
     if (Record* r = Find(*this)) {
         r->loops = count < 0 ? kInfiniteLoops : std::max(1, count);
         if (r->parent >= 0 && r->loops < 0) r->loops = 1;
-        r->loopType = type;
+        Hot& h = TweenSystem::Current().HotOf(*this);
+        if (type == LoopType::Yoyo)
+            h.flags |= TweenSystem::kYoyo;
+        else
+            h.flags &= static_cast<uint8_t>(~TweenSystem::kYoyo);
     }
     return *this;
 }
@@ -258,57 +274,72 @@ Tween Tween::SetOwner(const Component* owner) const {
 
 Tween Tween::SetOwner(Ref<Component> owner) const {
     if (Record* r = Find(*this)) {
+        TweenSystem& sys = TweenSystem::Current();
         r->owner = owner.handle();
         // A setter may write into the owner, so value tweens end with it.
-        r->killWithOwner = IsValueKind(r->kind) && !owner.handle().empty();
+        r->killWithOwner = IsValueKind(sys.HotOf(*this).kind) && !owner.handle().empty();
+        sys.Refresh(*this);
     }
     return *this;
 }
 
 Tween Tween::SetOwnerLink(Ref<Component> link) const {
-    if (Record* r = Find(*this)) r->link = link.handle();
+    if (Record* r = Find(*this)) {
+        r->link = link.handle();
+        TweenSystem::Current().Refresh(*this);
+    }
     return *this;
 }
 
 Tween Tween::SetTarget(TweenTarget obj) const {
-    if (Record* r = Find(*this); r && (IsValueKind(r->kind) || r->kind == Kind::Sequence))
-        r->target = obj.ref.handle();
+    if (Hot* h = FindHot(*this); h && (IsValueKind(h->kind) || h->kind == Kind::Sequence))
+        h->target = obj.ref.handle();
     return *this;
 }
 
 Tween Tween::SetRelative(bool relative) const {
-    if (Record* r = Find(*this); r && !r->started) r->relative = relative;
+    if (Record* r = Find(*this); r && !Started(*this)) r->relative = relative;
     return *this;
 }
 
 Tween Tween::From() const {
-    if (Record* r = Find(*this); r && !r->started) r->from = true;
+    if (Record* r = Find(*this); r && !Started(*this)) r->from = true;
     return *this;
 }
 
+namespace {
+
+Tween SetCallback(Tween t, std::function<void()> TweenSystem::Extras::*which, std::function<void()> fn) {
+    if (Find(t)) {
+        TweenSystem& sys = TweenSystem::Current();
+        sys.ExtrasOf(t).*which = std::move(fn);
+        sys.Refresh(t);
+    }
+    return t;
+}
+
+}  // namespace
+
 Tween Tween::OnStart(std::function<void()> fn) const {
-    if (Find(*this)) TweenSystem::Current().ExtrasOf(*this).onStart = std::move(fn);
-    return *this;
+    return SetCallback(*this, &TweenSystem::Extras::onStart, std::move(fn));
 }
 
 Tween Tween::OnUpdate(std::function<void()> fn) const {
-    if (Find(*this)) TweenSystem::Current().ExtrasOf(*this).onUpdate = std::move(fn);
-    return *this;
+    return SetCallback(*this, &TweenSystem::Extras::onUpdate, std::move(fn));
 }
 
 Tween Tween::OnComplete(std::function<void()> fn) const {
-    if (Find(*this)) TweenSystem::Current().ExtrasOf(*this).onComplete = std::move(fn);
-    return *this;
+    return SetCallback(*this, &TweenSystem::Extras::onComplete, std::move(fn));
 }
 
 // ---------------------------------------------------------------- control and queries
 
 void Tween::Pause() const {
-    if (Record* r = Find(*this)) r->paused = true;
+    if (Hot* h = FindHot(*this)) h->flags |= TweenSystem::kPaused;
 }
 
 void Tween::Play() const {
-    if (Record* r = Find(*this)) r->paused = false;
+    if (Hot* h = FindHot(*this)) h->flags &= static_cast<uint8_t>(~TweenSystem::kPaused);
 }
 
 void Tween::Kill() const {
@@ -324,23 +355,23 @@ bool Tween::IsActive() const {
 }
 
 bool Tween::IsPlaying() const {
-    Record* r = Find(*this);
-    return r && !r->paused;
+    Hot* h = FindHot(*this);
+    return h && !(h->flags & TweenSystem::kPaused);
 }
 
 float Tween::Duration() const {
-    Record* r = Find(*this);
-    return r ? r->duration : 0.0f;
+    Hot* h = FindHot(*this);
+    return h ? h->duration : 0.0f;
 }
 
 float Tween::Elapsed() const {
-    Record* r = Find(*this);
-    return r ? static_cast<float>(r->elapsed) : 0.0f;
+    Hot* h = FindHot(*this);
+    return h ? static_cast<float>(h->elapsed) : 0.0f;
 }
 
 int Tween::CompletedLoops() const {
-    Record* r = Find(*this);
-    return r ? r->loopsDone : 0;
+    Hot* h = FindHot(*this);
+    return h ? h->loopsDone : 0;
 }
 
 }  // namespace host

@@ -137,26 +137,48 @@ TweenSystem* TweenSystem::CurrentOrNull() {
 // ---------------------------------------------------------------- making
 
 Tween TweenSystem::Create(Kind kind, Ref<GameObject> target, float duration) {
-    uint32_t i = TakeSlot(records_, freeRecords_);
-    Record& r = records_[i];
-    r = Record{};
-    r.serial = NextSerial();
-    r.kind = kind;
-    r.target = target.handle();
-    r.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
-    active_.push_back({i, r.serial});
+    uint32_t i;
+    if (!freeRecords_.empty()) {
+        i = freeRecords_.back();
+        freeRecords_.pop_back();
+    } else {
+        i = static_cast<uint32_t>(records_.size());
+        records_.emplace_back();
+        hot_.emplace_back();
+        extrasOf_.push_back(-1);
+    }
+    records_[i] = Record{};
+    Hot& h = hot_[i];
+    h = Hot{};
+    h.serial = NextSerial();
+    h.kind = kind;
+    h.target = target.handle();
+    h.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
+    active_.push_back({i, h.serial});
     ++live_;
-    return Tween(i, r.serial);
+    return Tween(i, h.serial);
 }
 
 TweenSystem::Record* TweenSystem::Get(Tween t) {
     return t.serial() != 0 && Valid(t.index(), t.serial()) ? &records_[t.index()] : nullptr;
 }
 
+void TweenSystem::Refresh(Tween t) {
+    const Record* r = Get(t);
+    if (!r) return;
+    Hot& h = hot_[t.index()];
+    h.flags &= static_cast<uint8_t>(~(kWatched | kCallbacks));
+    if (!r->link.empty() || r->killWithOwner) h.flags |= kWatched;
+    if (const int32_t x = extrasOf_[t.index()]; x >= 0) {
+        const Extras& ex = extras_[static_cast<size_t>(x)];
+        if (ex.onStart || ex.onUpdate || ex.onComplete) h.flags |= kCallbacks;
+    }
+}
+
 TweenSystem::Extras& TweenSystem::ExtrasOf(Tween t) {
-    Record& r = records_[t.index()];
-    if (r.extras < 0) r.extras = static_cast<int32_t>(TakeSlot(extras_, freeExtras_));
-    return extras_[static_cast<size_t>(r.extras)];
+    int32_t& x = extrasOf_[t.index()];
+    if (x < 0) x = static_cast<int32_t>(TakeSlot(extras_, freeExtras_));
+    return extras_[static_cast<size_t>(x)];
 }
 
 uint32_t TweenSystem::InternId(std::string_view id) {
@@ -184,12 +206,14 @@ Sequence TweenSystem::CreateSequence() {
 bool TweenSystem::AddToSequence(Sequence seq, Tween child, double at, bool join) {
     Record* s = Get(seq);
     Record* c = Get(child);
-    if (!s || !c || s->kind != Kind::Sequence || seq == child) return false;
-    if (c->kind == Kind::Sequence) {
+    if (!s || !c || hot_[seq.index()].kind != Kind::Sequence || seq == child) return false;
+    Hot& sh = hot_[seq.index()];
+    Hot& ch = hot_[child.index()];
+    if (ch.kind == Kind::Sequence) {
         Log::Warning("tween: a sequence cannot hold another sequence");
         return false;
     }
-    if (s->started || c->started || c->parent >= 0) {
+    if ((sh.flags & kStarted) || (ch.flags & kStarted) || c->parent >= 0) {
         Log::Warning("tween: only tweens that have not started can join a sequence that has not started");
         return false;
     }
@@ -197,19 +221,20 @@ bool TweenSystem::AddToSequence(Sequence seq, Tween child, double at, bool join)
     if (c->loops < 0) c->loops = 1;  // an endless tween would never let the sequence end
     c->parent = static_cast<int32_t>(seq.index());
     c->parentSerial = seq.serial();
+    ch.flags |= kChild;
     double start = join ? line.lastStart : std::max(0.0, at);
-    double span = c->delay + static_cast<double>(c->duration) * std::max(1, c->loops);
+    double span = c->delay + static_cast<double>(ch.duration) * std::max(1, c->loops);
     if (!line.items.empty() && start < line.items.back().at) line.sorted = false;
     line.items.push_back({start, child.index(), child.serial(), false});
     line.lastStart = start;
     line.duration = std::max(line.duration, start + span);
-    s->duration = static_cast<float>(line.duration);
+    sh.duration = static_cast<float>(line.duration);
     return true;
 }
 
 bool TweenSystem::AddCallback(Sequence seq, std::function<void()> fn, double at) {
     Record* s = Get(seq);
-    if (!s || s->kind != Kind::Sequence || s->started) return false;
+    if (!s || hot_[seq.index()].kind != Kind::Sequence || (hot_[seq.index()].flags & kStarted)) return false;
     uint32_t cb;
     if (!freeCallbacks_.empty()) {
         cb = freeCallbacks_.back();
@@ -224,29 +249,29 @@ bool TweenSystem::AddCallback(Sequence seq, std::function<void()> fn, double at)
     if (!line.items.empty() && at < line.items.back().at) line.sorted = false;
     line.items.push_back({at, cb, 0, false});
     line.duration = std::max(line.duration, at);
-    s->duration = static_cast<float>(line.duration);
+    hot_[seq.index()].duration = static_cast<float>(line.duration);
     return true;
 }
 
 void TweenSystem::AddInterval(Sequence seq, double seconds) {
     Record* s = Get(seq);
-    if (!s || s->kind != Kind::Sequence || s->started) return;
+    if (!s || hot_[seq.index()].kind != Kind::Sequence || (hot_[seq.index()].flags & kStarted)) return;
     Timeline& line = timelines_[static_cast<size_t>(s->sequence)];
     line.duration += std::max(0.0, seconds);
-    s->duration = static_cast<float>(line.duration);
+    hot_[seq.index()].duration = static_cast<float>(line.duration);
 }
 
 // ---------------------------------------------------------------- releasing
 
 void TweenSystem::Release(uint32_t i) {
     Record& r = records_[i];
-    if (r.serial == 0) return;
-    r.serial = 0;
+    if (hot_[i].serial == 0) return;
+    hot_[i].serial = 0;
     --live_;
     released_ = true;
-    const int32_t ex = r.extras;
+    const int32_t ex = extrasOf_[i];
     const int32_t tl = r.sequence;
-    r.extras = -1;
+    extrasOf_[i] = -1;
     r.sequence = -1;
     freeRecords_.push_back(i);
     if (ex >= 0) {
@@ -302,8 +327,10 @@ bool TweenSystem::OwnerAlive(const Record& r) const {
     return c && !c->destroying() && !c->faulted();
 }
 
-bool TweenSystem::LinksAlive(const Record& r) const {
-    if (!r.target.empty() && !world_.Resolve(r.target)) return false;
+bool TweenSystem::LinksAlive(uint32_t i) const {
+    const Record& r = records_[i];
+    const Handle target = hot_[i].target;
+    if (!target.empty() && !world_.Resolve(target)) return false;
     if (!r.link.empty() && !world_.ResolveComponent(r.link)) return false;
     if (r.killWithOwner && !OwnerAlive(r)) return false;
     return true;
@@ -311,8 +338,9 @@ bool TweenSystem::LinksAlive(const Record& r) const {
 
 void TweenSystem::Fire(uint32_t i, std::function<void()> Extras::*which) {
     const Record& r = records_[i];
-    if (r.extras < 0) return;
-    std::function<void()>& fn = extras_[static_cast<size_t>(r.extras)].*which;
+    const int32_t x = extrasOf_[i];
+    if (x < 0) return;
+    std::function<void()>& fn = extras_[static_cast<size_t>(x)].*which;
     if (!fn || !OwnerAlive(r)) return;
     CallbackScope scope(*this);
     RunGuarded(world_.ResolveComponent(r.owner), fn);
@@ -322,23 +350,25 @@ void TweenSystem::Fire(uint32_t i, std::function<void()> Extras::*which) {
 
 bool TweenSystem::Start(uint32_t i) {
     Record* r = &records_[i];
-    const uint32_t serial = r->serial;
-    r->started = true;
-    GameObject* obj = r->target.empty() ? nullptr : world_.Resolve(r->target);
+    const uint32_t serial = hot_[i].serial;
+    const Kind kind = hot_[i].kind;
+    hot_[i].flags |= kStarted;
+    const Handle target = hot_[i].target;
+    GameObject* obj = target.empty() ? nullptr : world_.Resolve(target);
     auto finish = [&](auto& a, auto& b) {
         if (r->relative) b = a + b;
         if (r->from) std::swap(a, b);
     };
-    switch (r->kind) {
+    switch (kind) {
         case Kind::Move:
         case Kind::LocalMove:
         case Kind::Scale:
         case Kind::Jump: {
             if (!obj) return false;
             Transform& tf = obj->transform();
-            Vec3 cur = r->kind == Kind::Move || r->kind == Kind::Jump ? tf.position()
-                       : r->kind == Kind::LocalMove                   ? tf.localPosition()
-                                                                      : tf.localScale();
+            Vec3 cur = kind == Kind::Move || kind == Kind::Jump ? tf.position()
+                       : kind == Kind::LocalMove                ? tf.localPosition()
+                                                                : tf.localScale();
             r->start = cur;
             if (r->relative)
                 r->end = Merge(cur, cur + r->end, r->axes);
@@ -351,7 +381,7 @@ bool TweenSystem::Start(uint32_t i) {
         case Kind::LocalRotate: {
             if (!obj) return false;
             Transform& tf = obj->transform();
-            const bool local = r->kind == Kind::LocalRotate;
+            const bool local = kind == Kind::LocalRotate;
             r->q0 = local ? tf.localRotation() : tf.rotation();
             Vec3 e0 = r->q0.eulerAngles();
             switch (r->rotateMode) {
@@ -404,13 +434,12 @@ bool TweenSystem::Start(uint32_t i) {
         case Kind::Vector:
         case Kind::Color:
         case Kind::Alpha: {
-            if (r->extras < 0) return false;
-            Extras& ex = extras_[static_cast<size_t>(r->extras)];
+            if (extrasOf_[i] < 0) return false;
+            Extras& ex = extras_[static_cast<size_t>(extrasOf_[i])];
             Vec3 v{};
             float w = 0;
             {
                 CallbackScope scope(*this);
-                const Kind kind = r->kind;
                 RunGuarded(world_.ResolveComponent(r->owner), [&] {
                     if (kind == Kind::Float && ex.getFloat) v.x = ex.getFloat();
                     if (kind == Kind::Int && ex.getInt) v.x = static_cast<float>(ex.getInt());
@@ -441,60 +470,111 @@ bool TweenSystem::Start(uint32_t i) {
             break;
         }
     }
-    if (r->kind == Kind::ShakePosition || r->kind == Kind::ShakeScale) r->seed = world_.random().NextU32();
+    if (kind == Kind::ShakePosition || kind == Kind::ShakeScale) r->seed = world_.random().NextU32();
+    Pack(i);
     return true;
 }
 
-void TweenSystem::Apply(uint32_t i, float u, GameObject* obj) {
-    Record& r = records_[i];
-    const float e = r.ease == Ease::OutQuad  ? Clamp01(u) * (2 - Clamp01(u))
-                    : r.ease == Ease::Linear ? Clamp01(u)
-                                             : EaseValue(r.ease, u, r.overshoot);
-    if (r.kind == Kind::Sequence) return;
-    if (IsValueKind(r.kind)) {
-        if (r.extras < 0) return;
-        Extras& ex = extras_[static_cast<size_t>(r.extras)];
-        const Vec3 v = Lerp(r.start, r.end, e);
-        const float w = Lerp(r.startW, r.endW, e);
-        const Kind kind = r.kind;
-        const Handle owner = r.owner;
-        CallbackScope scope(*this);
-        // The accessors are game code: an error stops their owner (host/core/Fault.h).
-        try {
-            switch (kind) {
-                case Kind::Float:
-                    if (ex.setFloat) ex.setFloat(v.x);
-                    break;
-                case Kind::Int:
-                    if (ex.setInt) ex.setInt(static_cast<int>(std::lround(v.x)));
-                    break;
-                case Kind::Vector:
-                    if (ex.setVec) ex.setVec(v);
-                    break;
-                case Kind::Color:
-                    if (ex.setColor) ex.setColor(Color{v.x, v.y, v.z, w});
-                    break;
-                case Kind::Alpha:
-                    if (ex.setColor && ex.getColor) {
-                        Color c = ex.getColor();
-                        c.a = w;
-                        ex.setColor(c);
-                    }
-                    break;
-                default:
-                    break;
+// What the updates of a started tween work with, by kind, into its hot line:
+//   moves, scales, values:  a start, b end (colours: a4 and b4 the alpha)
+//   jumps:                  a start, b end, a4 power, b4 jumps
+//   rotations, look-at:     (a, a4) and (b, b4) the rotations; FastBeyond360: a, b Euler angles;
+//                           LocalAxisAdd: (a, a4) the start rotation, b the Euler angles added
+//   punches:                a start, b strength, a4 swings, b4 elasticity
+//   shakes:                 a start, a4 swings (the pattern stays in the record)
+void TweenSystem::Pack(uint32_t i) {
+    const Record& r = records_[i];
+    Hot& h = hot_[i];
+    auto quats = [&h](Quat p, Quat q) {
+        h.a = {p.x, p.y, p.z};
+        h.a4 = p.w;
+        h.b = {q.x, q.y, q.z};
+        h.b4 = q.w;
+    };
+    h.mode = r.axes;
+    if (r.snapping) h.flags |= kSnapping;
+    switch (h.kind) {
+        case Kind::Move:
+        case Kind::LocalMove:
+        case Kind::Scale:
+        case Kind::Float:
+        case Kind::Int:
+        case Kind::Vector:
+        case Kind::Color:
+        case Kind::Alpha:
+            h.a = r.start;
+            h.b = r.end;
+            h.a4 = r.startW;
+            h.b4 = r.endW;
+            break;
+        case Kind::Jump:
+            h.a = r.start;
+            h.b = r.end;
+            h.a4 = r.power;
+            h.b4 = static_cast<float>(r.count);
+            break;
+        case Kind::Rotate:
+        case Kind::LocalRotate:
+            h.mode = static_cast<uint8_t>(r.rotateMode);
+            if (r.rotateMode == RotateMode::FastBeyond360) {
+                h.a = r.start;
+                h.b = r.end;
+            } else {
+                quats(r.q0, r.q1);
+                if (r.rotateMode == RotateMode::LocalAxisAdd) h.b = r.end;
             }
-        } catch (const std::exception& error) {
-            ReportFault(world_.ResolveComponent(owner), error.what());
+            break;
+        case Kind::LookAt:
+            quats(r.q0, r.q1);
+            break;
+        case Kind::PunchScale:
+        case Kind::PunchPosition:
+            h.a = r.start;
+            h.b = r.strength;
+            h.a4 = static_cast<float>(Swings(r.count, h.duration));
+            h.b4 = r.power;
+            break;
+        case Kind::ShakeScale:
+        case Kind::ShakePosition:
+            h.a = r.start;
+            h.a4 = static_cast<float>(Swings(r.count, h.duration));
+            break;
+        case Kind::Sequence:
+            break;
+    }
+}
+
+inline float TweenSystem::Eased(uint32_t i, const Hot& h, float u) const {
+    switch (h.ease) {
+        case Ease::OutQuad: {
+            const float c = Clamp01(u);
+            return c * (2 - c);
         }
+        case Ease::Linear:
+            return Clamp01(u);
+        case Ease::InBack:
+        case Ease::OutBack:
+        case Ease::InOutBack:
+            return EaseValue(h.ease, u, records_[i].overshoot);
+        default:
+            return EaseValue(h.ease, u);
+    }
+}
+
+inline void TweenSystem::Apply(uint32_t i, float u, GameObject* obj) {
+    const Hot& h = hot_[i];
+    if (h.kind == Kind::Sequence) return;
+    const float e = Eased(i, h, u);
+    if (IsValueKind(h.kind)) {
+        ApplyValue(i, e);
         return;
     }
     if (!obj) return;
     Transform& tf = obj->transform();
-    switch (r.kind) {
+    switch (h.kind) {
         case Kind::Move: {
-            Vec3 v = Lerp(r.start, r.end, e);
-            if (r.axes != 7) v = Merge(tf.position(), v, r.axes);
+            Vec3 v = Lerp(h.a, h.b, e);
+            if (h.mode != 7) v = Merge(tf.position(), v, h.mode);
             if (obj->parent())
                 tf.SetPosition(v);
             else
@@ -502,70 +582,81 @@ void TweenSystem::Apply(uint32_t i, float u, GameObject* obj) {
             break;
         }
         case Kind::LocalMove: {
-            Vec3 v = Lerp(r.start, r.end, e);
-            tf.SetLocalPosition(r.axes == 7 ? v : Merge(tf.localPosition(), v, r.axes));
+            Vec3 v = Lerp(h.a, h.b, e);
+            tf.SetLocalPosition(h.mode == 7 ? v : Merge(tf.localPosition(), v, h.mode));
             break;
         }
         case Kind::Scale: {
-            Vec3 v = Lerp(r.start, r.end, e);
-            tf.SetLocalScale(r.axes == 7 ? v : Merge(tf.localScale(), v, r.axes));
+            Vec3 v = Lerp(h.a, h.b, e);
+            tf.SetLocalScale(h.mode == 7 ? v : Merge(tf.localScale(), v, h.mode));
             break;
         }
         case Kind::Rotate:
         case Kind::LocalRotate: {
             Quat q;
-            switch (r.rotateMode) {
+            switch (static_cast<RotateMode>(h.mode)) {
                 case RotateMode::Fast:
-                    q = Quat::SlerpUnclamped(r.q0, r.q1, e);
+                    q = Quat::SlerpUnclamped({h.a.x, h.a.y, h.a.z, h.a4}, {h.b.x, h.b.y, h.b.z, h.b4}, e);
                     break;
                 case RotateMode::FastBeyond360:
-                    q = Quat::Euler(Lerp(r.start, r.end, e));
+                    q = Quat::Euler(Lerp(h.a, h.b, e));
                     break;
                 case RotateMode::LocalAxisAdd:
-                    q = r.q0 * Quat::Euler(r.end * e);
+                    q = Quat{h.a.x, h.a.y, h.a.z, h.a4} * Quat::Euler(h.b * e);
                     break;
             }
-            if (r.kind == Kind::LocalRotate)
+            if (h.kind == Kind::LocalRotate)
                 tf.SetLocalRotation(q);
             else
                 tf.SetRotation(q);
             break;
         }
+        case Kind::PunchScale:
+            tf.SetLocalScale(h.a + PunchOffset(h.b, e, static_cast<int>(h.a4), h.b4));
+            break;
+        default:
+            ApplyRare(i, e, u, tf);
+            break;
+    }
+}
+
+void TweenSystem::ApplyRare(uint32_t i, float e, float u, Transform& tf) {
+    const Hot& h = hot_[i];
+    const bool snap = (h.flags & kSnapping) != 0;
+    switch (h.kind) {
         case Kind::LookAt:
-            tf.SetRotation(Quat::SlerpUnclamped(r.q0, r.q1, e));
+            tf.SetRotation(Quat::SlerpUnclamped({h.a.x, h.a.y, h.a.z, h.a4}, {h.b.x, h.b.y, h.b.z, h.b4}, e));
             break;
         case Kind::Jump: {
-            Vec3 p = Lerp(r.start, r.end, e);
-            if (r.count > 0 && u < 1) {
-                float f = u * static_cast<float>(r.count);
+            Vec3 p = Lerp(h.a, h.b, e);
+            const int count = static_cast<int>(h.b4);
+            if (count > 0 && u < 1) {
+                float f = u * static_cast<float>(count);
                 float ph = f - std::floor(f);
-                p.y += r.power * 4 * ph * (1 - ph);
+                p.y += h.a4 * 4 * ph * (1 - ph);
             }
             tf.SetPosition(p);
             break;
         }
-        case Kind::PunchScale:
         case Kind::PunchPosition: {
-            Vec3 v = r.start + PunchOffset(r.strength, e, Swings(r.count, r.duration), r.power);
-            if (r.kind == Kind::PunchScale)
-                tf.SetLocalScale(v);
-            else
-                tf.SetLocalPosition(r.snapping ? Round(v) : v);
+            Vec3 v = h.a + PunchOffset(h.b, e, static_cast<int>(h.a4), h.b4);
+            tf.SetLocalPosition(snap ? Round(v) : v);
             break;
         }
         case Kind::ShakeScale:
         case Kind::ShakePosition: {
-            const int n = Swings(r.count, r.duration);
+            const Record& r = records_[i];
+            const int n = static_cast<int>(h.a4);
             const float x = Clamp01(e) * static_cast<float>(n);
             const int k = std::min(n - 1, static_cast<int>(x));
             const float frac = x - static_cast<float>(k);
             Vec3 a = ShakePoint(r.seed, k, n, r.strength, r.power, r.fadeOut);
             Vec3 b = ShakePoint(r.seed, k + 1, n, r.strength, r.power, r.fadeOut);
-            Vec3 v = r.start + Lerp(a, b, frac);
-            if (r.kind == Kind::ShakeScale)
+            Vec3 v = h.a + Lerp(a, b, frac);
+            if (h.kind == Kind::ShakeScale)
                 tf.SetLocalScale(v);
             else
-                tf.SetLocalPosition(r.snapping ? Round(v) : v);
+                tf.SetLocalPosition(snap ? Round(v) : v);
             break;
         }
         default:
@@ -573,22 +664,194 @@ void TweenSystem::Apply(uint32_t i, float u, GameObject* obj) {
     }
 }
 
-float TweenSystem::Progress(const Record& r) const {
-    float u = r.duration > 0 ? static_cast<float>(std::clamp(r.elapsed / r.duration, 0.0, 1.0)) : 1.0f;
-    if (r.loopType == LoopType::Yoyo && (r.loopsDone & 1)) u = 1 - u;
+void TweenSystem::ApplyValue(uint32_t i, float e) {
+    const int32_t exi = extrasOf_[i];
+    if (exi < 0) return;
+    const Hot& h = hot_[i];
+    Extras& ex = extras_[static_cast<size_t>(exi)];
+    const Vec3 v = Lerp(h.a, h.b, e);
+    const float w = Lerp(h.a4, h.b4, e);
+    const Kind kind = h.kind;
+    CallbackScope scope(*this);
+    // The accessors are game code: an error stops their owner (host/core/Fault.h).
+    try {
+        switch (kind) {
+            case Kind::Float:
+                if (ex.setFloat) ex.setFloat(v.x);
+                break;
+            case Kind::Int:
+                if (ex.setInt) ex.setInt(static_cast<int>(std::lround(v.x)));
+                break;
+            case Kind::Vector:
+                if (ex.setVec) ex.setVec(v);
+                break;
+            case Kind::Color:
+                if (ex.setColor) ex.setColor(Color{v.x, v.y, v.z, w});
+                break;
+            case Kind::Alpha:
+                if (ex.setColor && ex.getColor) {
+                    Color c = ex.getColor();
+                    c.a = w;
+                    ex.setColor(c);
+                }
+                break;
+            default:
+                break;
+        }
+    } catch (const std::exception& error) {
+        ReportFault(world_.ResolveComponent(records_[i].owner), error.what());
+    }
+}
+
+inline float TweenSystem::Progress(const Hot& h) {
+    float u = h.duration > 0 ? static_cast<float>(std::clamp(h.elapsed / h.duration, 0.0, 1.0)) : 1.0f;
+    if ((h.flags & kYoyo) && (h.loopsDone & 1)) u = 1 - u;
     return u;
 }
 
 // ---------------------------------------------------------------- updating
 
+void TweenSystem::Advance(uint32_t i, double dt) {
+    const uint32_t serial = hot_[i].serial;
+    GameObject* obj = nullptr;
+    if (!hot_[i].target.empty() && !(obj = world_.Resolve(hot_[i].target))) {
+        Release(i);
+        return;
+    }
+    if ((hot_[i].flags & kWatched) && !LinksAlive(i)) {
+        Release(i);
+        return;
+    }
+    Record& r = records_[i];
+    if (r.delay > 0) {
+        r.delay -= static_cast<float>(dt);
+        if (r.delay > kTimeEpsilon) return;
+        dt = std::max(0.0f, -r.delay);
+        r.delay = 0;
+    }
+    if (!(hot_[i].flags & kStarted)) {
+        if (!Start(i)) {
+            if (Valid(i, serial)) Release(i);
+            return;
+        }
+        Fire(i, &Extras::onStart);
+        if (!Valid(i, serial)) return;
+        if (!hot_[i].target.empty() && !(obj = world_.Resolve(hot_[i].target))) {
+            Release(i);
+            return;
+        }
+    }
+    Run(i, dt, obj);
+}
+
+bool TweenSystem::Wrap(Hot& h, uint32_t i) {
+    const double dur = h.duration;
+    if (dur <= 0) {
+        h.elapsed = dur;
+        return true;
+    }
+    const int loops = records_[i].loops;
+    const int runs = loops < 0 ? INT_MAX : std::max(1, loops);
+    double passes = std::floor((h.elapsed + kTimeEpsilon) / dur);
+    double left = static_cast<double>(runs) - 1 - h.loopsDone;  // wraps still allowed
+    if (passes > left) {
+        h.loopsDone = runs - 1;
+        h.elapsed = dur;
+        return true;
+    }
+    h.loopsDone += static_cast<int>(passes);
+    h.elapsed = std::max(0.0, h.elapsed - passes * dur);
+    return false;
+}
+
+// One frame's step of a started tween: time, loops, the value applied, callbacks.
+inline void TweenSystem::Run(uint32_t i, double dt, GameObject* obj) {
+    Hot* h = &hot_[i];
+    const uint32_t serial = h->serial;
+    h->elapsed += dt;
+    bool done = false;
+    if (h->kind == Kind::Sequence) {
+        const double dur = h->duration;
+        const int loops = records_[i].loops;
+        const int runs = loops < 0 ? INT_MAX : std::max(1, loops);
+        for (int guard = 0; guard < 10000; ++guard) {
+            h = &hot_[i];
+            const bool backwards = (h->flags & kYoyo) && (h->loopsDone & 1);
+            if (h->elapsed + kTimeEpsilon < dur) {
+                EvaluateTimeline(i, backwards ? dur - h->elapsed : h->elapsed);
+                break;
+            }
+            EvaluateTimeline(i, backwards ? 0 : dur);
+            if (!Valid(i, serial)) return;
+            h = &hot_[i];
+            if (h->loopsDone + 1 >= runs || dur <= 0) {
+                done = true;
+                h->elapsed = dur;
+                break;
+            }
+            h->elapsed -= dur;
+            ++h->loopsDone;
+            for (SequenceItem& item : timelines_[static_cast<size_t>(records_[i].sequence)].items) {
+                item.fired = false;
+                if (item.serial != 0 && Valid(item.index, item.serial))
+                    records_[item.index].childDone = false;
+            }
+        }
+        if (!Valid(i, serial)) return;
+    } else {
+        if (h->elapsed + kTimeEpsilon >= h->duration) done = Wrap(*h, i);
+        const bool value = IsValueKind(h->kind);
+        Apply(i, Progress(*h), obj);
+        if (value && !Valid(i, serial)) return;  // a setter ended it
+    }
+    Finish(i, done);
+}
+
+// After a step: the update callback, and the end when the tween is done.
+inline void TweenSystem::Finish(uint32_t i, bool done) {
+    if (!(hot_[i].flags & kCallbacks)) {
+        if (done) Release(i);
+        return;
+    }
+    FireAfterStep(i, done);
+}
+
+void TweenSystem::FireAfterStep(uint32_t i, bool done) {
+    const uint32_t serial = hot_[i].serial;
+    Fire(i, &Extras::onUpdate);
+    if (!done || !Valid(i, serial)) return;
+    Fire(i, &Extras::onComplete);
+    if (Valid(i, serial)) Release(i);
+}
+
 void TweenSystem::Update(float dt) {
     const size_t n = active_.size();
+    constexpr size_t kAhead = 4;  // what tweens touch is fetched this many tweens ahead
     for (size_t k = 0; k < n; ++k) {
+        if (k + 2 * kAhead < n) __builtin_prefetch(&hot_[active_[k + 2 * kAhead].index]);
+        if (k + kAhead < n) {
+            // What that tween will touch: its object, or the record that holds its setter.
+            const uint32_t ahead = active_[k + kAhead].index;
+            const Hot& f = hot_[ahead];
+            if (IsValueKind(f.kind)) __builtin_prefetch(&extrasOf_[ahead]);
+            if (GameObject* o = f.target.empty() ? nullptr : world_.Resolve(f.target))
+                __builtin_prefetch(&o->transform());
+        }
         const ActiveEntry e = active_[k];
-        const Record& r = records_[e.index];
+        const Hot& h = hot_[e.index];
         // Gone, paused, or driven by its sequence.
-        if (r.serial != e.serial || r.paused || r.parent >= 0) continue;
-        Advance(e.index, dt);
+        if (h.serial != e.serial || (h.flags & (kPaused | kChild))) continue;
+        if ((h.flags & (kStarted | kWatched)) != kStarted) {
+            Advance(e.index, dt);
+            continue;
+        }
+        // Running, with nothing to check but its target.
+        GameObject* obj = nullptr;
+        if (!h.target.empty() && !(obj = world_.Resolve(h.target))) {
+            Release(e.index);
+            continue;
+        }
+        Run(e.index, dt, obj);
     }
     if (!released_) return;
     released_ = false;
@@ -600,110 +863,10 @@ void TweenSystem::Update(float dt) {
     active_.resize(w);
 }
 
-void TweenSystem::Advance(uint32_t i, double dt) {
-    Record* r = &records_[i];
-    const uint32_t serial = r->serial;
-    GameObject* obj = nullptr;
-    if (!r->target.empty() && !(obj = world_.Resolve(r->target))) {
-        Release(i);
-        return;
-    }
-    if ((!r->link.empty() || r->killWithOwner) && !LinksAlive(*r)) {
-        Release(i);
-        return;
-    }
-    if (r->delay > 0) {
-        r->delay -= static_cast<float>(dt);
-        if (r->delay > kTimeEpsilon) return;
-        dt = std::max(0.0f, -r->delay);
-        r->delay = 0;
-    }
-    if (!r->started) {
-        if (!Start(i)) {
-            if (Valid(i, serial)) Release(i);
-            return;
-        }
-        Fire(i, &Extras::onStart);
-        if (!Valid(i, serial)) return;
-        r = &records_[i];
-        if (!r->target.empty() && !(obj = world_.Resolve(r->target))) {
-            Release(i);
-            return;
-        }
-    }
-    r->elapsed += dt;
-    const double dur = r->duration;
-    const int runs = r->loops < 0 ? INT_MAX : std::max(1, r->loops);
-    bool done = false;
-
-    if (r->kind == Kind::Sequence) {
-        for (int guard = 0; guard < 10000; ++guard) {
-            r = &records_[i];
-            const bool backwards = r->loopType == LoopType::Yoyo && (r->loopsDone & 1);
-            if (r->elapsed + kTimeEpsilon < dur) {
-                EvaluateTimeline(i, backwards ? dur - r->elapsed : r->elapsed);
-                break;
-            }
-            EvaluateTimeline(i, backwards ? 0 : dur);
-            if (!Valid(i, serial)) return;
-            r = &records_[i];
-            if (r->loopsDone + 1 >= runs || dur <= 0) {
-                done = true;
-                r->elapsed = dur;
-                break;
-            }
-            r->elapsed -= dur;
-            ++r->loopsDone;
-            for (SequenceItem& item : timelines_[static_cast<size_t>(r->sequence)].items) {
-                item.fired = false;
-                if (item.serial != 0 && Valid(item.index, item.serial))
-                    records_[item.index].childDone = false;
-            }
-        }
-        if (!Valid(i, serial)) return;
-    } else {
-        if (r->elapsed + kTimeEpsilon >= dur) {
-            if (dur <= 0) {
-                done = true;
-            } else {
-                double passes = std::floor((r->elapsed + kTimeEpsilon) / dur);
-                double left = static_cast<double>(runs) - 1 - r->loopsDone;  // wraps still allowed
-                if (passes > left) {
-                    done = true;
-                    r->loopsDone = runs - 1;
-                } else {
-                    r->loopsDone += static_cast<int>(passes);
-                    r->elapsed = std::max(0.0, r->elapsed - passes * dur);
-                }
-            }
-            if (done) r->elapsed = dur;
-        }
-        if (r->kind == Kind::Move && r->axes == 7 && obj && !obj->parent() &&
-            (r->ease == Ease::OutQuad || r->ease == Ease::Linear)) {
-            // The common case, kept free of calls: a whole-vector move of a root object.
-            float u = Progress(*r);
-            if (r->ease == Ease::OutQuad) u = u * (2 - u);
-            obj->transform().SetLocalPosition(Lerp(r->start, r->end, u));
-        } else {
-            Apply(i, Progress(*r), obj);
-            if (!Valid(i, serial)) return;
-        }
-    }
-    if (records_[i].extras < 0) {
-        if (done) Release(i);
-        return;
-    }
-    Fire(i, &Extras::onUpdate);
-    if (!done || !Valid(i, serial)) return;
-    Fire(i, &Extras::onComplete);
-    if (Valid(i, serial)) Release(i);
-}
-
 void TweenSystem::EvaluateTimeline(uint32_t seqIndex, double pos) {
-    const uint32_t serial = records_[seqIndex].serial;
+    const uint32_t serial = hot_[seqIndex].serial;
     const auto tl = static_cast<size_t>(records_[seqIndex].sequence);
-    const bool forward =
-        !(records_[seqIndex].loopType == LoopType::Yoyo && (records_[seqIndex].loopsDone & 1));
+    const bool forward = !((hot_[seqIndex].flags & kYoyo) && (hot_[seqIndex].loopsDone & 1));
     for (size_t k = 0; k < timelines_[tl].items.size(); ++k) {
         const SequenceItem item = timelines_[tl].items[k];
         if (item.serial == 0) {
@@ -724,42 +887,49 @@ void TweenSystem::EvaluateTimeline(uint32_t seqIndex, double pos) {
 }
 
 void TweenSystem::EvaluateChild(uint32_t c, double local, bool forward) {
-    Record* r = &records_[c];
-    const uint32_t serial = r->serial;
-    if (r->paused) return;
-    if (!LinksAlive(*r)) {
+    const uint32_t serial = hot_[c].serial;
+    if (hot_[c].flags & kPaused) return;
+    GameObject* obj = nullptr;
+    const Handle target = hot_[c].target;
+    if ((!target.empty() && !(obj = world_.Resolve(target))) ||
+        ((hot_[c].flags & kWatched) && !LinksAlive(c))) {
         Release(c);
         return;
     }
-    const double t = local - r->delay;
-    if (t < 0 && !r->started) return;
-    if (forward && r->childDone) return;
-    if (!r->started) {
+    const double t = local - records_[c].delay;
+    if (t < 0 && !(hot_[c].flags & kStarted)) return;
+    if (forward && records_[c].childDone) return;
+    if (!(hot_[c].flags & kStarted)) {
         if (!Start(c)) {
             if (Valid(c, serial)) Release(c);
             return;
         }
         Fire(c, &Extras::onStart);
         if (!Valid(c, serial)) return;
-        r = &records_[c];
+        obj = target.empty() ? nullptr : world_.Resolve(target);
     }
-    const int runs = std::max(1, r->loops);
-    const double dur = r->duration;
+    Hot& h = hot_[c];
+    const int runs = std::max(1, records_[c].loops);
+    const double dur = h.duration;
     const double total = dur * runs;
     const double tc = std::clamp(t, 0.0, total);
     const bool ended = t + kTimeEpsilon >= total;
     if (dur <= 0) {
-        r->loopsDone = runs - 1;
-        r->elapsed = 0;
+        h.loopsDone = runs - 1;
+        h.elapsed = 0;
     } else if (ended) {
-        r->loopsDone = runs - 1;
-        r->elapsed = dur;
+        h.loopsDone = runs - 1;
+        h.elapsed = dur;
     } else {
-        r->loopsDone = std::min(runs - 1, static_cast<int>(tc / dur));
-        r->elapsed = tc - r->loopsDone * dur;
+        h.loopsDone = std::min(runs - 1, static_cast<int>(tc / dur));
+        h.elapsed = tc - h.loopsDone * dur;
     }
-    Apply(c, Progress(*r), r->target.empty() ? nullptr : world_.Resolve(r->target));
+    Apply(c, Progress(h), obj);
     if (!Valid(c, serial) || !forward) return;
+    if (!(hot_[c].flags & kCallbacks)) {
+        if (ended) records_[c].childDone = true;
+        return;
+    }
     Fire(c, &Extras::onUpdate);
     if (!ended || !Valid(c, serial)) return;
     records_[c].childDone = true;
@@ -776,11 +946,11 @@ void TweenSystem::Complete(Tween t) {
     Record* r = Get(t);
     if (!r || r->parent >= 0) return;
     const uint32_t i = t.index(), serial = t.serial();
-    if (!LinksAlive(*r)) {
+    if (!LinksAlive(i)) {
         Release(i);
         return;
     }
-    if (!r->started) {
+    if (!(hot_[i].flags & kStarted)) {
         r->delay = 0;
         if (!Start(i)) {
             if (Valid(i, serial)) Release(i);
@@ -790,13 +960,14 @@ void TweenSystem::Complete(Tween t) {
         if (!Valid(i, serial)) return;
         r = &records_[i];
     }
-    if (r->loops >= 0) r->loopsDone = std::max(1, r->loops) - 1;
-    r->elapsed = r->duration;
-    if (r->kind == Kind::Sequence) {
-        const bool backwards = r->loopType == LoopType::Yoyo && (r->loopsDone & 1);
-        EvaluateTimeline(i, backwards ? 0 : r->duration);
+    Hot& h = hot_[i];
+    if (r->loops >= 0) h.loopsDone = std::max(1, r->loops) - 1;
+    h.elapsed = h.duration;
+    if (h.kind == Kind::Sequence) {
+        const bool backwards = (h.flags & kYoyo) && (h.loopsDone & 1);
+        EvaluateTimeline(i, backwards ? 0 : h.duration);
     } else {
-        Apply(i, Progress(*r), r->target.empty() ? nullptr : world_.Resolve(r->target));
+        Apply(i, Progress(h), h.target.empty() ? nullptr : world_.Resolve(h.target));
     }
     if (!Valid(i, serial)) return;
     Fire(i, &Extras::onComplete);
@@ -807,7 +978,7 @@ template <class Pred>
 int TweenSystem::KillWhere(Pred pred) {
     int n = 0;
     for (uint32_t i = 0; i < records_.size(); ++i) {
-        if (records_[i].serial != 0 && pred(records_[i])) {
+        if (hot_[i].serial != 0 && pred(records_[i], hot_[i])) {
             Release(i);
             ++n;
         }
@@ -818,9 +989,10 @@ int TweenSystem::KillWhere(Pred pred) {
 template <class Pred>
 int TweenSystem::PauseWhere(Pred pred, bool paused) {
     int n = 0;
-    for (Record& r : records_) {
-        if (r.serial != 0 && pred(r)) {
-            r.paused = paused;
+    for (uint32_t i = 0; i < records_.size(); ++i) {
+        Hot& h = hot_[i];
+        if (h.serial != 0 && pred(records_[i])) {
+            h.flags = paused ? (h.flags | kPaused) : (h.flags & ~kPaused);
             ++n;
         }
     }
@@ -830,24 +1002,24 @@ int TweenSystem::PauseWhere(Pred pred, bool paused) {
 int TweenSystem::KillAll() {
     const int n = live_;
     for (uint32_t i = 0; i < records_.size(); ++i)
-        if (records_[i].serial != 0) Release(i);
+        if (hot_[i].serial != 0) Release(i);
     return n;
 }
 
 int TweenSystem::KillById(int id) {
-    return KillWhere([id](const Record& r) { return r.hasIntId && r.intId == id; });
+    return KillWhere([id](const Record& r, const Hot&) { return r.hasIntId && r.intId == id; });
 }
 
 int TweenSystem::KillById(std::string_view id) {
     auto it = stringIds_.find(id);
     if (it == stringIds_.end()) return 0;
     const uint32_t sid = it->second;
-    return KillWhere([sid](const Record& r) { return r.stringId == sid; });
+    return KillWhere([sid](const Record& r, const Hot&) { return r.stringId == sid; });
 }
 
 int TweenSystem::KillTweensOf(Handle target) {
     if (target.empty()) return 0;
-    return KillWhere([target](const Record& r) { return r.target == target; });
+    return KillWhere([target](const Record&, const Hot& h) { return h.target == target; });
 }
 
 int TweenSystem::SetPausedById(int id, bool paused) {
@@ -864,6 +1036,8 @@ int TweenSystem::SetPausedById(std::string_view id, bool paused) {
 void TweenSystem::SetCapacity(int tweens, int sequences) {
     const auto total = static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences));
     records_.reserve(total);
+    hot_.reserve(total);
+    extrasOf_.reserve(total);
     freeRecords_.reserve(total);
     active_.reserve(total);
     timelines_.reserve(static_cast<size_t>(std::max(0, sequences)));
