@@ -25,10 +25,13 @@ void SetZoneVolume(const host::Ref<Zone>& zone, bool on) {
 }
 }  // namespace
 
+void LevelSpecial::OnInit() {
+    host::Tweens::KillAll();
+}
+
 void LevelSpecial::OnBegin() {
     if (PlayerManager* players = PlayerManager::Instance.Get())
         if (players->cashCount < kMinimumCash) players->cashCount = kMinimumCash;
-    host::Tweens::KillAll();
     GameManagerPlus* plus = GameManagerPlus::Instance.Get();
     if (plus) {
         plus->currentLevel = this;

@@ -81,6 +81,10 @@ public:
     // its place when unset.
     host::Ref<host::GameObject> playerStart;
 
+    // Stops every running tween as soon as the level is built: the previous level's tweens and
+    // waits go, while those started for this level before its first frame (the menu's camera
+    // colour on "InitLevel") run on.
+    void OnInit() override;
     void OnBegin() override;
     // Development key C: clears the robot queues and lets the spots refill them.
     void OnTick() override;
