@@ -2,6 +2,8 @@
 // keeps, and the way an actor leaves (stop listening, destroy the component).
 #pragma once
 
+#include <cstdint>
+
 #include "framework/LifecycleExecutor.h"
 
 namespace Vantoro::ManagerFramework {
@@ -23,6 +25,9 @@ protected:
 private:
     friend class ManagerBase;
     bool registered_ = false;
+    // Its places in the manager's registry: every actor, and those of its exact type.
+    uint32_t allSlot_ = 0;
+    uint32_t typeSlot_ = 0;
 };
 
 }  // namespace Vantoro::ManagerFramework

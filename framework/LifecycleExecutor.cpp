@@ -13,7 +13,7 @@ void LifecycleExecutor::Listen(bool status) {
 }
 
 void LifecycleExecutor::ReleaseSubscription(host::Component& source, const Listening& entry) {
-    static_cast<ManagerBase&>(source).Unsubscribe(entry.managerEvent, entry.subscription, entry.priority);
+    static_cast<ManagerBase&>(source).Unsubscribe_(entry.token, entry.subscription, entry.priority);
 }
 
 void LifecycleExecutor::ReleaseListening() {

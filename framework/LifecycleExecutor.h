@@ -11,6 +11,7 @@
 
 #include "framework/Priority.h"
 #include "framework/Subscription.h"
+#include "framework/SubscriptionToken.h"
 #include "host/core/Component.h"
 #include "host/core/GameObject.h"
 #include "host/core/Ref.h"
@@ -70,9 +71,9 @@ protected:
                       "the handler is not a member of a framework component");
         if (!manager) return;
         const Subscription subscription = Subscription::Of<Method>(static_cast<Owner*>(this));
-        manager->Subscribe(managerEvent, subscription, priority);
-        listening_.push_back(Listening{host::Ref<host::Component>(manager), std::string(managerEvent),
-                                       subscription, priority, 0, &ReleaseSubscription});
+        const SubscriptionToken token = manager->Subscribe_(managerEvent, subscription, priority);
+        listening_.push_back(Listening{host::Ref<host::Component>(manager), subscription, token, priority, 0,
+                                       &ReleaseSubscription});
     }
     template <auto Method, class M>
     requires std::is_base_of_v<host::Component, M>
@@ -140,8 +141,8 @@ private:
     // One entry of the listening set: where it was made and how to take it back.
     struct Listening {
         host::Ref<host::Component> source;  // the manager or the UI element
-        std::string managerEvent;
         Subscription subscription;
+        SubscriptionToken token;
         Priority priority;
         int listener;  // a UI listener's id
         void (*release)(host::Component& source, const Listening& entry);

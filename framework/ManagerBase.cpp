@@ -13,13 +13,10 @@ namespace Vantoro::ManagerFramework {
 
 namespace {
 
-// Removes the first element equal to value; true when one was found.
-template <class T>
-bool RemoveFirst(std::vector<T>& list, const T& value) {
-    auto it = std::find(list.begin(), list.end(), value);
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
+// Holes are squeezed out of a list once they are half of it (and more than a few), so each
+// removal costs constant time on average.
+bool WorthSqueezing(size_t holes, size_t size) {
+    return holes >= 8 && holes * 2 >= size;
 }
 
 // Event names are short: they are keyed and hashed a word at a time, inline, without a byte
@@ -76,7 +73,7 @@ struct NameKey {
 
 }  // namespace
 
-ManagerBase::ManagerBase() : actorsSnapshot_(std::make_shared<const ActorList>()) {}
+ManagerBase::ManagerBase() = default;
 
 size_t ManagerBase::TableIndex(Priority priority) {
     switch (priority) {
@@ -89,11 +86,32 @@ size_t ManagerBase::TableIndex(Priority priority) {
     }
 }
 
-void ManagerBase::Replace(PriorityList& entry) {
+void ManagerBase::Refresh(PriorityList& entry) {
+    entry.stale = false;
     // An empty list gets no snapshot: publishing then skips the level without walking it.
-    auto fresh = entry.list.empty() ? nullptr : std::make_unique<const SubscriptionList>(entry.list);
+    std::unique_ptr<const SubscriptionList> fresh;
+    if (entry.slots.size() > entry.holes) {
+        auto list = std::make_unique<SubscriptionList>();
+        list->reserve(entry.slots.size() - entry.holes);
+        for (const SubscriptionSlot& slot : entry.slots)
+            if (!slot.subscription.empty()) list->push_back(slot.subscription);
+        fresh = std::move(list);
+    }
     if (publishDepth_ > 0 && entry.snapshot) retired_.push_back(std::move(entry.snapshot));
     entry.snapshot = std::move(fresh);
+}
+
+void ManagerBase::RemoveAt(PriorityList& entry, size_t slot) {
+    entry.slots[slot].subscription = Subscription();
+    ++entry.holes;
+    entry.stale = true;
+    if (entry.holes == entry.slots.size()) {
+        entry.slots.clear();
+        entry.holes = 0;
+    } else if (WorthSqueezing(entry.holes, entry.slots.size())) {
+        std::erase_if(entry.slots, [](const SubscriptionSlot& s) { return s.subscription.empty(); });
+        entry.holes = 0;
+    }
 }
 
 namespace {
@@ -142,22 +160,32 @@ ManagerBase::EventTables& ManagerBase::AddEvent(std::string_view name) {
     return tables;
 }
 
-void ManagerBase::Subscribe(std::string_view managerEvent, const Subscription& subscription,
-                            Priority priority) {
-    PriorityList& entry = AddEvent(managerEvent).levels[TableIndex(priority)];
-    entry.list.push_back(subscription);
-    Replace(entry);
+SubscriptionToken ManagerBase::Subscribe_(std::string_view managerEvent, const Subscription& subscription,
+                                          Priority priority) {
+    EventTables& tables = AddEvent(managerEvent);
+    const size_t level = TableIndex(priority);
+    PriorityList& entry = tables.levels[level];
+    const SubscriptionToken token{&tables, entry.nextId++, static_cast<uint32_t>(entry.slots.size()),
+                                  static_cast<uint8_t>(level)};
+    entry.slots.push_back(SubscriptionSlot{subscription, token.id});
+    entry.stale = true;
     if (CoreManager::ShowLogs())
         CoreManager::Log(LogLevel::Info, subscription.ToString() + " Subscribed! ManagerEvent: \"" +
                                              std::string(managerEvent) +
                                              "\" Priority: " + PriorityName(priority));
+    return token;
 }
 
 void ManagerBase::Unsubscribe(std::string_view managerEvent, const Subscription& subscription,
                               Priority priority) {
     if (EventTables* tables = FindEvent(managerEvent)) {
         PriorityList& entry = tables->levels[TableIndex(priority)];
-        if (RemoveFirst(entry.list, subscription)) Replace(entry);
+        for (size_t i = 0; i < entry.slots.size(); ++i) {
+            if (entry.slots[i].subscription == subscription && !entry.slots[i].subscription.empty()) {
+                RemoveAt(entry, i);
+                break;
+            }
+        }
     }
     if (CoreManager::ShowLogs())
         CoreManager::Log(LogLevel::Info, subscription.ToString() + " Unsubscribed! ManagerEvent: \"" +
@@ -165,19 +193,44 @@ void ManagerBase::Unsubscribe(std::string_view managerEvent, const Subscription&
                                              "\" Priority: " + PriorityName(priority));
 }
 
+void ManagerBase::Unsubscribe_(const SubscriptionToken& token, const Subscription& subscription,
+                               Priority priority) {
+    if (!token.tables) return;
+    // Events are never removed, so the token's tables are still this manager's.
+    auto& tables = *static_cast<EventTables*>(const_cast<void*>(token.tables));
+    PriorityList& entry = tables.levels[token.level];
+    // Squeezing only moves slots forward, keeping the ids ascending.
+    size_t slot = std::min<size_t>(token.slot, entry.slots.size());
+    if (slot == entry.slots.size() || entry.slots[slot].id != token.id) {
+        auto it =
+            std::lower_bound(entry.slots.begin(), entry.slots.begin() + static_cast<std::ptrdiff_t>(slot),
+                             token.id, [](const SubscriptionSlot& s, uint64_t id) { return s.id < id; });
+        slot = static_cast<size_t>(it - entry.slots.begin());
+    }
+    if (slot < entry.slots.size() && entry.slots[slot].id == token.id &&
+        !entry.slots[slot].subscription.empty())
+        RemoveAt(entry, slot);
+    if (CoreManager::ShowLogs())
+        CoreManager::Log(LogLevel::Info, subscription.ToString() + " Unsubscribed! ManagerEvent: \"" +
+                                             tables.name + "\" Priority: " + PriorityName(priority));
+}
+
 ManagerBase::SubscriptionList ManagerBase::Subscriptions(std::string_view managerEvent,
                                                          Priority priority) const {
+    SubscriptionList out;
     const EventTables* tables = FindEvent(managerEvent);
-    if (!tables) return {};
-    const auto& snapshot = tables->levels[TableIndex(priority)].snapshot;
-    return snapshot ? *snapshot : SubscriptionList{};
+    if (!tables) return out;
+    for (const SubscriptionSlot& slot : tables->levels[TableIndex(priority)].slots)
+        if (!slot.subscription.empty()) out.push_back(slot.subscription);
+    return out;
 }
 
 void ManagerBase::Publish_(std::string_view managerEvent, host::Args arguments) {
     // An event nobody subscribed to (or whose lists were emptied again) costs one look-up: no
     // handler runs, so nothing can subscribe during this publish either.
     EventTables* tables = FindEvent(managerEvent);
-    if (tables && (tables->levels[0].snapshot || tables->levels[1].snapshot || tables->levels[2].snapshot)) {
+    if (tables && (tables->levels[0].snapshot || tables->levels[1].snapshot || tables->levels[2].snapshot ||
+                   tables->levels[0].stale || tables->levels[1].stale || tables->levels[2].stale)) {
         struct Depth {
             ManagerBase& m;
             explicit Depth(ManagerBase& manager) : m(manager) { ++m.publishDepth_; }
@@ -204,9 +257,9 @@ void ManagerBase::Publish_(std::string_view managerEvent, host::Args arguments) 
                 }
             }
         };
-        walk(tables->levels[0].snapshot.get());
-        walk(tables->levels[1].snapshot.get());
-        walk(tables->levels[2].snapshot.get());
+        walk(Fetch(tables->levels[0]));
+        walk(Fetch(tables->levels[1]));
+        walk(Fetch(tables->levels[2]));
     }
     if (CoreManager::ShowLogs()) [[unlikely]]
         LogPublished(managerEvent, arguments);
@@ -226,31 +279,78 @@ bool ManagerBase::OnPull(ActorBase& /*actor*/, std::string_view managerEvent, ho
     return true;
 }
 
+ManagerBase::ActorTable& ManagerBase::TypeTable(const std::type_info& type) {
+    if (lastType_ && *lastType_ == type) return *lastTypeTable_;
+    ActorTable& table = actorTypes_[std::type_index(type)];  // elements stay put on rehash
+    lastType_ = &type;
+    lastTypeTable_ = &table;
+    return table;
+}
+
+void ManagerBase::RemoveActorAt(ActorTable& table, uint32_t slot, uint32_t ActorBase::*place) {
+    table.slots[slot] = ActorSlot{nullptr, {}};
+    ++table.holes;
+    if (table.holes == table.slots.size()) {
+        table.slots.clear();
+        table.holes = 0;
+    } else if (WorthSqueezing(table.holes, table.slots.size())) {
+        size_t kept = 0;
+        for (const ActorSlot& s : table.slots) {
+            if (!s.actor) continue;
+            // Still registered, so still there to be told its new place.
+            if (ActorBase* a = s.ref.Get()) a->*place = static_cast<uint32_t>(kept);
+            table.slots[kept++] = s;
+        }
+        table.slots.resize(kept);
+        table.holes = 0;
+    }
+}
+
+const std::shared_ptr<const ManagerBase::ActorList>& ManagerBase::Actors() const {
+    if (!actorsSnapshot_) {
+        auto list = std::make_shared<ActorList>();
+        list->reserve(sActors_.slots.size() - sActors_.holes);
+        for (const ActorSlot& s : sActors_.slots)
+            if (s.actor) list->push_back(s.ref);
+        actorsSnapshot_ = std::move(list);
+    }
+    return actorsSnapshot_;
+}
+
 void ManagerBase::RegisterActor_(ActorBase& actor) {
-    const std::type_index type = typeid(actor);
-    ActorList& list = actors_[type];
-    list.push_back(host::Ref<ActorBase>(&actor));
-    actorsCache_[type] = std::make_shared<const ActorList>(list);
-    sActors_.push_back(host::Ref<ActorBase>(&actor));
-    actorsSnapshot_ = std::make_shared<const ActorList>(sActors_);
+    const std::type_info& type = typeid(actor);
+    ActorTable& table = TypeTable(type);
+    const host::Ref<ActorBase> ref(&actor);
+    actor.typeSlot_ = static_cast<uint32_t>(table.slots.size());
+    table.slots.push_back(ActorSlot{&actor, ref});
+    actor.allSlot_ = static_cast<uint32_t>(sActors_.slots.size());
+    sActors_.slots.push_back(ActorSlot{&actor, ref});
+    actorsSnapshot_.reset();
     actor.registered_ = true;
-    if (CoreManager::ShowLogs())
-        CoreManager::Log(LogLevel::Info, host::DemangledName(typeid(actor)) + " Registered!");
+    if (CoreManager::ShowLogs()) CoreManager::Log(LogLevel::Info, host::DemangledName(type) + " Registered!");
 }
 
 void ManagerBase::UnregisterActor_(ActorBase& actor) {
-    const std::type_index type = typeid(actor);
-    auto it = actors_.find(type);
-    if (it == actors_.end()) return;
-    const host::Ref<ActorBase> ref(&actor);
-    RemoveFirst(it->second, ref);
-    actorsCache_[type] = std::make_shared<const ActorList>(it->second);
-    RemoveFirst(sActors_, ref);
-    actorsSnapshot_ = std::make_shared<const ActorList>(sActors_);
+    const std::type_info& type = typeid(actor);
+    if ((!lastType_ || *lastType_ != type) && !actorTypes_.contains(std::type_index(type))) return;
+    ActorTable& table = TypeTable(type);
+    // Its places, or (should they be out of date) a search for it.
+    const auto place = [&actor](const ActorTable& t, uint32_t hint) -> size_t {
+        if (hint < t.slots.size() && t.slots[hint].actor == &actor) return hint;
+        for (size_t i = 0; i < t.slots.size(); ++i)
+            if (t.slots[i].actor == &actor) return i;
+        return t.slots.size();
+    };
+    if (size_t at = place(table, actor.typeSlot_); at < table.slots.size())
+        RemoveActorAt(table, static_cast<uint32_t>(at), &ActorBase::typeSlot_);
+    if (size_t at = place(sActors_, actor.allSlot_); at < sActors_.slots.size()) {
+        RemoveActorAt(sActors_, static_cast<uint32_t>(at), &ActorBase::allSlot_);
+        actorsSnapshot_.reset();
+    }
     actor.registered_ = false;
     actor.Destroy_();
     if (CoreManager::ShowLogs())
-        CoreManager::Log(LogLevel::Info, host::DemangledName(typeid(actor)) + " Unregistered!");
+        CoreManager::Log(LogLevel::Info, host::DemangledName(type) + " Unregistered!");
 }
 
 void ManagerBase::Destroy_() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "framework/LifecycleExecutor.h"
 #include "framework/Priority.h"
 #include "framework/Subscription.h"
+#include "framework/SubscriptionToken.h"
 #include "host/core/Field.h"
 #include "host/core/Ref.h"
 #include "host/core/Value.h"
@@ -43,9 +45,11 @@ public:
     bool Registered() const { return registered_; }
 
     // Adds a subscription; the same one twice runs twice. Priorities other than Low and High
-    // count as Medium.
+    // count as Medium. Amortised constant time.
     void Subscribe(std::string_view managerEvent, const Subscription& subscription,
-                   Priority priority = Priority::Medium);
+                   Priority priority = Priority::Medium) {
+        Subscribe_(managerEvent, subscription, priority);
+    }
     // Removes the first equal subscription from the given priority's list.
     void Unsubscribe(std::string_view managerEvent, const Subscription& subscription,
                      Priority priority = Priority::Medium);
@@ -54,15 +58,16 @@ public:
     template <class TActor>
     std::vector<host::Ref<TActor>> GetActors() const {
         std::vector<host::Ref<TActor>> out;
-        auto it = actorsCache_.find(typeid(TActor));
-        if (it == actorsCache_.end()) return out;
-        out.reserve(it->second->size());
-        for (const host::Ref<ActorBase>& a : *it->second) out.push_back(host::Ref<TActor>(a.handle()));
+        auto it = actorTypes_.find(typeid(TActor));
+        if (it == actorTypes_.end()) return out;
+        out.reserve(it->second.slots.size() - it->second.holes);
+        for (const ActorSlot& a : it->second.slots)
+            if (a.actor) out.push_back(host::Ref<TActor>(a.ref.handle()));
         return out;
     }
     // Every registered actor in registration order. The array is never changed: registering
-    // replaces it, so a caller may keep walking it while actors come and go.
-    const std::shared_ptr<const ActorList>& Actors() const { return actorsSnapshot_; }
+    // makes a new one, so a caller that keeps this pointer may walk it while actors come and go.
+    const std::shared_ptr<const ActorList>& Actors() const;
 
     // The subscriptions that the next publish of managerEvent would run at that priority.
     SubscriptionList Subscriptions(std::string_view managerEvent, Priority priority) const;
@@ -76,6 +81,10 @@ public:
     }
     void RegisterActor_(ActorBase& actor);
     void UnregisterActor_(ActorBase& actor);
+    // Subscribe, telling where the subscription went; Unsubscribe_ takes it back from there.
+    SubscriptionToken Subscribe_(std::string_view managerEvent, const Subscription& subscription,
+                                 Priority priority);
+    void Unsubscribe_(const SubscriptionToken& token, const Subscription& subscription, Priority priority);
     // Listen(false), then destroys this component.
     void Destroy_();
 
@@ -108,11 +117,31 @@ private:
     friend class CoreManager;
 
     // One priority's list of an event and its snapshot, the only thing publishing reads.
-    // Snapshots are replaced, never edited; one replaced during a publish is kept until the
-    // outermost publish returns. An empty list has no snapshot, so publishing skips it.
+    // The list is edited in place: a removed subscription leaves a hole (an empty one), and the
+    // holes are squeezed out once they are half the list. A change only marks the snapshot
+    // stale; the next publish makes a fresh one. Snapshots are replaced, never edited; one
+    // replaced during a publish is kept until the outermost publish returns. An empty list has
+    // no snapshot, so publishing skips it.
+    struct SubscriptionSlot {
+        Subscription subscription;  // empty: a hole
+        uint64_t id;                // ascending along the list
+    };
     struct PriorityList {
-        SubscriptionList list;
+        std::vector<SubscriptionSlot> slots;
+        size_t holes = 0;
+        uint64_t nextId = 1;
+        bool stale = false;
         std::unique_ptr<const SubscriptionList> snapshot;
+    };
+    // Registered actors in registration order, with holes (actor null) squeezed out like the
+    // subscription lists'. An actor knows its places in the lists (ActorBase).
+    struct ActorSlot {
+        const ActorBase* actor;  // identity only; null: a hole
+        host::Ref<ActorBase> ref;
+    };
+    struct ActorTable {
+        std::vector<ActorSlot> slots;
+        size_t holes = 0;
     };
     // An event's name and its three tables (High, Medium, Low) side by side, so that one
     // look-up serves a whole publish. Events are never removed, so a publish may hold on to
@@ -136,7 +165,16 @@ private:
     [[gnu::noinline]] void ReleaseRetired();
     [[gnu::noinline]] static void LogPublished(std::string_view managerEvent, host::Args arguments);
     static size_t TableIndex(Priority priority);
-    void Replace(PriorityList& entry);
+    // The snapshot that a publish walks, made fresh when the list changed since the last.
+    const SubscriptionList* Fetch(PriorityList& entry) {
+        if (entry.stale) [[unlikely]]
+            Refresh(entry);
+        return entry.snapshot.get();
+    }
+    [[gnu::noinline]] void Refresh(PriorityList& entry);
+    void RemoveAt(PriorityList& entry, size_t slot);
+    ActorTable& TypeTable(const std::type_info& type);
+    static void RemoveActorAt(ActorTable& table, uint32_t slot, uint32_t ActorBase::*place);
     void ChangedActiveScene(const host::Scene& current, const host::Scene& next);
 
     bool registered_ = false;
@@ -146,10 +184,11 @@ private:
     int publishDepth_ = 0;
     std::vector<std::unique_ptr<const SubscriptionList>> retired_;
 
-    std::unordered_map<std::type_index, ActorList> actors_;
-    std::unordered_map<std::type_index, std::shared_ptr<const ActorList>> actorsCache_;
-    ActorList sActors_;
-    std::shared_ptr<const ActorList> actorsSnapshot_;
+    std::unordered_map<std::type_index, ActorTable> actorTypes_;
+    const std::type_info* lastType_ = nullptr;  // the last type looked up, and its table
+    ActorTable* lastTypeTable_ = nullptr;
+    ActorTable sActors_;
+    mutable std::shared_ptr<const ActorList> actorsSnapshot_;  // null: made on the next read
 
     int sceneListener_ = 0;
 };

@@ -176,4 +176,49 @@ TEST(Listening, AComponentDestroyedWhileListeningLeavesNothingBehind) {
     EXPECT_TRUE(tower.Subscriptions("Flash", Priority::Medium).empty());
 }
 
+// Lamps that note their number on each flash.
+class NumberedLamp : public LifecycleExecutor {
+public:
+    int number = 0;
+    std::vector<int>* seen = nullptr;
+    void OnFlash(const host::Args&) { seen->push_back(number); }
+
+protected:
+    void MB_Listen(bool status) override {
+        if (status) On<&NumberedLamp::OnFlash>(Tower::Instance, "Flash", Priority::Low);
+    }
+};
+
+TEST(Listening, ReleasingFromALongListTakesBackExactlyItsOwn) {
+    host::World world;
+    Tower& tower = *world.CreateObject("T").AddComponent<Tower>();
+    std::vector<int> seen;
+    std::vector<NumberedLamp*> lamps;
+    for (int i = 0; i < 50; ++i) {
+        NumberedLamp& lamp = *world.CreateObject("L").AddComponent<NumberedLamp>();
+        lamp.number = i;
+        lamp.seen = &seen;
+        lamp.Listen(true);
+        lamps.push_back(&lamp);
+    }
+    // Three in four leave, in a scattered order.
+    std::vector<int> left;
+    for (int i = 0; i < 50; ++i)
+        if ((i * 17) % 4 != 1) lamps[static_cast<size_t>((i * 17) % 50)]->Listen(false);
+    for (int i = 0; i < 50; ++i)
+        if (lamps[static_cast<size_t>(i)]->listeningCount() == 1) left.push_back(i);
+    ASSERT_FALSE(left.empty());
+    tower.Publish("Flash");
+    EXPECT_EQ(seen, left);
+    // Every remaining one still releases its own.
+    size_t remaining = left.size();
+    for (int i : left) {
+        lamps[static_cast<size_t>(i)]->Listen(false);
+        EXPECT_EQ(tower.Subscriptions("Flash", Priority::Low).size(), --remaining);
+    }
+    seen.clear();
+    tower.Publish("Flash");
+    EXPECT_TRUE(seen.empty());
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ protected:
 };
 
 using Names = std::vector<std::string>;
+
+// "l0", "l1", ...
+std::string Label(int i) {
+    std::string label = std::to_string(i);
+    label.insert(label.begin(), 'l');
+    return label;
+}
 
 TEST_F(Bus, HighThenMediumThenLowEachInSubscriptionOrder) {
     Listener& low = Make("low");
@@ -190,6 +198,27 @@ TEST_F(Bus, AThrowingHandlerStopsItsComponentAndThePublishGoesOn) {
     calls.clear();
     manager.Publish("E", "text");
     EXPECT_EQ(calls, (Names{"a", "d"}));
+}
+
+TEST_F(Bus, AHandlerRemovingMostOfItsLevelStillRunsThemAllThisTime) {
+    std::vector<Listener*> listeners;
+    for (int i = 0; i < 40; ++i) {
+        listeners.push_back(&Make(Label(i)));
+        manager.Subscribe("E", listeners.back()->sub());
+    }
+    // The first removes all but every fifth, enough for the list to be packed meanwhile.
+    listeners[0]->then = [&](const host::Args&) {
+        listeners[0]->then = nullptr;
+        for (int i = 39; i >= 0; --i)
+            if (i % 5 != 0) manager.Unsubscribe("E", listeners[static_cast<size_t>(i)]->sub());
+        manager.Subscribe("E", listeners[1]->sub());
+    };
+    manager.Publish("E");
+    ASSERT_EQ(calls.size(), 40u);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(calls[static_cast<size_t>(i)], Label(i));
+    calls.clear();
+    manager.Publish("E");
+    EXPECT_EQ(calls, (Names{"l0", "l5", "l10", "l15", "l20", "l25", "l30", "l35", "l1"}));
 }
 
 TEST_F(Bus, HandlersMayPublishAgain) {
@@ -461,6 +490,51 @@ TEST(ActorRegistry, DestroyingAnActorRemovesItEverywhere) {
     EXPECT_EQ((*manager.Actors())[0].Get(), &w2);
     EXPECT_EQ((*manager.Actors())[1].Get(), &v);
     EXPECT_EQ(before->size(), 3u) << "an earlier snapshot is never edited";
+}
+
+// Many comings and goings, in a scattered order: the registry keeps registration order and
+// forgets exactly the destroyed, however its lists are packed along the way.
+TEST(ActorRegistry, ManyComingsAndGoingsKeepTheOrder) {
+    host::World world;
+    Registry& manager = *world.CreateObject("R").AddComponent<Registry>();
+    std::vector<host::Component*> all;
+    for (int i = 0; i < 60; ++i) {
+        host::GameObject& o = world.CreateObject(Label(i));
+        if (i % 3 == 0)
+            all.push_back(o.AddComponent<Visitor>());
+        else
+            all.push_back(o.AddComponent<Worker>());
+    }
+    std::vector<host::Component*> expected;
+    for (int round = 0; round < 3; ++round) {
+        // Each round destroys about half of what is left, from the back and the front alike.
+        expected.clear();
+        for (size_t i = 0; i < all.size(); ++i) {
+            if ((i * 7 + static_cast<size_t>(round)) % 2 == 0)
+                world.Destroy(all[i]->gameObject());
+            else
+                expected.push_back(all[i]);
+        }
+        world.Frame(1 / 60.f);
+        all = expected;
+        const auto actors = manager.Actors();
+        ASSERT_EQ(actors->size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ((*actors)[i].Get(), expected[i]);
+        std::vector<host::Component*> workers;
+        for (host::Component* c : expected)
+            if (dynamic_cast<Worker*>(c)) workers.push_back(c);
+        const auto listed = manager.GetActors<Worker>();
+        ASSERT_EQ(listed.size(), workers.size());
+        for (size_t i = 0; i < workers.size(); ++i) EXPECT_EQ(listed[i].Get(), workers[i]);
+        // New ones go to the end.
+        Worker& late = *world.CreateObject("late").AddComponent<Worker>();
+        all.push_back(&late);
+        EXPECT_EQ(manager.Actors()->back().Get(), &late);
+    }
+    for (host::Component* c : all) world.Destroy(c->gameObject());
+    world.Frame(1 / 60.f);
+    EXPECT_TRUE(manager.Actors()->empty());
+    EXPECT_TRUE(manager.GetActors<Worker>().empty());
 }
 
 }  // namespace
