@@ -377,6 +377,57 @@ TEST_F(LevelBlueprint, TheTutorialsDifferOnlyByTheirOwnFields) {
     }
 }
 
+// The walkable floor joins every stop of the robots' road and of the player's rounds; the gym's
+// level-2 half stays closed until its upgrade.
+TEST_F(LevelBlueprint, PathsJoinEveryStationOnTheFloor) {
+    host::AssetLibrary assets(world, AssetsDir());
+    GameObject& level =
+        world.Instantiate(*assets.Load<Game::Helpers::GameLevel>("levels/Level_01.json")->prefab_Level.Get());
+    auto* graph = level.GetComponent<host::PathGraph>();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(graph->Scan());
+    auto at = [&](const std::string& path) {
+        GameObject* o = host::FindChildByPath(level, path);
+        EXPECT_NE(o, nullptr) << path;
+        Vec3 p = o ? o->transform().position() : Vec3{};
+        return Vec3{p.x, 0, p.z};
+    };
+    auto status = [&](const std::string& from, const std::string& to) {
+        std::vector<Vec3> corners;
+        return graph->FindPath(at(from), at(to), corners);
+    };
+    const std::vector<std::pair<std::string, std::string>> legs = {
+        {"Line/RobotPool/RobotWalkOutPoint", "Stations/GymQueue/1"},
+        {"Line/RobotPool/RobotWalkOutPoint", "Stations/GymQueue/16"},
+        {"Stations/GymQueue/1", "Stations/Gym/GymLevel1/BarbellPos_1"},
+        {"Stations/GymQueue/1", "Stations/Gym/GymLevel1/BoxingStation_1/BoxingPos_1"},
+        {"Stations/GymQueue/1", "Stations/Gym/GymLevel1/Treadmill_1/RunningPos_1"},
+        {"Stations/GymQueue/1", "Stations/Gym/GymLevel1/Treadmill_2/Running2Pos_2"},
+        {"Stations/GymQueue/1", "Stations/Gym/GymLevel1/DumbellPos_1"},
+        {"Stations/Gym/GymLevel1/DumbellPos_1", "Stations/PolygonQueue/1"},
+        {"Stations/Gym/GymLevel1/DumbellPos_1", "Stations/PolygonQueue/16"},
+        {"Stations/PolygonQueue/1", "Stations/Polygon/PolygonLevel1/ShootSpot_1"},
+        {"Stations/PolygonQueue/1", "Stations/Polygon/PolygonLevel1/ShootSpot_5"},
+        {"Stations/Polygon/PolygonLevel1/ShootSpot_5", "Stations/WarQueue/1"},
+        {"Stations/Polygon/PolygonLevel1/ShootSpot_5", "Stations/WarQueue/32"},
+        {"Stations/WarQueue/32", "Battlefield/TargetPositions/TargetPos_1"},
+        {"Stations/WarQueue/1", "Battlefield/TargetPositions/TargetPos_8"},
+        {"FactoryFloor/PlayerStart", "CreatorZones/HeadCreatorZone"},
+        {"FactoryFloor/PlayerStart", "CreatorZones/LegCreatorZone"},
+        {"FactoryFloor/PlayerStart", "Stations/GymButton"},
+        {"FactoryFloor/PlayerStart", "Stations/PolygonButton"},
+        {"FactoryFloor/PlayerStart", "Stations/ActionButton"},
+        {"FactoryFloor/PlayerStart", "Upgrades/GymUpgradeZone"},
+        {"FactoryFloor/PlayerStart", "Upgrades/HelperZone"},
+        {"FactoryFloor/PlayerStart", "Upgrades/AttackFieldUpgradeZone"},
+        {"FactoryFloor/PlayerStart", "Battlefield/Flags"},
+    };
+    for (const auto& [from, to] : legs)
+        EXPECT_EQ(status(from, to), host::PathStatus::Complete) << from << " -> " << to;
+    EXPECT_EQ(status("Stations/GymQueue/1", "Stations/Gym/GymLevel2/BarbellPos_2"),
+              host::PathStatus::Partial);
+}
+
 TEST_F(LevelBlueprint, BrokenLevelsAreReportedWithFileAndField) {
     host::AssetLibrary assets(world, std::filesystem::path(MECHLINE_APP_TEST_DATA) / "blueprint");
     struct Case {
