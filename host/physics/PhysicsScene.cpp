@@ -139,6 +139,8 @@ struct ColliderProxy {
     btTransform local = btTransform::getIdentity();  // pose in the body, while in its shape
     bool trigger = false;
     int layer = 0;
+    // A trigger's broadphase partners (each pair is held by the trigger with the lower id).
+    std::vector<btBroadphaseProxy*> partners;
 };
 
 struct BodyProxy {
@@ -234,14 +236,53 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
 };
 
-// Trigger objects only ever meet in our own overlap pass: Bullet makes no contacts for them.
+// A pair where either side has no contact response (every trigger) makes no contacts at all,
+// so nothing but a responding pair ever reaches the solver: split into islands or not (while
+// every body is awake it is handed every contact manifold). Triggers meet only in our own
+// overlap pass.
 struct Dispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        if (ColliderProxy* cp = ColliderOf(a); cp && cp->trigger) return false;
-        if (ColliderProxy* cp = ColliderOf(b); cp && cp->trigger) return false;
-        return btCollisionDispatcher::needsCollision(a, b);
+        return a->hasContactResponse() && b->hasContactResponse() &&
+               btCollisionDispatcher::needsCollision(a, b);
     }
+};
+
+// The trigger a broadphase pair belongs to (of two triggers the one with the lower id), or none.
+ColliderProxy* TriggerOf(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btBroadphaseProxy*& other) {
+    ColliderProxy* c0 = ColliderOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    ColliderProxy* c1 = ColliderOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (c0 && !c0->trigger) c0 = nullptr;
+    if (c1 && !c1->trigger) c1 = nullptr;
+    if (c0 && c1 && c1->id < c0->id) c0 = nullptr;
+    if (c0) {
+        other = p1;
+        return c0;
+    }
+    other = p0;
+    return c1;
+}
+
+// Keeps each trigger's list of broadphase partners as the broadphase adds and drops pairs, so
+// the overlap pass visits the trigger pairs alone instead of every pair.
+struct TriggerPairs : btOverlappingPairCallback {
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+        btBroadphaseProxy* other = nullptr;
+        if (ColliderProxy* t = TriggerOf(p0, p1, other)) t->partners.push_back(other);
+        return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
+        btBroadphaseProxy* other = nullptr;
+        if (ColliderProxy* t = TriggerOf(p0, p1, other)) {
+            auto& list = t->partners;
+            if (auto it = std::find(list.begin(), list.end(), other); it != list.end()) {
+                *it = list.back();
+                list.pop_back();
+            }
+        }
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
 };
 
 // Bodies moved by the step get their boxes brought up to date right after it (for ray casts and
@@ -321,6 +362,7 @@ struct PhysicsScene::Impl {
         return info;
     }()};
     Dispatcher dispatcher{&config};
+    TriggerPairs triggerPairs;
     SphereBoxAlgorithm::CreateFunc sphereBox{false}, boxSphere{true};
     AlignedBoxBoxAlgorithm::CreateFunc boxBox;
 
@@ -336,6 +378,7 @@ struct PhysicsScene::Impl {
     DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    std::vector<ColliderProxy*> triggers;  // the triggers in the world, each with its own object
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<std::unique_ptr<JointProxy>> joints;
     std::unordered_map<const GameObject*, BodyProxy*> bodyOfObject;
@@ -369,6 +412,7 @@ struct PhysicsScene::Impl {
         dynamics.getDispatchInfo().m_useContinuous = false;
         pairFilter.scene = this;
         dynamics.getPairCache()->setOverlapFilterCallback(&pairFilter);
+        dynamics.getPairCache()->setInternalGhostPairCallback(&triggerPairs);
         // A game's bodies walk, fall and get pushed; they need no precise stacking: fewer solver
         // iterations for contacts (joints keep theirs), and no split impulse pass.
         btContactSolverInfo& solverInfo = dynamics.getSolverInfo();
@@ -438,8 +482,10 @@ struct PhysicsScene::Impl {
     }
 
     void RemoveObject(ColliderProxy& cp) {
-        if (cp.object) dynamics.removeCollisionObject(cp.object.get());
+        if (!cp.object) return;
+        dynamics.removeCollisionObject(cp.object.get());
         cp.object.reset();
+        if (cp.trigger) std::erase(triggers, &cp);
     }
 
     void AddObject(ColliderProxy& cp) {
@@ -458,6 +504,7 @@ struct PhysicsScene::Impl {
         // As Bullet does for static bodies: asleep, so resting bodies skip the pair.
         obj.setActivationState(ISLAND_SLEEPING);
         dynamics.addCollisionObject(&obj, LayerBit(cp.layer), static_cast<int>(layerMasks[cp.layer & 31]));
+        if (cp.trigger) triggers.push_back(&cp);
     }
 
     // Moves a collider's own object after its scene object, when that moved.
@@ -618,7 +665,10 @@ struct PhysicsScene::Impl {
             Collider& c = *cp.collider;
             Vec3 scale = Abs(c.transform().lossyScale());
             ShapeKey key{c.shapeDesc(), scale};
-            BodyProxy* attached = FindAttached(c);
+            // A body on the collider's own object is the nearest there can be (it detaches its
+            // colliders when it goes); else look up the object and its parents.
+            BodyProxy* attached =
+                cp.body && &cp.body->rb->gameObject() == &c.gameObject() ? cp.body : FindAttached(c);
             int layer = c.gameObject().layer();
             bool shapeChanged = !cp.built || !(key == cp.key);
             bool roleChanged =
@@ -840,25 +890,19 @@ struct PhysicsScene::Impl {
     // the broadphase keeps, those with a trigger, tested volume against volume.
     void FindOverlaps() {
         overlapScratch.clear();
-        btOverlappingPairCache* cache = dynamics.getPairCache();
-        int n = cache->getNumOverlappingPairs();
-        btBroadphasePair* pairs = n ? cache->getOverlappingPairArrayPtr() : nullptr;
-        for (int i = 0; i < n; ++i) {
-            auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-            auto* o1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-            ColliderProxy* c0 = ColliderOf(o0);
-            ColliderProxy* c1 = ColliderOf(o1);
-            if (!(c0 && c0->trigger) && !(c1 && c1->trigger)) continue;
-            if (c0 && c1) {
-                Consider(c0, c1);
-                continue;
+        for (ColliderProxy* t : triggers) {
+            for (btBroadphaseProxy* partner : t->partners) {
+                auto* obj = static_cast<const btCollisionObject*>(partner->m_clientObject);
+                if (ColliderProxy* c = ColliderOf(obj)) {
+                    Consider(t, c);
+                    continue;
+                }
+                // A trigger and a body: each solid part of the body.
+                BodyProxy* bp = BodyOf(obj);
+                if (!bp) continue;
+                for (ColliderProxy* part : bp->children)
+                    if (part->inCompound) Consider(t, part);
             }
-            // A trigger and a body: each solid part of the body.
-            ColliderProxy* t = c0 ? c0 : c1;
-            BodyProxy* bp = BodyOf(c0 ? o1 : o0);
-            if (!bp) continue;
-            for (ColliderProxy* part : bp->children)
-                if (part->inCompound) Consider(t, part);
         }
         std::sort(overlapScratch.begin(), overlapScratch.end(),
                   [](const auto& x, const auto& y) { return x.first < y.first; });

@@ -227,5 +227,63 @@ TEST(CharacterJoint, SwingLimitStopsTheBodyAtTheCone) {
     EXPECT_LT(below, 40.0f);
 }
 
+// Pairs that must not respond never push a body, whether the solver works island by island (a
+// body asleep somewhere) or is handed every contact at once (every body awake): a scene with
+// triggers in the way ends exactly as the same scene without them, and the triggers did meet
+// the bodies.
+struct NoResponseCase {
+    const char* name;
+    bool sleeperElsewhere;
+};
+
+class NoResponsePairs : public ::testing::TestWithParam<NoResponseCase> {};
+
+TEST_P(NoResponsePairs, NeverPushABody) {
+    auto run = [](bool withTriggers, bool sleeper, int& contacts) {
+        World world;
+        Box(world, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+        if (sleeper) Body(Box(world, "Crate", {15, 0.5f, 15}, {1, 1, 1}));
+        GameObject& walker = Box(world, "Walker", {-4, 0.5f, 0}, {1, 1, 1});
+        Rigidbody& walkerBody = Body(walker);
+        walkerBody.freezeRotation = true;
+        GameObject& ball = Ball(world, "Ball", {0, 0.5f, 3}, 0.5f);  // rolls slowly through its halo
+        Body(ball);
+        std::vector<GameObject*> triggers;
+        if (withTriggers) {
+            // A zone across the walker's way, one around the resting ball, and a moving body
+            // that is all trigger sweeping through both.
+            triggers.push_back(&Box(world, "Zone", {0, 0.5f, 0}, {2, 2, 2}, true));
+            triggers.push_back(&Ball(world, "Halo", {0, 0.5f, 3}, 1.0f, true));
+            GameObject& sweeper = Box(world, "Sweeper", {0, 0.5f, -4}, {1.5f, 1.5f, 1.5f}, true);
+            Body(sweeper, false, false).SetVelocity({0, 0, 2});
+            triggers.push_back(&sweeper);
+        }
+        auto* log = walker.AddComponent<ContactLog>();
+        auto* ballLog = ball.AddComponent<ContactLog>();
+        Rigidbody& ballBody = *ball.GetComponent<Rigidbody>();
+        for (int i = 0; i < 150; ++i) {
+            walkerBody.SetVelocity({2, walkerBody.velocity().y, 0});
+            ballBody.SetVelocity({0, ballBody.velocity().y, -0.5f});
+            world.Frame(kStep);
+        }
+        contacts = log->CountPrefix("Enter:") + ballLog->CountPrefix("Enter:");
+        return std::pair{walker.transform().position(), ball.transform().position()};
+    };
+    const bool sleeper = GetParam().sleeperElsewhere;
+    int plainContacts = 0, triggerContacts = 0;
+    auto plain = run(false, sleeper, plainContacts);
+    auto withTriggers = run(true, sleeper, triggerContacts);
+    EXPECT_EQ(plain.first, withTriggers.first);
+    EXPECT_EQ(plain.second, withTriggers.second);
+    EXPECT_EQ(plainContacts, 0);
+    EXPECT_GE(triggerContacts,
+              4);  // the walker met the zone and the sweeper, the ball the halo and the sweeper
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoResponsePairs,
+                         ::testing::Values(NoResponseCase{"EveryBodyAwake", false},
+                                           NoResponseCase{"OneBodyAsleep", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace host
