@@ -154,6 +154,9 @@ ManagerBase::EventTables& ManagerBase::AddEvent(std::string_view name) {
     owned->name = std::string(name);
     EventTables& tables = *owned;
     eventStore_.push_back(std::move(owned));
+    const uint32_t id = EventName::Intern(name);
+    if (id >= eventsById_.size()) eventsById_.resize(id + 1, nullptr);
+    eventsById_[id] = &tables;
     const NameKey k = KeyOf(name);
     Probe(events_.data(), events_.size() - 1, eventShift_, k, name) =
         EventSlot{k.head, k.tail, k.size, &tables};
@@ -226,9 +229,12 @@ ManagerBase::SubscriptionList ManagerBase::Subscriptions(std::string_view manage
 }
 
 void ManagerBase::Publish_(std::string_view managerEvent, host::Args arguments) {
+    PublishTo(FindEvent(managerEvent), managerEvent, arguments);
+}
+
+void ManagerBase::PublishTo(EventTables* tables, std::string_view managerEvent, host::Args arguments) {
     // An event nobody subscribed to (or whose lists were emptied again) costs one look-up: no
     // handler runs, so nothing can subscribe during this publish either.
-    EventTables* tables = FindEvent(managerEvent);
     if (tables && (tables->levels[0].snapshot || tables->levels[1].snapshot || tables->levels[2].snapshot ||
                    tables->levels[0].stale || tables->levels[1].stale || tables->levels[2].stale)) {
         struct Depth {
@@ -243,14 +249,16 @@ void ManagerBase::Publish_(std::string_view managerEvent, host::Args arguments) 
         // may have replaced it.
         // A handler that fails stops its own component (host/core/Fault.h); the publish goes on
         // with the next subscription.
-        const auto walk = [arguments](const SubscriptionList* snapshot) {
+        // Liveness is checked inline against the current world's handle table.
+        const host::World* world = host::World::CurrentOrNull();
+        const auto walk = [arguments, world](const SubscriptionList* snapshot) {
             if (!snapshot) return;
             const Subscription* s = snapshot->data();
             const Subscription* const end = s + snapshot->size();
             while (s != end) {
                 try {
                     for (; s != end; ++s)
-                        if (s->live()) (*s)(arguments);
+                        if (s->live(world)) (*s)(arguments);
                 } catch (const std::exception& error) {
                     host::ReportFault(s->component(), error.what());
                     ++s;

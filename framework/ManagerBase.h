@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/ActorBase.h"
+#include "framework/EventName.h"
 #include "framework/LifecycleExecutor.h"
 #include "framework/Priority.h"
 #include "framework/Subscription.h"
@@ -50,9 +51,17 @@ public:
                    Priority priority = Priority::Medium) {
         Subscribe_(managerEvent, subscription, priority);
     }
+    void Subscribe(const EventName& managerEvent, const Subscription& subscription,
+                   Priority priority = Priority::Medium) {
+        Subscribe_(managerEvent.name(), subscription, priority);
+    }
     // Removes the first equal subscription from the given priority's list.
     void Unsubscribe(std::string_view managerEvent, const Subscription& subscription,
                      Priority priority = Priority::Medium);
+    void Unsubscribe(const EventName& managerEvent, const Subscription& subscription,
+                     Priority priority = Priority::Medium) {
+        Unsubscribe(managerEvent.name(), subscription, priority);
+    }
 
     // Every registered actor whose exact type is TActor (a new array; empty when none).
     template <class TActor>
@@ -103,7 +112,19 @@ protected:
     void Publish(std::string_view managerEvent, std::initializer_list<host::Value> arguments) {
         Publish_(managerEvent, host::Args(arguments.begin(), arguments.size()));
     }
+    // The same by an interned name: the event is found by its number.
+    template <class... Ts>
+    requires(std::is_constructible_v<host::Value, Ts&&>&&...) void Publish(const EventName& managerEvent,
+                                                                           Ts&&... arguments) {
+        const std::array<host::Value, sizeof...(Ts)> values{host::Value(std::forward<Ts>(arguments))...};
+        Publish_(managerEvent, host::Args(values.data(), values.size()));
+    }
+    void Publish(const EventName& managerEvent, host::Args arguments) { Publish_(managerEvent, arguments); }
     void Publish_(std::string_view managerEvent, host::Args arguments);
+    void Publish_(const EventName& managerEvent, host::Args arguments) {
+        const uint32_t id = managerEvent.id();
+        PublishTo(id < eventsById_.size() ? eventsById_[id] : nullptr, managerEvent.name(), arguments);
+    }
 
     void DestroyActor(ActorBase& actor) { actor.Destroy_(); }
     using LifecycleExecutor::Destroy;
@@ -161,6 +182,7 @@ private:
         EventTables* tables = nullptr;  // null: a free slot
     };
     EventTables* FindEvent(std::string_view name) const;
+    void PublishTo(EventTables* tables, std::string_view managerEvent, host::Args arguments);
     EventTables& AddEvent(std::string_view name);
     [[gnu::noinline]] void ReleaseRetired();
     [[gnu::noinline]] static void LogPublished(std::string_view managerEvent, host::Args arguments);
@@ -181,6 +203,7 @@ private:
     std::vector<EventSlot> events_;
     unsigned eventShift_ = 64;  // 64 - log2(events_.size())
     std::vector<std::unique_ptr<EventTables>> eventStore_;
+    std::vector<EventTables*> eventsById_;  // by EventName number; null: no such event here yet
     int publishDepth_ = 0;
     std::vector<std::unique_ptr<const SubscriptionList>> retired_;
 

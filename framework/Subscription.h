@@ -14,6 +14,7 @@
 #include "host/core/GameObject.h"
 #include "host/core/Ref.h"
 #include "host/core/Value.h"
+#include "host/core/World.h"
 
 namespace Vantoro::ManagerFramework {
 
@@ -77,6 +78,12 @@ public:
     bool live() const {
         if (handle_.empty()) return true;
         const host::Component* c = host::detail::ResolveComponent(handle_);
+        return c && !c->faulted();
+    }
+    // The same, with the current world already at hand (null: there is none).
+    bool live(const host::World* world) const {
+        if (handle_.empty()) return true;
+        const host::Component* c = world ? world->ResolveComponent(handle_) : nullptr;
         return c && !c->faulted();
     }
     // The target component; nullptr for other targets or once it is gone.

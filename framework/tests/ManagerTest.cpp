@@ -262,6 +262,41 @@ TEST_F(Bus, EventNamesMatchExactlyWhateverTheirLength) {
     }
 }
 
+// An interned name and the plain string reach the same event, whichever was used to
+// subscribe; an interned name of an event this manager has never seen (or one made after the
+// event) reaches nobody, or the event's subscribers, exactly as the string would.
+TEST_F(Bus, InternedNamesReachTheSameEventsAsTheirStrings) {
+    static const EventName kEarly("Interned_Early");
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    manager.Subscribe(kEarly, a.sub(), Priority::Low);
+    manager.Subscribe("Interned_Early", b.sub(), Priority::High);
+    manager.Publish(kEarly, 7);
+    EXPECT_EQ(calls, (Names{"b", "a"}));
+    EXPECT_EQ(a.lastTexts, (std::vector<std::string>{"7"}));
+    calls.clear();
+    manager.Publish("Interned_Early");
+    EXPECT_EQ(calls, (Names{"b", "a"}));
+
+    manager.Subscribe("Interned_Late", a.sub());
+    const EventName late("Interned_Late");
+    const EventName unknown("Interned_Nobody");
+    EXPECT_EQ(late.id(), EventName("Interned_Late").id());
+    EXPECT_NE(late.id(), unknown.id());
+    EXPECT_EQ(late.name(), "Interned_Late");
+    calls.clear();
+    manager.Publish(late);
+    manager.Publish(unknown);
+    EXPECT_EQ(calls, (Names{"a"}));
+
+    manager.Unsubscribe(kEarly, b.sub(), Priority::High);
+    world.Destroy(a.gameObject());
+    world.Frame(1 / 60.f);
+    calls.clear();
+    manager.Publish(kEarly);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(Bus, AHandlerAddingManyEventsDoesNotDisturbThePublishUnderWay) {
     Listener& high = Make("high");
     Listener& low = Make("low");
