@@ -1,6 +1,8 @@
 #include "game/GameComponents.h"
 
 #include "game/battle/AttackFieldHolder.h"
+#include "game/battle/EnemyActor.h"
+#include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
 #include "game/battle/HumanSpawnManager.h"
 #include "game/player/CameraFollowScript.h"
@@ -20,11 +22,32 @@
 #include "game/production/LegCreatorAreaActor.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/production/ProductionLineManager.h"
+#include "game/robots/BarbellActor.h"
 #include "game/robots/ButtonSpecial.h"
+#include "game/robots/EyesActor.h"
 #include "game/robots/GymHolder.h"
+#include "game/robots/GymManager.h"
+#include "game/robots/GymPosActor.h"
+#include "game/robots/GymQueActor.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/PolygonHolder.h"
+#include "game/robots/PushPolygonButtonActor.h"
+#include "game/robots/PushSequanceActor.h"
+#include "game/robots/PushWarButtonActor.h"
 #include "game/robots/QueueManager.h"
+#include "game/robots/RobotActor.h"
+#include "game/robots/RobotManager.h"
+#include "game/robots/RobotSpawnActor.h"
+#include "game/robots/TrainingManager.h"
+#include "game/robots/TrainingPosActor.h"
+#include "game/robots/TrainingQueActor.h"
+#include "game/robots/WarActor.h"
+#include "game/robots/WarDoorActor.h"
+#include "game/robots/WarDoorBackActor.h"
+#include "game/robots/WarManager.h"
+#include "game/robots/WarQueActor.h"
+#include "game/robots/faractor.h"
+#include "game/robots/targetactor.h"
 #include "game/upgrades/HelperSpecial.h"
 #include "game/upgrades/InnerSectionSpecial.h"
 #include "host/core/ComponentType.h"
@@ -58,10 +81,33 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ButtonSpecial>();
     ComponentRegistry::Register<GymHolder>();
     ComponentRegistry::Register<PolygonHolder>();
+    ComponentRegistry::Register<Game::Managers::RobotManager>();
+    ComponentRegistry::Register<Game::Managers::GymManager>();
+    ComponentRegistry::Register<Game::Managers::TrainingManager>();
+    ComponentRegistry::Register<Game::Managers::WarManager>();
+    ComponentRegistry::Register<RobotActor>();
+    ComponentRegistry::Register<RobotSpawnActor>();
+    ComponentRegistry::Register<GymQueActor>();
+    ComponentRegistry::Register<TrainingQueActor>();
+    ComponentRegistry::Register<WarQueActor>();
+    ComponentRegistry::Register<PushPolygonButtonActor>();
+    ComponentRegistry::Register<PushWarButtonActor>();
+    ComponentRegistry::Register<PushSequanceActor>();
+    ComponentRegistry::Register<GymPosActor>();
+    ComponentRegistry::Register<BarbellActor>();
+    ComponentRegistry::Register<TrainingPosActor>();
+    ComponentRegistry::Register<WarActor>();
+    ComponentRegistry::Register<WarDoorActor>();
+    ComponentRegistry::Register<WarDoorBackActor>();
+    ComponentRegistry::Register<EyesActor>();
+    ComponentRegistry::Register<faractor>();
+    ComponentRegistry::Register<targetactor>();
     // Battle.
     ComponentRegistry::Register<Game::Managers::HumanManager>();
     ComponentRegistry::Register<Game::Managers::HumanSpawnManager>();
     ComponentRegistry::Register<AttackFieldHolder>();
+    ComponentRegistry::Register<Game::Managers::EnemyManager>();
+    ComponentRegistry::Register<EnemyActor>();
     // Upgrades.
     ComponentRegistry::Register<HelperSpecial>();
     ComponentRegistry::Register<InnerSectionSpecial>();

@@ -2,8 +2,6 @@
 // towards the station when they are ready and the limits allow, lit white when it would fire.
 // Its cap rests at (0, 0.135, 0) and is pressed to (0, -0.032, 0); only the renderer pair of its
 // own buttonType is used.
-//
-// Holds the fields; the behaviour comes with the station button code.
 #pragma once
 
 #include "framework/Actor.h"
@@ -29,4 +27,24 @@ public:
                 MECH_FIELD(buttonType), MECH_FIELD(buttonNova), MECH_FIELD(mainButtonGym),
                 MECH_FIELD(holderButtonGym), MECH_FIELD(mainButtonPolygon), MECH_FIELD(holderButtonPolygon),
                 MECH_FIELD(mainButtonAction), MECH_FIELD(holderButtonAction), MECH_FIELD(isBusy))
+
+    static constexpr host::Vec3 kCapUp{0, 0.135f, 0};
+    static constexpr host::Vec3 kCapDown{0, -0.032f, 0};
+
+    // Every physics step while the player or the helper stands in the button's volume: fires
+    // when the next robot is ready and the station limits allow.
+    void Activate();
+    // Presses the cap, then publishes the button's go-to event and lets the cap rise.
+    void Triggered();
+    // Whether the button would fire now, and whether it is lit white (a similar, not identical
+    // test of the same lists).
+    bool CanFire() const;
+    bool Lit() const;
+
+protected:
+    void MB_Tick() override;
+
+private:
+    host::MeshRenderer* MainCap() const;
+    host::MeshRenderer* Holder() const;
 };

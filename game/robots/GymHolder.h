@@ -1,8 +1,6 @@
 // The gym of a level: starts at Level1 and is upgraded once to Level2, which opens the level-2
 // area, reveals its equipment one item at a time, renumbers the gym queue spots and raises the
 // gym limits. The level reaches it through its gymHolder.
-//
-// Holds the fields; the behaviour comes with the gym code.
 #pragma once
 
 #include <vector>
@@ -10,6 +8,7 @@
 #include "framework/Actor.h"
 #include "game/robots/GymLevel.h"
 #include "host/core/GameObject.h"
+#include "host/core/Routine.h"
 #include "shell/LevelManager.h"
 
 class GymHolder : public Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager> {
@@ -32,4 +31,20 @@ public:
                 MECH_FIELD(gymLevel), MECH_FIELD(gymPanPos), MECH_FIELD(boarderWall), MECH_FIELD(level1),
                 MECH_FIELD(level2), MECH_FIELD(level2Items), MECH_FIELD(pWatchingPos), MECH_FIELD(test),
                 MECH_FIELD(setOnePos), MECH_FIELD(setTwoPos), MECH_FIELD(getOnePos), MECH_FIELD(getTwoPos))
+
+    // Raises the station to Level2 once; later calls do nothing. Also the key G.
+    void Upgrade();
+
+    GymHolder() {
+        TakeOver(Hook::Begin);
+        TakeOver(Hook::Tick);
+    }
+
+protected:
+    void MB_Begin() override;
+    void MB_Tick() override;
+
+private:
+    // The level-2 reveal, one item every 0.05 s.
+    host::Routine Reveal();
 };

@@ -1,8 +1,7 @@
 // The five capacity limits of the stations: how many robots may wait before the gym, the polygon
 // and war, and how many may train at the gym and the polygon at once. The level start puts them
 // back to 8, 5, 8, 5 and 8; the station upgrades raise them.
-//
-// Holds the fields; the behaviour comes with the robot queue code.
+// Nothing of its own happens: the buttons, the line and the upgrades read and write the fields.
 #pragma once
 
 #include <cstdint>

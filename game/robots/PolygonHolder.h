@@ -1,8 +1,6 @@
 // The polygon (shooting range) of a level: upgraded once from Level1 to Level2, which reveals
 // extra positions and props one at a time, raises the polygon limits and grows its queue. The
 // level reaches it through its polygonHolder.
-//
-// Holds the fields; the behaviour comes with the polygon code.
 #pragma once
 
 #include <vector>
@@ -10,6 +8,7 @@
 #include "framework/Actor.h"
 #include "game/robots/PolygonLevel.h"
 #include "host/core/GameObject.h"
+#include "host/core/Routine.h"
 #include "shell/LevelManager.h"
 
 class PolygonHolder : public Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager> {
@@ -27,4 +26,20 @@ public:
                 MECH_FIELD(polygonLevel), MECH_FIELD(polygonPanPos), MECH_FIELD(polygonLv2),
                 MECH_FIELD(level2Items), MECH_FIELD(level2ItemScaleList), MECH_FIELD(pWatchingPos),
                 MECH_FIELD(level2))
+
+    // Raises the station to Level2 once; later calls do nothing. Also the key G.
+    void Upgrade();
+
+    PolygonHolder() {
+        TakeOver(Hook::Begin);
+        TakeOver(Hook::Tick);
+    }
+
+protected:
+    void MB_Begin() override;
+    void MB_Tick() override;
+
+private:
+    // The level-2 reveal, one item every 0.05 s.
+    host::Routine Reveal();
 };

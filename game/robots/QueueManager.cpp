@@ -1,1 +1,133 @@
 #include "game/robots/QueueManager.h"
+
+#include "game/common/CustomManagerEvents.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "game/robots/GymManager.h"
+#include "game/robots/GymPosActor.h"
+#include "game/robots/GymQueActor.h"
+#include "game/robots/RobotActor.h"
+#include "game/robots/RobotManager.h"
+#include "game/robots/TrainingManager.h"
+#include "game/robots/TrainingPosActor.h"
+#include "game/robots/TrainingQueActor.h"
+#include "game/robots/WarActor.h"
+#include "game/robots/WarManager.h"
+#include "game/robots/WarQueActor.h"
+#include "host/core/World.h"
+#include "shell/GameManager.h"
+#include "shell/LevelManager.h"
+
+namespace Game::Managers {
+
+namespace {
+using List = std::vector<host::Ref<host::GameObject>>;
+
+void Remove(List& list, const host::Ref<host::GameObject>& entry) {
+    list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+}
+
+// Stable sort by the spots' numbers, each read once; entries whose spot is gone sort last.
+template <class Spot>
+void SortByNumber(List& list) {
+    thread_local std::vector<std::pair<int32_t, host::Ref<host::GameObject>>> keyed;
+    keyed.clear();
+    for (const auto& r : list) {
+        const host::GameObject* o = r.Get();
+        const Spot* s = o ? o->GetComponent<Spot>() : nullptr;
+        keyed.emplace_back(s ? s->nameNumber : INT32_MAX, r);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
+}
+
+template <class Spot>
+void FreeSpot(const RobotActor& robot) {
+    if (const host::GameObject* spot = robot.currentRobotPos.Get())
+        if (Spot* s = spot->GetComponent<Spot>()) s->isEmpty = true;
+}
+
+RobotActor* RobotOf(const host::Args& args) {
+    host::GameObject* robot = host::Arg(args, 0).AsObject().Get();
+    return robot ? robot->GetComponent<RobotActor>() : nullptr;
+}
+}  // namespace
+
+void QueueManager::MB_Listen(bool status) {
+    if (!status) return;
+    On<&QueueManager::OnGoToGym>(this, CustomManagerEvents::OnGoToGym);
+    On<&QueueManager::OnGoToPolygon>(this, CustomManagerEvents::OnGoToPolygon);
+    On<&QueueManager::OnGoToWar>(this, CustomManagerEvents::OnGoToWar);
+    On<&QueueManager::SetQueue>(Vantoro::Managers::LevelManager::Instance, "FinishLevel");
+}
+
+void QueueManager::MB_Tick() {
+    host::Prune(WarQueue);
+    const auto* game = Vantoro::Managers::GameManager::Instance.Get();
+    if (!game || !game->IsGameStarted()) return;
+    SortByNumber<GymQueActor>(GymQueue);
+    SortByNumber<TrainingQueActor>(TrainingQueue);
+    SortByNumber<WarQueActor>(WarQueue);
+}
+
+void QueueManager::OnGoToGym(const host::Args& args) {
+    RobotActor* robot = RobotOf(args);
+    GymManager* gym = GymManager::Instance.Get();
+    if (!robot || !gym) return;
+    // No free position: the robot keeps its spot and the next press tries again.
+    host::Prune(gym->GymPosList);
+    if (gym->GymPosList.empty()) return;
+    FreeSpot<GymQueActor>(*robot);
+    const int index = host::World::Current().random().Range(0, static_cast<int>(gym->GymPosList.size()));
+    const host::Ref<host::GameObject> position = gym->GymPosList[static_cast<size_t>(index)];
+    robot->SetDestination(position);
+    if (GymPosActor* p = position->GetComponent<GymPosActor>()) p->isEmpty = false;
+    const host::Ref<host::GameObject> self = robot->gameObject().ref();
+    if (RobotManager* robots = RobotManager::Instance.Get()) Remove(robots->robotQueueGymList, self);
+    gym->GymList.push_back(self);
+    robot->robotState = RobotState::Gym;
+}
+
+void QueueManager::OnGoToPolygon(const host::Args& args) {
+    RobotActor* robot = RobotOf(args);
+    TrainingManager* training = TrainingManager::Instance.Get();
+    if (!robot || !training) return;
+    host::GameObject* position =
+        training->TrainingPosList.empty() ? nullptr : training->TrainingPosList.front().Get();
+    if (!position) return;
+    FreeSpot<TrainingQueActor>(*robot);
+    robot->SetDestination(position->ref());
+    if (TrainingPosActor* p = position->GetComponent<TrainingPosActor>()) p->isEmpty = false;
+    const host::Ref<host::GameObject> self = robot->gameObject().ref();
+    if (RobotManager* robots = RobotManager::Instance.Get()) Remove(robots->robotQueuePolygonList, self);
+    training->TrainingList.push_back(self);
+    robot->robotState = RobotState::Polygon;
+}
+
+void QueueManager::OnGoToWar(const host::Args&) {
+    SendReadyRobotsToWar();
+}
+
+void QueueManager::SendReadyRobotsToWar() {
+    RobotManager* robots = RobotManager::Instance.Get();
+    if (!robots) return;
+    const List queued = robots->robotQueueWarList;
+    for (const host::Ref<host::GameObject>& entry : queued) {
+        host::GameObject* o = entry.Get();
+        RobotActor* robot = o ? o->GetComponent<RobotActor>() : nullptr;
+        if (!robot || !robot->readytowar) continue;
+        if (WarManager* war = WarManager::Instance.Get()) war->WarList.push_back(entry);
+        o->AddComponent<WarActor>();
+        Remove(robots->robotQueueWarList, entry);
+        FreeSpot<WarQueActor>(*robot);
+    }
+}
+
+void QueueManager::SetQueue(const host::Args&) {
+    WarQueue.clear();
+}
+
+}  // namespace Game::Managers

@@ -1,8 +1,6 @@
 // The free queue spots before the gym, the polygon and war, each list ascending by spot number,
 // and the war queue's upgrade stage. Robots move from one stage to the next on "OnGoToGym",
 // "OnGoToPolygon" and "OnGoToWar".
-//
-// Holds the fields; the behaviour comes with the robot queue code.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +9,7 @@
 #include "framework/Manager.h"
 #include "host/core/GameObject.h"
 #include "host/core/Ref.h"
+#include "host/core/Value.h"
 
 namespace Game::Managers {
 
@@ -37,6 +36,20 @@ public:
                 MECH_FIELD(orderedListTraining), MECH_FIELD(orderedListWar), MECH_FIELD(canAdd),
                 MECH_FIELD(lv1), MECH_FIELD(lv2), MECH_FIELD(lv3), MECH_FIELD(warQueCount),
                 MECH_FIELD(levelOneGround), MECH_FIELD(levelTwoGround), MECH_FIELD(levelThreeGround))
+
+    // Bus handlers. The go-to events carry the robot at index 0 ("OnGoToWar" ignores it and
+    // sends every robot standing ready in the war queue); "FinishLevel" empties the war queue.
+    void OnGoToGym(const host::Args& args);
+    void OnGoToPolygon(const host::Args& args);
+    void OnGoToWar(const host::Args& args);
+    void SetQueue(const host::Args& args);
+    // Every robot of the war waiting list that stands ready joins the battlefield roster, gets
+    // its WarActor and frees its spot; robots still walking stay queued.
+    static void SendReadyRobotsToWar();
+
+protected:
+    void MB_Listen(bool status) override;
+    void MB_Tick() override;
 };
 
 }  // namespace Game::Managers

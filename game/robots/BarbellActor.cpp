@@ -1,0 +1,1 @@
+#include "game/robots/BarbellActor.h"

@@ -1,0 +1,28 @@
+// What the three kinds of queue spot share: the spot number read from the object's name, and the
+// upkeep that keeps a spot in or out of its queue's free list.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "host/core/GameObject.h"
+#include "host/core/Ref.h"
+
+namespace QueueSpot {
+
+// The whole name as a decimal 32-bit number; a name that is not one is a content error (thrown,
+// naming the name).
+int32_t ParseNumber(std::string_view name);
+
+// A claimed spot leaves the list; a free one missing from it is appended while fisrtAdd is set,
+// else put first.
+void Upkeep(std::vector<host::Ref<host::GameObject>>& list, const host::GameObject& spot, bool isEmpty,
+            bool fisrtAdd);
+
+// Once a queue lists exactly eight spots, returning spots go to the front.
+inline void CheckFirstAdd(const std::vector<host::Ref<host::GameObject>>& list, bool& fisrtAdd) {
+    if (list.size() == 8) fisrtAdd = false;
+}
+
+}  // namespace QueueSpot

@@ -1,0 +1,377 @@
+#include "game/robots/RobotActor.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/battle/EnemyManager.h"
+#include "game/battle/HumanManager.h"
+#include "game/player/TimeManager.h"
+#include "game/robots/GymManager.h"
+#include "game/robots/GymPosActor.h"
+#include "game/robots/QueueManager.h"
+#include "game/robots/TrainingManager.h"
+#include "game/robots/TrainingPosActor.h"
+#include "game/robots/TrainingQueActor.h"
+#include "game/robots/WarActor.h"
+#include "game/robots/WarQueActor.h"
+#include "game/robots/targetactor.h"
+#include "host/core/Log.h"
+#include "host/core/World.h"
+#include "host/gfx/ParticleSystem.h"
+#include "host/physics/CharacterJoint.h"
+#include "host/tween/Tween.h"
+#include "host/tween/Tweens.h"
+
+using Game::Managers::GymManager;
+using Game::Managers::HumanManager;
+using Game::Managers::QueueManager;
+using Game::Managers::RobotManager;
+using Game::Managers::TimeManager;
+using Game::Managers::TrainingManager;
+
+namespace {
+// How long a robot that found no free spot waits before it looks again.
+constexpr float kRetryDelay = 0.5f;
+constexpr int kBoxingTweenId = 0;
+constexpr float kBarbellScale = 0.01300543f;
+
+void Remove(std::vector<host::Ref<host::GameObject>>& list, const host::Ref<host::GameObject>& entry) {
+    list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+}
+
+host::GameObject* Child(const host::GameObject* o, int index) {
+    if (!o || o->transform().childCount() <= index) return nullptr;
+    return &o->transform().GetChild(index)->gameObject();
+}
+}  // namespace
+
+void RobotActor::SetBool(std::string_view name, bool value) {
+    if (host::Animator* a = animator.Get()) a->SetBool(name, value);
+}
+
+void RobotActor::FalseSetter() {
+    host::Animator* a = timeReflectionAnimator.Get();
+    if (!a) return;
+    for (const host::AnimatorParameter& p : a->parameters()) a->SetBool(p.name, false);
+}
+
+host::Ref<host::GameObject> RobotActor::GetClosestEnemy(
+    const std::vector<host::Ref<host::GameObject>>& enemyList) const {
+    const host::Vec3 here = transform().position();
+    float best = std::numeric_limits<float>::infinity();
+    host::Ref<host::GameObject> found;
+    for (const auto& enemy : enemyList) {
+        const host::GameObject* e = enemy.Get();
+        if (!e) continue;
+        const float d = host::Distance(here, e->transform().position());
+        if (d < best) {
+            best = d;
+            found = enemy;
+        }
+    }
+    return found;
+}
+
+bool RobotActor::Reached() const {
+    const host::AIPath* agent = ai.Get();
+    return agent && agent->reachedDestination();
+}
+
+void RobotActor::SetDestination(const host::Ref<host::GameObject>& where) {
+    if (host::AIDestinationSetter* s = setter.Get()) s->target = where;
+}
+
+void RobotActor::SetRotationFlags(bool on) {
+    if (host::AIPath* agent = ai.Get()) {
+        agent->enableRotation = on;
+        agent->updateRotation = on;
+    }
+}
+
+void RobotActor::SetOwnCollider(bool on) {
+    if (host::Collider* own = GetComponent<host::Collider>()) own->SetEnabled(on);
+}
+
+void RobotActor::MB_Begin() {
+    isAlive = true;
+    lastreach = false;
+    timeReflectionAnimator = GetComponent<host::Animator>();
+    spinZone = Child(&gameObject(), 3);
+    animator = GetComponent<host::Animator>();
+    if (host::GameObject* g = gun.Get()) g->SetActive(false);
+    if (RobotManager* robots = RobotManager::Instance.Get())
+        robots->activeRobots.push_back(gameObject().ref());
+    defScale = transform().localScale();
+}
+
+void RobotActor::TurnStraight() {
+    const float fraction = std::min(host::World::Current().time().deltaTime * 50, 1.0f);
+    transform().SetRotation(host::Quat::Slerp(transform().rotation(), host::Quat::identity(), fraction));
+}
+
+void RobotActor::MB_Tick() {
+    if (const Game::Managers::EnemyManager* enemies = Game::Managers::EnemyManager::Instance.Get())
+        closestEnemy = GetClosestEnemy(enemies->EnemyList);
+    if (!isAlive) return;
+    if (const HumanManager* humans = HumanManager::Instance.Get(); humans && humans->levelFinish) return;
+    const host::AIPath* agent = ai.Get();
+    const bool reached = Reached();
+    if (agent && agent->canMove && !inShootArea && !reached) SetBool("robotrun", true);
+    const bool turned = transform().localEulerAngles().y != 0;
+    if (reached && turned && (robotState == RobotState::GymQueue || robotState == RobotState::PolygonQueue)) {
+        TurnStraight();
+        SetBool("robotrun", false);
+    }
+    if (robotState == RobotState::WarQueue && !GetComponent<WarActor>()) {
+        if (reached && turned) {
+            TurnStraight();
+            FalseSetter();
+            SetBool("robotrun", false);
+            SetBool("gunwalk", false);
+            SetBool("gunidle", true);
+            host::Log::Info("testLast");
+        } else if (!reached) {
+            SetBool("gunidle", false);
+            SetBool("gunwalk", true);
+        }
+    }
+}
+
+void RobotActor::OnZoneEnter(host::Collider& other) {
+    if (!isActiveAndEnabled()) return;
+    host::GameObject& o = other.gameObject();
+    if (o.CompareTag("endreachedset"))
+        if (host::AIPath* agent = ai.Get()) agent->endReachedDistance = 0.1f;
+    if (o.CompareTag("LvDoor")) {
+        if (host::GameObject* e = eyes.Get())
+            e->transform().SetLocalScale({0.01317235f, 0.01238585f, 0.01238585f});
+        if (host::GameObject* l = lv2.Get()) l->SetActive(false);
+        if (host::GameObject* l = lv3.Get()) l->SetActive(true);
+        if (host::GameObject* s = spinZone.Get()) s->SetActive(true);
+    }
+    if (!gymDone && o.CompareTag("Barbell")) Barbell(o);
+    if (!gymDone && o.CompareTag("Boxing")) Boxing(o);
+    if (!gymDone && o.CompareTag("Running")) Running(o, false);
+    if (!gymDone && o.CompareTag("Running2")) Running(o, true);
+    if (!gymDone && o.CompareTag("Dumbell")) Dumbell(o);
+    if (o.CompareTag("WarPos")) readytowar = true;
+    if (o.CompareTag("ShootingPos")) {
+        inShootArea = true;
+        if (!shooted) ShootingRange(o);
+    }
+    if (o.CompareTag("GymPos")) currentRobotPos = o.ref();
+    if (o.CompareTag("WarQue")) {
+        robotState = RobotState::WarQueue;
+        readytowar = true;
+    }
+    if (o.CompareTag("WarPos")) currentRobotPos = o.ref();
+    if (o.CompareTag("TrainingPos")) currentRobotPos = o.ref();
+}
+
+void RobotActor::OnZoneExit(host::Collider& other) {
+    if (!isActiveAndEnabled()) return;
+    const host::GameObject& o = other.gameObject();
+    if (o.CompareTag("LvDoor"))
+        if (host::GameObject* s = spinZone.Get()) s->SetActive(false);
+    if (o.CompareTag("GymPos") || o.CompareTag("TrainingPos")) currentRobotPos = nullptr;
+}
+
+// --- the gym ---
+
+void RobotActor::StartExercise(host::GameObject& position, const char* logLine) {
+    host::Log::Info(logLine);
+    SetOwnCollider(false);
+    triggeredobject = position.ref();
+    gymDone = true;
+}
+
+void RobotActor::Barbell(host::GameObject& position) {
+    StartExercise(position, "Barbell");
+    SetDestination(nullptr);
+    if (host::AIPath* agent = ai.Get()) agent->canMove = false;
+    SetRotationFlags(false);
+    if (host::GameObject* lift = Child(&position, 0))
+        host::Tween::Move(*this, lift->transform().position(), 0.5f);
+    host::Tween::Rotate(*this, {0, 90, 0}, 0.5f).SetOwner(*this).OnComplete([this] {
+        host::Tween::LocalMoveY(*this, -0.5f, 0.2f);
+        SetBool("robotpushup", true);
+        TimeManager::After(*this, 0.2f, [this] {
+            host::GameObject* bar = barbell.Get();
+            if (!bar) return;
+            host::Tween::Scale(*bar, 0, 0.1f).SetOwner(*this).OnComplete([this] {
+                if (host::GameObject* b = barbell.Get()) {
+                    b->SetActive(true);
+                    host::Tween::Scale(*b, kBarbellScale, 0.1f);
+                }
+            });
+        });
+        TimeManager::After(*this, 3.5f, [this] {
+            if (host::GameObject* bar = barbell.Get()) bar->SetActive(false);
+            if (host::AIPath* agent = ai.Get()) agent->canMove = true;
+            SetBool("robotpushup", false);
+            GymExit(false);
+        });
+    });
+    TimeManager::After(*this, 0.5f, [this] { SetRotationFlags(true); });
+}
+
+void RobotActor::Boxing(host::GameObject& position) {
+    StartExercise(position, "Boxing");
+    SetBool("robotboxing", true);
+    SetRotationFlags(false);
+    const host::Transform* station = position.transform().parent();
+    boxingObject = Child(station ? &station->gameObject() : nullptr, 0);
+    if (host::GameObject* bag = boxingObject.Get()) {
+        host::Tween::Rotate(*bag, {10, 0, 0}, 0.1f);
+        host::Tween::Rotate(*bag, {-10, 0, 0}, 0.5f)
+            .SetEase(host::Ease::InOutCubic)
+            .SetLoops(host::Tween::kInfiniteLoops, host::LoopType::Yoyo)
+            .SetId(kBoxingTweenId);
+    }
+    TimeManager::After(*this, 0.5f, [this] { SetRotationFlags(true); });
+    TimeManager::After(*this, 3.6f, [this] {
+        SetBool("robotboxing", false);
+        GymExit(true);
+    });
+}
+
+void RobotActor::Running(host::GameObject& position, bool right) {
+    StartExercise(position, right ? "RunningR" : "RunningL");
+    if (host::Transform* treadmill = position.transform().parent())
+        host::Tween::ShakeScale(*treadmill, 5, 0.05f, 1, 0.5f, true);
+    SetRotationFlags(false);
+    if (right) transform().SetEulerAngles({0, 0, 0});
+    TimeManager::After(*this, 0.5f, [this] { SetRotationFlags(true); });
+    TimeManager::After(*this, right ? 3.2f : 3.4f, [this] { GymExit(false); });
+}
+
+void RobotActor::Dumbell(host::GameObject& position) {
+    StartExercise(position, "Dumbell");
+    if (host::GameObject* d = dumbellR.Get()) d->SetActive(true);
+    if (host::GameObject* d = dumbellL.Get()) d->SetActive(true);
+    SetBool("robotdumbell", true);
+    TimeManager::After(*this, 3, [this] {
+        SetBool("robotdumbell", false);
+        if (host::GameObject* d = dumbellR.Get()) d->SetActive(false);
+        if (host::GameObject* d = dumbellL.Get()) d->SetActive(false);
+        GymExit(false);
+    });
+}
+
+void RobotActor::GymExit(bool boxing) {
+    QueueManager* queues = QueueManager::Instance.Get();
+    host::GameObject* spot =
+        queues && !queues->TrainingQueue.empty() ? queues->TrainingQueue.front().Get() : nullptr;
+    if (!spot) {
+        // No free polygon queue spot (fewer spots than the waiting limit): stay and look again.
+        TimeManager::After(*this, kRetryDelay, [this, boxing] { GymExit(boxing); });
+        return;
+    }
+    robotState = RobotState::PolygonQueue;
+    if (auto* q = spot->GetComponent<TrainingQueActor>()) q->isEmpty = false;
+    SetDestination(spot->ref());
+    const host::Ref<host::GameObject> self = gameObject().ref();
+    if (GymManager* gym = GymManager::Instance.Get()) Remove(gym->GymList, self);
+    if (RobotManager* robots = RobotManager::Instance.Get()) robots->robotQueuePolygonList.push_back(self);
+    if (host::GameObject* pos = triggeredobject.Get())
+        if (auto* p = pos->GetComponent<GymPosActor>()) p->isEmpty = true;
+    if (boxing) {
+        host::Tweens::Pause(kBoxingTweenId);
+        if (host::GameObject* bag = boxingObject.Get()) host::Tween::Rotate(*bag, {0, 0, 0}, 0.5f);
+    }
+    if (host::AIPath* agent = ai.Get()) agent->endReachedDistance = 1.5f;
+    TimeManager::After(*this, 1, [this] { SetOwnCollider(true); });
+}
+
+// --- the shooting range ---
+
+void RobotActor::ShootingRange(host::GameObject& position) {
+    FalseSetter();
+    triggeredobject = position.ref();
+    holder = Child(&position, 0);
+    target = Child(holder.Get(), 0);
+    if (host::GameObject* t = target.Get()) {
+        auto* rb = t->GetComponent<host::Rigidbody>();
+        if (!rb) rb = t->AddComponent<host::Rigidbody>();
+        rb->drag = 0;
+        t->AddComponent<host::CharacterJoint>();
+    }
+    TimeManager::After(*this, 1, [this] { PushTarget(); });
+    shooted = true;
+    if (host::AIPath* agent = ai.Get()) agent->enableRotation = false;
+    transform().SetEulerAngles({0, 0, 0});
+    if (host::GameObject* g = gun.Get()) g->SetActive(true);
+    FalseSetter();
+    SetBool("gunshootidle", true);
+    TimeManager::After(*this, 0.5f, [this] { Shot(0); });
+    TimeManager::After(*this, 5, [this] { Depart(); });
+}
+
+void RobotActor::PushTarget() {
+    host::GameObject* t = target.Get();
+    host::GameObject* h = holder.Get();
+    if (!t || !h) return;
+    if (auto* rb = t->GetComponent<host::Rigidbody>())
+        rb->AddForce(host::Vec3::forward() * 3, host::ForceMode::Impulse);
+    if (auto* joint = t->GetComponent<host::CharacterJoint>())
+        joint->connectedBody = h->GetComponent<host::Rigidbody>();
+    const host::Vec3 p = h->transform().localPosition();
+    host::Tween::LocalMove(*h, {p.x, p.y, -10}, 2.5f).SetOwner(*this).OnComplete([this] {
+        host::GameObject* hh = holder.Get();
+        if (!hh) return;
+        const host::Vec3 q = hh->transform().localPosition();
+        host::Tween::LocalMove(*hh, {q.x, q.y, -17.5f}, 6).SetOwner(*this).OnComplete([this] {
+            if (host::GameObject* tt = target.Get())
+                if (auto* rb = tt->GetComponent<host::Rigidbody>()) rb->drag = 1.5f;
+        });
+    });
+}
+
+void RobotActor::Shot(int index) {
+    const host::GameObject* t = target.Get();
+    const targetactor* board = t ? t->GetComponent<targetactor>() : nullptr;
+    const host::GameObject* muzzle = bulletSpawnPoint.Get();
+    const host::GameObject* shape = bulletShooting.Get();
+    if (!board || !muzzle || !shape) return;
+    const host::Ref<host::GameObject> marks[] = {board->bullet1, board->bullet2, board->bullet3,
+                                                 board->bullet5, board->bullet4};
+    const host::Ref<host::GameObject> mark = marks[index];
+    const host::GameObject* m = mark.Get();
+    if (!m) return;
+    host::GameObject& shot = host::World::Current().Instantiate(
+        *shape, muzzle->transform().position(), host::Quat::identity(),
+        transform().parent() ? &transform().parent()->gameObject() : nullptr);
+    host::Tween::Move(shot, m->transform().position(), 0.5f);
+    const host::Ref<host::GameObject> flying = shot.ref();
+    TimeManager::After(*this, 0.5f, [this, flying, mark, index] {
+        Destroy(flying);
+        if (host::GameObject* hit = mark.Get()) {
+            hit->SetActive(true);
+            if (auto* effect = hit->GetComponent<host::ParticleSystem>()) effect->Play();
+        }
+        if (index < 4) TimeManager::After(*this, 0.5f, [this, index] { Shot(index + 1); });
+    });
+}
+
+void RobotActor::Depart() {
+    FalseSetter();
+    const host::Ref<host::GameObject> self = gameObject().ref();
+    if (TrainingManager* training = TrainingManager::Instance.Get()) Remove(training->TrainingList, self);
+    SetBool("gunwalk", true);
+    if (host::AIPath* agent = ai.Get()) agent->maxSpeed = 25;
+    QueueManager* queues = QueueManager::Instance.Get();
+    host::GameObject* spot = queues && !queues->WarQueue.empty() ? queues->WarQueue.front().Get() : nullptr;
+    if (!spot) {
+        // No free war queue spot: stay on the range and look again (still counted at the polygon).
+        if (TrainingManager* training = TrainingManager::Instance.Get())
+            training->TrainingList.push_back(self);
+        TimeManager::After(*this, kRetryDelay, [this] { Depart(); });
+        return;
+    }
+    if (auto* q = spot->GetComponent<WarQueActor>()) q->isEmpty = false;
+    if (RobotManager* robots = RobotManager::Instance.Get()) robots->robotQueueWarList.push_back(self);
+    if (host::GameObject* pos = triggeredobject.Get())
+        if (auto* p = pos->GetComponent<TrainingPosActor>()) p->isEmpty = true;
+    SetDestination(spot->ref());
+    if (host::AIPath* agent = ai.Get()) agent->enableRotation = true;
+}

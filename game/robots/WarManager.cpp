@@ -1,0 +1,9 @@
+#include "game/robots/WarManager.h"
+
+namespace Game::Managers {
+
+void WarManager::MB_Tick() {
+    if (!WarList.empty()) host::Prune(WarList);
+}
+
+}  // namespace Game::Managers
