@@ -268,7 +268,10 @@ ColliderProxy* TriggerOf(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btBroadph
 struct TriggerPairs : btOverlappingPairCallback {
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
         btBroadphaseProxy* other = nullptr;
-        if (ColliderProxy* t = TriggerOf(p0, p1, other)) t->partners.push_back(other);
+        if (ColliderProxy* t = TriggerOf(p0, p1, other)) {
+            auto& list = t->partners;
+            if (std::find(list.begin(), list.end(), other) == list.end()) list.push_back(other);
+        }
         return nullptr;
     }
     void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
