@@ -1,7 +1,7 @@
 #include "app/Registration.h"
 
 #include "host/core/ComponentType.h"
-#include "host/scene/DemoComponents.h"
+#include "host/scene/SceneComponents.h"
 
 #ifdef MECHLINE_HAS_PHYSICS
 #include "host/physics/PhysicsComponents.h"

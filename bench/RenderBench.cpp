@@ -10,14 +10,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "demo/DemoComponents.h"
+#include "demo/WindowDemo.h"
 #include "host/camera/CameraComponents.h"
 #include "host/core/Application.h"
 #include "host/core/World.h"
 #include "host/gfx/GfxComponents.h"
 #include "host/render/RunWindowed.h"
-#include "host/render/WindowDemo.h"
 #include "host/scene/AssetLibrary.h"
-#include "host/scene/DemoComponents.h"
+#include "host/scene/SceneComponents.h"
 #include "host/ui/UiComponents.h"
 
 namespace {
@@ -38,8 +39,8 @@ void BM_WindowFrame(benchmark::State& state) {
     std::vector<double> medians, p95s;
     for (auto _ : state) {
         host::World world;
-        host::AssetLibrary assets(world, std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets");
-        host::BuildWindowDemo(world, assets, {.skybox = true, .extraObjects = int(state.range(0))});
+        host::AssetLibrary assets(world, demo::AssetsDir());
+        demo::BuildWindowDemo(world, assets, {.skybox = true, .extraObjects = int(state.range(0))});
         host::WindowOptions o;
         o.vsync = false;
         o.fixedFrameTime = 1.0 / 60;

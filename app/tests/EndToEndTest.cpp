@@ -31,8 +31,11 @@ protected:
     }
     ~EndToEndTest() override { fs::remove_all(dir); }
 
-    RunResult Mechline(const std::vector<std::string>& args) {
-        std::string cmd = Quote(MECHLINE_BINARY);
+    // The game's program, and the same program with the demo components and the demo's assets.
+    RunResult Mechline(const std::vector<std::string>& args) { return Run(MECHLINE_BINARY, args); }
+    RunResult Demo(const std::vector<std::string>& args) { return Run(MECHLINE_DEMO_BINARY, args); }
+    RunResult Run(const std::string& binary, const std::vector<std::string>& args) {
+        std::string cmd = Quote(binary);
         cmd += " --data-dir ";
         cmd += Quote(dir.string());
         for (const std::string& a : args) {
@@ -59,7 +62,7 @@ protected:
     std::vector<std::string> DemoArgs(const fs::path& dump, const std::string& seed = "7") {
         return {"--headless",
                 "--scene",
-                std::string(MECHLINE_SOURCE_DIR) + "/assets/scenes/demo.json",
+                std::string(MECHLINE_SOURCE_DIR) + "/demo/assets/scenes/demo.json",
                 "--seed",
                 seed,
                 "--input",
@@ -80,7 +83,7 @@ protected:
 };
 
 TEST_F(EndToEndTest, DemoRunsWithInputExecAndDump) {
-    RunResult run = Mechline(DemoArgs(dir / "a.json"));
+    RunResult run = Demo(DemoArgs(dir / "a.json"));
     ASSERT_EQ(run.code, 0) << run.output;
     nlohmann::json dump = nlohmann::json::parse(Read(dir / "a.json"));
     EXPECT_EQ(dump["time"], 3.0);  // the demo quits itself after 3 s
@@ -112,9 +115,9 @@ TEST_F(EndToEndTest, DemoRunsWithInputExecAndDump) {
 }
 
 TEST_F(EndToEndTest, ReplaysWithTheSameSeedGiveTheSameDump) {
-    ASSERT_EQ(Mechline(DemoArgs(dir / "a.json")).code, 0);
-    ASSERT_EQ(Mechline(DemoArgs(dir / "b.json")).code, 0);
-    ASSERT_EQ(Mechline(DemoArgs(dir / "c.json", "8")).code, 0);
+    ASSERT_EQ(Demo(DemoArgs(dir / "a.json")).code, 0);
+    ASSERT_EQ(Demo(DemoArgs(dir / "b.json")).code, 0);
+    ASSERT_EQ(Demo(DemoArgs(dir / "c.json", "8")).code, 0);
     std::string a = Read(dir / "a.json");
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, Read(dir / "b.json"));
@@ -123,8 +126,8 @@ TEST_F(EndToEndTest, ReplaysWithTheSameSeedGiveTheSameDump) {
 
 TEST_F(EndToEndTest, FramesLimitTheRun) {
     RunResult run =
-        Mechline({"--headless", "--scene", std::string(MECHLINE_SOURCE_DIR) + "/assets/scenes/demo.json",
-                  "--frames", "5", "--dump-state", (dir / "f.json").string()});
+        Demo({"--headless", "--scene", std::string(MECHLINE_SOURCE_DIR) + "/demo/assets/scenes/demo.json",
+              "--frames", "5", "--dump-state", (dir / "f.json").string()});
     ASSERT_EQ(run.code, 0) << run.output;
     nlohmann::json dump = nlohmann::json::parse(Read(dir / "f.json"));
     EXPECT_EQ(dump["frame"], 5);
@@ -139,8 +142,12 @@ TEST_F(EndToEndTest, FailuresExitWithTheirCodeAndReason) {
     const Case cases[] = {
         {{"--headless", "--scene", data + "/broken_scene.json"},
          3,
-         "broken_scene.json: Level/Zones: DemoCounter.frames: expected an integer, got \"many\""},
+         "broken_scene.json: Level/Zones: Camera.depth: expected an integer, got \"many\""},
         {{"--headless", "--scene", data + "/missing.json"}, 3, "missing.json: the scene file does not exist"},
+        // The game's program registers no demo component.
+        {{"--headless", "--scene", std::string(MECHLINE_SOURCE_DIR) + "/demo/assets/scenes/demo.json"},
+         3,
+         "Managers: unknown component type 'DemoCounter'"},
         {{"--headless", "--input", data + "/bad_timeline.json"}, 2, "entry 1 (t 0.6): \"pointer\" must be"},
         {{"--headless", "--frames", "x"}, 2, "--frames wants a whole number"},
         {{"--bogus"}, 2, "usage: mechline"},

@@ -8,7 +8,7 @@
 #include "host/core/ComponentType.h"
 #include "host/gfx/GfxComponents.h"
 #include "host/scene/AssetLibrary.h"
-#include "host/scene/DemoComponents.h"
+#include "host/scene/SceneComponents.h"
 #include "host/ui/UiComponents.h"
 #include "shell/ShellComponents.h"
 #include "shell/tests/ShellFixture.h"

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "demo/DemoComponents.h"
+#include "demo/WindowDemo.h"
 #include "host/camera/Camera.h"
 #include "host/camera/CameraComponents.h"
 #include "host/core/World.h"
@@ -18,9 +20,8 @@
 #include "host/gfx/MeshFilter.h"
 #include "host/gfx/MeshRenderer.h"
 #include "host/render/RunWindowed.h"
-#include "host/render/WindowDemo.h"
 #include "host/scene/AssetLibrary.h"
-#include "host/scene/DemoComponents.h"
+#include "host/scene/SceneComponents.h"
 #include "host/ui/Button.h"
 #include "host/ui/UiComponents.h"
 #include "host/ui/UiSystem.h"
@@ -113,8 +114,8 @@ protected:
 
 TEST_F(WindowTest, DemoSceneScreenshotHasTheClearColourAndContent) {
     World world;
-    AssetLibrary assets(world, std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets");
-    BuildWindowDemo(world, assets);
+    AssetLibrary assets(world, demo::AssetsDir());
+    demo::BuildWindowDemo(world, assets);
     WindowOptions o;
     o.screenshotPath = (dir / "demo.png").string();
     o.screenshotAt = 0.5;
@@ -129,7 +130,7 @@ TEST_F(WindowTest, DemoSceneScreenshotHasTheClearColourAndContent) {
     ASSERT_EQ(png.h, 960);
     // The top-left corner shows the camera's clear colour.
     const unsigned char* corner = png.at(2, 2);
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(corner[c], kWindowDemoClear[c] * 255, 2) << "channel " << c;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(corner[c], demo::kWindowDemoClear[c] * 255, 2) << "channel " << c;
     // The middle holds the lit scene: not one flat colour.
     int distinct = 0;
     const unsigned char* first = png.at(270, 480);
@@ -144,8 +145,8 @@ TEST_F(WindowTest, DemoSceneScreenshotHasTheClearColourAndContent) {
 
 TEST_F(WindowTest, ButtonClickBlendsToTheOtherCameraAndSkyboxDraws) {
     World world;
-    AssetLibrary assets(world, std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets");
-    BuildWindowDemo(world, assets, {.skybox = true});
+    AssetLibrary assets(world, demo::AssetsDir());
+    demo::BuildWindowDemo(world, assets, {.skybox = true});
     WindowOptions o;
     o.fixedFrameTime = 1.0 / 30;
     o.vsync = false;

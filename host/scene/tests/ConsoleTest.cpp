@@ -4,14 +4,15 @@
 #include <fstream>
 
 #include "SceneTestSupport.h"
+#include "demo/DemoCounter.h"
 #include "host/core/Log.h"
 #include "host/input/Input.h"
 #include "host/scene/Console.h"
-#include "host/scene/DemoCounter.h"
 #include "host/scene/ObjectPath.h"
 #include "host/scene/StateDump.h"
 
 using namespace host;
+using demo::DemoCounter;
 using namespace scenetest;
 
 namespace {

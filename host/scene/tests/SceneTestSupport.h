@@ -1,4 +1,5 @@
-// Test components and assets for the scene layer's tests, and a fixture that loads text.
+// Test components and assets for the scene layer's tests (besides the demo components), and a fixture that
+// loads text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "demo/DemoComponents.h"
 #include "host/core/ComponentType.h"
 #include "host/core/World.h"
 #include "host/scene/Asset.h"
 #include "host/scene/AssetLibrary.h"
-#include "host/scene/DemoComponents.h"
 #include "host/scene/Material.h"
+#include "host/scene/SceneComponents.h"
 
 namespace scenetest {
 
@@ -59,6 +61,7 @@ struct TestLevel {
 
 inline void RegisterTestTypes() {
     host::RegisterSceneComponents();
+    demo::RegisterDemoComponents();
     host::ComponentRegistry::Register<Probe>();
     host::ComponentRegistry::Register<EarlyProbe>();
     host::AssetRegistry::Register<TestLevel>();

@@ -1,4 +1,4 @@
-#include "host/render/WindowDemo.h"
+#include "demo/WindowDemo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,26 +10,26 @@
 #include "host/scene/AssetLibrary.h"
 #include "host/scene/Material.h"
 
-namespace host {
+namespace demo {
 
-void BuildWindowDemo(World& w, AssetLibrary& assets, const WindowDemoOptions& options) {
+void BuildWindowDemo(host::World& w, host::AssetLibrary& assets, const WindowDemoOptions& options) {
     assets.LoadScene(kWindowDemoScene);
     if (options.skybox) {
-        if (Camera* cam = Camera::main()) cam->clearFlags = CameraClearFlags::Skybox;
+        if (host::Camera* cam = host::Camera::main()) cam->clearFlags = host::CameraClearFlags::Skybox;
     }
     const char* orangePath = "scenes/window_demo/orange.json";
-    MaterialRef orange{orangePath, assets.Load<Material>(orangePath)};
+    host::MaterialRef orange{orangePath, assets.Load<host::Material>(orangePath)};
     int n = options.extraObjects;
     int side = int(std::ceil(std::sqrt(float(std::max(n, 1)))));
-    GameObject& crates = w.CreateObject("Crates");
+    host::GameObject& crates = w.CreateObject("Crates");
     for (int i = 0; i < n; ++i) {
         float x = -12 + 24 * float(i % side) / float(side), z = 2 + 30 * float(i / side) / float(side);
-        GameObject& o = w.CreateObject("Crate", &crates);
+        host::GameObject& o = w.CreateObject("Crate", &crates);
         o.transform().SetPosition({x, 0.25f, z});
         o.transform().SetLocalScale({0.4f, 0.4f, 0.4f});
-        o.AddComponent<MeshFilter>()->mesh = i % 2 ? "box" : "sphere";
-        o.AddComponent<MeshRenderer>()->sharedMaterial = orange;
+        o.AddComponent<host::MeshFilter>()->mesh = i % 2 ? "box" : "sphere";
+        o.AddComponent<host::MeshRenderer>()->sharedMaterial = orange;
     }
 }
 
-}  // namespace host
+}  // namespace demo

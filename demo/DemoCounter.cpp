@@ -1,18 +1,18 @@
-#include "host/scene/DemoCounter.h"
+#include "demo/DemoCounter.h"
 
 #include "host/core/World.h"
 #include "host/input/Input.h"
 
-namespace host {
+namespace demo {
 
 void DemoCounter::OnBegin() {
     if (counting) mode = DemoMode::Counting;
 }
 
 void DemoCounter::OnTick() {
-    World& w = World::Current();
+    host::World& w = host::World::Current();
     if (counting) ++frames;
-    if (Input* in = Input::Current()) {
+    if (host::Input* in = host::Input::Current()) {
         if (in->GetKeyDown(key)) {
             ++presses;
             history.push_back(frames);
@@ -23,11 +23,11 @@ void DemoCounter::OnTick() {
         }
     }
     lastRoll = w.random().Range(0.0f, 1.0f);
-    Prune(watched);
+    host::Prune(watched);
     if (quitAfter > 0 && w.time().time + 1e-6 >= quitAfter) {
         mode = DemoMode::Done;
         w.RequestQuit();
     }
 }
 
-}  // namespace host
+}  // namespace demo

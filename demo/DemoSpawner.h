@@ -7,24 +7,24 @@
 #include "host/core/Component.h"
 #include "host/scene/Asset.h"
 
-namespace host {
+namespace demo {
 
-class DemoSpawner : public Component {
+class DemoSpawner : public host::Component {
 public:
-    TemplateRef prefab;
+    host::TemplateRef prefab;
     float interval = 1;
     float radius = 2;
     int32_t maxCount = 3;
-    Ref<GameObject> parent;
-    std::vector<Ref<GameObject>> spawned;
+    host::Ref<host::GameObject> parent;
+    std::vector<host::Ref<host::GameObject>> spawned;
 
     void OnTick() override;
 
-    MECH_FIELDS(DemoSpawner, Component, MECH_FIELD(prefab), MECH_FIELD(interval), MECH_FIELD(radius),
+    MECH_FIELDS(DemoSpawner, host::Component, MECH_FIELD(prefab), MECH_FIELD(interval), MECH_FIELD(radius),
                 MECH_FIELD(maxCount), MECH_FIELD(parent), MECH_FIELD(spawned))
 
 private:
     float wait_ = 0;
 };
 
-}  // namespace host
+}  // namespace demo

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "demo/Spin.h"
 #include "host/core/Component.h"
 #include "host/core/Math.h"
 #include "host/scene/Asset.h"
 #include "host/scene/Material.h"
-#include "host/scene/Spin.h"
 
-namespace host {
+namespace demo {
 
 enum class DemoMode : int32_t { Idle = 0, Counting = 1, Done = 2 };
 
-class DemoCounter : public Component {
+class DemoCounter : public host::Component {
 public:
     bool counting = true;
     int32_t frames = 0;
@@ -26,26 +26,26 @@ public:
     float lastRoll = 0;
     std::string label = "counter";
     std::string key = "Q";
-    Vec2 lastTap{};
-    Vec3 offset{};
-    Quat facing{};
-    Color tint{1, 1, 1, 1};
+    host::Vec2 lastTap{};
+    host::Vec3 offset{};
+    host::Quat facing{};
+    host::Color tint{1, 1, 1, 1};
     DemoMode mode = DemoMode::Idle;
-    Ref<GameObject> target;
-    Ref<Spin> spinner;
+    host::Ref<host::GameObject> target;
+    host::Ref<Spin> spinner;
     std::vector<int32_t> history;
-    std::vector<Ref<GameObject>> watched;
-    TemplateRef prefab;
-    MaterialRef material;
+    std::vector<host::Ref<host::GameObject>> watched;
+    host::TemplateRef prefab;
+    host::MaterialRef material;
 
     void OnBegin() override;
     void OnTick() override;
 
-    MECH_FIELDS(DemoCounter, Component, MECH_FIELD(counting), MECH_FIELD(frames), MECH_FIELD(presses),
+    MECH_FIELDS(DemoCounter, host::Component, MECH_FIELD(counting), MECH_FIELD(frames), MECH_FIELD(presses),
                 MECH_FIELD(taps), MECH_FIELD(quitAfter), MECH_FIELD(lastRoll), MECH_FIELD(label),
                 MECH_FIELD(key), MECH_FIELD(lastTap), MECH_FIELD(offset), MECH_FIELD(facing),
                 MECH_FIELD(tint), MECH_FIELD(mode), MECH_FIELD(target), MECH_FIELD(spinner),
                 MECH_FIELD(history), MECH_FIELD(watched), MECH_FIELD(prefab), MECH_FIELD(material))
 };
 
-}  // namespace host
+}  // namespace demo

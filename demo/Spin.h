@@ -4,13 +4,13 @@
 #include "host/core/Component.h"
 #include "host/core/Math.h"
 
-namespace host {
+namespace demo {
 
-class Spin : public Component {
+class Spin : public host::Component {
 public:
-    Vec3 degreesPerSecond{0, 90, 0};
+    host::Vec3 degreesPerSecond{0, 90, 0};
     void OnTick() override;
-    MECH_FIELDS(Spin, Component, MECH_FIELD(degreesPerSecond))
+    MECH_FIELDS(Spin, host::Component, MECH_FIELD(degreesPerSecond))
 };
 
-}  // namespace host
+}  // namespace demo
