@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Keeps the layers' includes pointing down. Fails (exit 1), naming each offending include, when
+#  - a file in host/ includes framework/, shell/, game/ or app/, or a non-test file in host/
+#    includes demo/;
+#  - a file in game/ includes SDL, OpenGL, Bullet, Recast/Detour or an SDL/OpenGL ImGui backend,
+#    or a host/ header that brings one of them in (directly or through other host headers).
+# Usage: tools/check-layers.sh [SOURCE_ROOT]   (default: the repository this script is in)
+set -euo pipefail
+
+root=${1:-"$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"}
+cd "$root"
+
+# What game/ must not see. Matched against the include's name.
+platform='^(SDL2?/|SDL[A-Za-z0-9_]*\.h$|GL/|GLES[0-9]*/|glad/|epoxy/|KHR/|imgui_impl_(sdl|opengl)|bullet/|bt[A-Z][A-Za-z0-9_]*\.h$|(BulletCollision|BulletDynamics|BulletSoftBody|LinearMath)/|recastnavigation/|(Recast|Detour)[A-Za-z0-9_]*\.h$)'
+
+# "file:line:included" for every #include in the given directories.
+includes() {
+    local dirs=()
+    for d in "$@"; do [[ -d $d ]] && dirs+=("$d"); done
+    ((${#dirs[@]})) || return 0
+    grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' \
+        '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' "${dirs[@]}" |
+        sed -E 's/^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1:\2:\3/' || true
+}
+
+failures=0
+fail() {
+    echo "layer check: $1" >&2
+    failures=$((failures + 1))
+}
+
+host_includes=$(includes host)
+game_includes=$(includes game)
+
+# host/ depends on nothing above it.
+while IFS=: read -r file line inc; do
+    [[ -n $file ]] || continue
+    if [[ $inc =~ ^(framework|shell|game|app)/ ]]; then
+        fail "$file:$line includes \"$inc\": host/ must not include ${inc%%/*}/ (the layers above it)"
+    elif [[ $inc =~ ^demo/ && ! $file =~ /tests/ ]]; then
+        fail "$file:$line includes \"$inc\": the engine must not depend on the demo"
+    fi
+done <<<"$host_includes"
+
+# The host headers that bring a platform library in, and which one.
+declare -A brings=()
+while IFS=: read -r file line inc; do
+    [[ $file == *.h && ! $file =~ /tests/ && $inc =~ $platform ]] || continue
+    [[ -n ${brings[$file]:-} ]] || brings[$file]="<$inc>"
+done <<<"$host_includes"
+changed=1
+while ((changed)); do
+    changed=0
+    while IFS=: read -r file line inc; do
+        [[ $file == *.h && ! $file =~ /tests/ && -z ${brings[$file]:-} ]] || continue
+        if [[ -n ${brings[$inc]:-} ]]; then
+            brings[$file]="${brings[$inc]} (through $inc)"
+            changed=1
+        fi
+    done <<<"$host_includes"
+done
+
+# game/ sees the engine only through headers free of platform types.
+while IFS=: read -r file line inc; do
+    [[ -n $file ]] || continue
+    if [[ $inc =~ $platform ]]; then
+        fail "$file:$line includes <$inc>: game/ must not use SDL, OpenGL, Bullet or Recast"
+    elif [[ -n ${brings[$inc]:-} ]]; then
+        fail "$file:$line includes \"$inc\", which brings in ${brings[$inc]}: game/ must not use SDL, OpenGL, Bullet or Recast"
+    fi
+done <<<"$game_includes"
+
+if ((failures)); then
+    echo "layer check: $failures include(s) point the wrong way (see docs/architecture.md, Layers)" >&2
+    exit 1
+fi
+echo "layer check: host/ and game/ include only what their layer may"

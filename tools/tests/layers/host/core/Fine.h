@@ -1,0 +1,4 @@
+// Fine: the engine including itself.
+#pragma once
+#include <vector>
+#include "host/core/Math.h"

@@ -1,0 +1,2 @@
+#include "host/physics/Clean.h"
+#include <btBulletDynamicsCommon.h>

@@ -1,0 +1,3 @@
+#pragma once
+// Bullet in a source file stays inside the engine.
+#include "host/core/Fine.h"

@@ -1,0 +1,2 @@
+// Tests may use the demo components as fixtures.
+#include "demo/Spin.h"

@@ -1,0 +1,3 @@
+#include "host/scene/UsesGame.h"
+
+#include "framework/Manager.h"
