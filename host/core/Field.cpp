@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "host/core/Component.h"
+#include "host/core/JsonText.h"
 
 namespace host {
 
@@ -34,15 +36,20 @@ std::string ShortTypeName(const std::type_info& type) {
 namespace detail {
 
 void ExpectKind(const Json& in, bool ok, const char* what) {
-    if (!ok) throw FieldError(std::string("expected ") + what + ", got " + in.dump());
+    if (!ok) throw FieldError(std::string("expected ") + what + ", got " + JsonText::Excerpt(in));
+}
+
+float ReadFloat(const Json& in, const char* what) {
+    ExpectKind(in, in.is_number(), what);
+    const double d = in.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        throw FieldError("expected a number within float range, got " + JsonText::Excerpt(in));
+    return static_cast<float>(d);
 }
 
 void ReadFloats(const Json& in, float* out, size_t n, const char* what) {
     ExpectKind(in, in.is_array() && in.size() == n, what);
-    for (size_t i = 0; i < n; ++i) {
-        ExpectKind(in[i], in[i].is_number(), what);
-        out[i] = in[i].get<float>();
-    }
+    for (size_t i = 0; i < n; ++i) out[i] = ReadFloat(in[i], what);
 }
 
 }  // namespace detail

@@ -73,10 +73,8 @@ struct FieldTraits;  // not defined: the type cannot be a field
 
 namespace detail {
 void ExpectKind(const Json& in, bool ok, const char* what);
-inline float ReadFloat(const Json& in) {
-    ExpectKind(in, in.is_number(), "a number");
-    return in.get<float>();
-}
+// A number that a float holds (no infinity after rounding); FieldError otherwise.
+float ReadFloat(const Json& in, const char* what = "a number");
 }  // namespace detail
 
 template <>

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "host/core/JsonText.h"
+#include "host/core/TextFile.h"
 #include "host/core/World.h"
 
 namespace host {
 
 namespace {
-using nlohmann::json;
+using json = Json;
 
 std::string Short(const json& j) {
-    std::string s = j.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+    return JsonText::Excerpt(j);
 }
 
 InputTimeline::Entry ParseEntry(const json& j) {
@@ -81,9 +79,9 @@ InputTimeline::Entry ParseEntry(const json& j) {
 InputTimeline InputTimeline::Parse(std::string_view text) {
     json doc;
     try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        throw InputTimelineError(std::string("not JSON: ") + e.what());
+        doc = JsonText::Parse(text, kMaxDepth);
+    } catch (const JsonTextError& e) {
+        throw InputTimelineError(e.what());
     }
     if (!doc.is_array()) throw InputTimelineError("expected a list of entries");
     InputTimeline timeline;
@@ -103,12 +101,11 @@ InputTimeline InputTimeline::Parse(std::string_view text) {
 }
 
 InputTimeline InputTimeline::Load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw InputTimelineError("cannot read " + file);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (TextFile::Status status = TextFile::Read(file, kMaxBytes, text); status != TextFile::Status::Ok)
+        throw InputTimelineError(file + ": " + TextFile::Describe(status, kMaxBytes));
     try {
-        return Parse(text.str());
+        return Parse(text);
     } catch (const InputTimelineError& e) {
         throw InputTimelineError(file + ": " + e.what());
     }

@@ -5,6 +5,7 @@
 // queued into the Input (or its command run) at the start of the first frame at or after t.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,10 @@ public:
         std::string name;  // key name or command line
     };
     using CommandFn = std::function<void(const std::string&)>;
+    // A timeline file larger than this is refused unread; entries are flat objects, so lists
+    // and objects nest at most this deep.
+    static constexpr std::size_t kMaxBytes = 16u << 20;
+    static constexpr int kMaxDepth = 8;
 
     static InputTimeline Parse(std::string_view text);
     static InputTimeline Load(const std::string& file);

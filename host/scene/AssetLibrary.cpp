@@ -1,9 +1,9 @@
 #include "host/scene/AssetLibrary.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "host/core/JsonText.h"
+#include "host/core/TextFile.h"
 #include "host/core/World.h"
 #include "host/scene/ObjectPath.h"
 #include "host/scene/SceneReader.h"
@@ -12,7 +12,16 @@
 namespace host {
 
 namespace {
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+// Objects nest SceneReader::kMaxDepth deep, each level an object and its "children" list.
+Json ParseJson(std::string_view text, const std::string& label) {
+    try {
+        return JsonText::Parse(text, 2 * SceneReader::kMaxDepth + 16);
+    } catch (const JsonTextError& e) {
+        throw SceneLoadError(label + ": " + e.what());
+    }
+}
 
 std::map<const World*, AssetLibrary*>& Attached() {
     static std::map<const World*, AssetLibrary*> m;
@@ -100,22 +109,10 @@ std::filesystem::path AssetLibrary::Locate(std::string_view path) const {
 }
 
 Json AssetLibrary::ReadJson(const std::filesystem::path& file, const std::string& label) const {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) throw SceneLoadError(label + ": cannot read the file");
-    if (size > kMaxFileBytes) throw SceneLoadError(label + ": the file is too large");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneLoadError(label + ": cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json doc;
-    try {
-        doc = Json::parse(text.str());
-    } catch (const Json::exception& e) {
-        throw SceneLoadError(label + ": not JSON: " + e.what());
-    }
-    if (JsonDepth(doc) > 2 * SceneReader::kMaxDepth + 16) throw SceneLoadError(label + ": nested too deeply");
-    return doc;
+    std::string text;
+    if (TextFile::Status status = TextFile::Read(file, kMaxFileBytes, text); status != TextFile::Status::Ok)
+        throw SceneLoadError(label + ": " + TextFile::Describe(status, kMaxFileBytes));
+    return ParseJson(text, label);
 }
 
 Scene& AssetLibrary::LoadScene(const std::filesystem::path& file) {
@@ -130,13 +127,7 @@ Scene& AssetLibrary::LoadScene(const std::filesystem::path& file) {
 }
 
 Scene& AssetLibrary::LoadSceneText(std::string_view text, const std::string& label) {
-    Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        throw SceneLoadError(label + ": not JSON: " + e.what());
-    }
-    if (JsonDepth(doc) > 2 * SceneReader::kMaxDepth + 16) throw SceneLoadError(label + ": nested too deeply");
+    Json doc = ParseJson(text, label);
     return BuildScene(doc, label, "Scene");
 }
 

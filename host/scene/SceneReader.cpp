@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/core/ComponentType.h"
+#include "host/core/JsonText.h"
 #include "host/core/World.h"
 #include "host/scene/ObjectPath.h"
 
@@ -11,9 +12,7 @@ namespace host {
 
 namespace {
 std::string Short(const Json& j) {
-    if (JsonDepth(j) > 8) return "a deeply nested value";
-    std::string s = j.dump();
-    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+    return JsonText::Excerpt(j);
 }
 
 // Rejects members a level designer did not mean (a typo would otherwise pass silently).
@@ -34,20 +33,6 @@ public:
     }
 };
 }  // namespace
-
-int JsonDepth(const Json& root) {
-    int deepest = 0;
-    std::vector<std::pair<const Json*, int>> stack{{&root, 0}};
-    while (!stack.empty()) {
-        auto [j, d] = stack.back();
-        stack.pop_back();
-        deepest = std::max(deepest, d);
-        if (d > 10000) break;
-        if (j->is_structured())
-            for (const Json& e : *j) stack.push_back({&e, d + 1});
-    }
-    return deepest;
-}
 
 // References inside the file: paths from a root, "@id", "path#Type", stored templates.
 class SceneReader::FileRefs : public FieldReader {

@@ -73,7 +73,4 @@ private:
     std::vector<Pending> pending_;
 };
 
-// The nesting depth of a JSON value (a scalar is 0), counted without recursion.
-int JsonDepth(const Json& j);
-
 }  // namespace host

@@ -153,6 +153,44 @@ TEST(InputTimelineTest, MalformedTimelinesNameTheEntry) {
     }
 }
 
+TEST(InputTimelineTest, DeepOrRepeatedValuesAreRefusedWithAShortMessage) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::pair<std::string, std::string> cases[] = {
+        {deep, "nested deeper than 8 levels"},
+        {R"([{"t": 1, "pointer": )" + deep + R"(, "x": 1, "y": 2}])", "nested deeper than 8 levels"},
+        {R"([{"t": 1, "key": )" + deep + R"(, "name": "Q"}])", "nested deeper than 8 levels"},
+        {R"([{"t": 1, "key": [[[[[[1]]]]]], "name": "Q"}])",
+         R"(entry 0 (t 1): "key" must be "down" or "up", got [[[[[[1]]]]]])"},
+        {R"([{"t": 1, "pointer": ")" + std::string(500, 'p') + R"(", "x": 1, "y": 2}])",
+         "got \"" + std::string(56, 'p') + "..."},
+        {R"([{"t": 1, "t": 5, "key": "down", "name": "Q"}])", R"(the key "t" appears twice in one object)"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            InputTimeline::Parse(text);
+            ADD_FAILURE() << text.substr(0, 80) << " parsed";
+        } catch (const InputTimelineError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 200u);
+        }
+    }
+}
+
+TEST(InputTimelineTest, HugeOrEndlessFilesAreRefusedUnread) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "/dev/zero: the file is larger than 16 MiB"},
+        {"/nonexistent/timeline.json", "/nonexistent/timeline.json: cannot read the file"},
+    };
+    for (const auto& [file, message] : cases) {
+        try {
+            InputTimeline::Load(file);
+            ADD_FAILURE() << file << " loaded";
+        } catch (const InputTimelineError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
+}
+
 TEST(InputTimelineTest, PlaysEachEntryAtTheFirstFrameAtOrAfterItsTime) {
     World world;
     Input input(world);

@@ -83,6 +83,21 @@ const std::vector<BrokenCase>& Cases() {
         {"object field naming a component",
          R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"other": "A#Probe"}}]}]})",
          {"A: Probe.other: an object reference cannot name a component"}},
+        {"float out of range",
+         R"({"objects": [{"name": "A", "components": [{"type": "DemoCounter", "fields": {"quitAfter": 1e39}}]}]})",
+         {"test.json: A: DemoCounter.quitAfter: expected a number within float range, got 1e+39"}},
+        {"vector element out of range",
+         R"({"objects": [{"name": "A", "components": [{"type": "DemoCounter", "fields": {"offset": [0, -1e39, 0]}}]}]})",
+         {"test.json: A: DemoCounter.offset: expected a number within float range"}},
+        {"position out of range",
+         R"({"objects": [{"name": "A", "transform": {"position": [1e39, 0, 0]}}]})",
+         {"test.json: A: transform.position: expected a number within float range"}},
+        {"key given twice",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 1, "count": 2}}]}]})",
+         {"test.json: the key \"count\" appears twice in one object"}},
+        {"member given twice",
+         R"({"objects": [], "objects": []})",
+         {"test.json: the key \"objects\" appears twice"}},
         {"list element",
          R"({"objects": [{"name": "A", "components": [{"type": "DemoCounter", "fields": {"history": [1, "x"]}}]}]})",
          {"A: DemoCounter.history: [1]: expected an integer"}},
@@ -102,6 +117,16 @@ TEST_F(SceneTest, BrokenFilesFailWithFilePathAndField) {
         world.Frame(1.0f / 60);
         EXPECT_EQ(CountLive(), before);
         EXPECT_TRUE(Probe::Log().empty());
+    }
+}
+
+TEST_F(SceneTest, DeeplyNestedFilesAreRefusedWhileReading) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& text : {deep, R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+                                       "fields": {"count": )" +
+                                              deep + "}}]}]}"}) {
+        std::string error = LoadError(text);
+        EXPECT_NE(error.find("test.json: nested deeper than"), std::string::npos) << error.substr(0, 200);
     }
 }
 

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/core/JsonText.h"
+#include "host/core/TextFile.h"
+
+using namespace host;
+
+namespace {
+std::string Nested(int depth, const std::string& inner = "1") {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+std::string ParseError(const std::string& text, int maxDepth) {
+    try {
+        JsonText::Parse(text, maxDepth);
+    } catch (const JsonTextError& e) {
+        return e.what();
+    }
+    return "(parsed)";
+}
+}  // namespace
+
+TEST(JsonTextTest, BoundsNestingWhileParsing) {
+    EXPECT_EQ(JsonText::Parse(Nested(4), 4), Json::parse(Nested(4)));
+    EXPECT_EQ(JsonText::Parse("{\"a\": {\"b\": [1]}}", 3)["a"]["b"][0], 1);
+    EXPECT_EQ(ParseError(Nested(5), 4), "nested deeper than 4 levels");
+    EXPECT_EQ(ParseError("{\"a\": {\"b\": [{}]}}", 3), "nested deeper than 3 levels");
+    // Deep enough to overflow the stack of anything that recurses over the value.
+    EXPECT_EQ(ParseError(Nested(100000), 64), "nested deeper than 64 levels");
+    EXPECT_NE(ParseError("[1,", 8).find("not JSON"), std::string::npos);
+}
+
+TEST(JsonTextTest, RefusesAKeyGivenTwiceInOneObject) {
+    EXPECT_EQ(ParseError(R"({"a": 1, "b": 2, "a": 3})", 8), R"(the key "a" appears twice in one object)");
+    EXPECT_EQ(ParseError(R"([{"a": {"x": 1, "x": 1}}])", 8), R"(the key "x" appears twice in one object)");
+    // The same key in different objects, or again after an object closed, is fine.
+    Json ok = JsonText::Parse(R"({"a": {"a": 1}, "b": [{"a": 2}, {"a": 3}], "c": {"b": 1}})", 8);
+    EXPECT_EQ(ok["b"][1]["a"], 3);
+    EXPECT_EQ(ok.size(), 3u);
+}
+
+TEST(JsonTextTest, ExcerptIsShortAndDoesNotRecurse) {
+    EXPECT_EQ(JsonText::Excerpt(Json::parse(R"({"a": [1, "x"], "b": null})")), R"({"a":[1,"x"],"b":null})");
+    EXPECT_EQ(JsonText::Excerpt(Json::array()), "[]");
+    std::string cut(1, '"');
+    cut.append(16, 'z').append("...");
+    EXPECT_EQ(JsonText::Excerpt(Json(std::string(100, 'z')), 20), cut);
+
+    Json deep = 1;
+    for (int i = 0; i < 100000; ++i) deep = Json::array({std::move(deep)});
+    std::string shown = JsonText::Excerpt(deep);
+    EXPECT_EQ(shown, std::string(57, '[') + "...");
+}
+
+TEST(TextFileTest, ReadsUpToTheCapAndRefusesMore) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("mechline-textfile-" + std::to_string(::getpid()));
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(100000, 'x');
+    }
+    std::string text;
+    EXPECT_EQ(TextFile::Read(file, 100000, text), TextFile::Status::Ok);
+    EXPECT_EQ(text.size(), 100000u);
+    EXPECT_EQ(TextFile::Read(file, 99999, text), TextFile::Status::TooLarge);
+    EXPECT_TRUE(text.empty());
+    std::filesystem::remove(file);
+    EXPECT_EQ(TextFile::Read(file, 100, text), TextFile::Status::Unreadable);
+    // An endless file stops at the cap.
+    EXPECT_EQ(TextFile::Read("/dev/zero", 1u << 20, text), TextFile::Status::TooLarge);
+    EXPECT_EQ(TextFile::Describe(TextFile::Status::TooLarge, 1u << 20), "the file is larger than 1 MiB");
+}
