@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <vector>
 
 #include "host/core/ComponentType.h"
+#include "host/core/JsonText.h"
 #include "host/core/Log.h"
+#include "host/core/TextFile.h"
 #include "host/core/World.h"
 #include "host/input/Input.h"
 #include "host/scene/AssetLibrary.h"
@@ -19,6 +22,9 @@
 namespace host {
 
 namespace {
+// Field values are flat or lists of small tuples; anything deeper is a mistake or an attack.
+constexpr int kMaxValueDepth = 16;
+
 std::map<std::string, Console::CallFn, std::less<>>& Calls() {
     static std::map<std::string, Console::CallFn, std::less<>> m;
     return m;
@@ -53,7 +59,8 @@ bool ParseFloat(const std::string& text, float& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    if (end != text.c_str() + text.size() || !(std::fabs(v) <= std::numeric_limits<float>::max()))
+        return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -232,8 +239,14 @@ Console::Result Console::Run(std::string_view line) {
         if (text.empty()) return Err("usage: set PATH.Component.field VALUE");
         FieldTarget t;
         if (Result r = FindField(where, t); !r.ok) return r;
-        Json value = Json::parse(text, nullptr, false);
-        if (value.is_discarded() || (t.field->typeName() == "string" && !value.is_string())) value = text;
+        Json value;
+        try {
+            value = JsonText::Parse(text, kMaxValueDepth);
+        } catch (const JsonTextError& e) {
+            if (e.reason() != JsonTextError::Reason::NotJson) return Err(t.label + ": " + e.what());
+            value = text;
+        }
+        if (t.field->typeName() == "string" && !value.is_string()) value = text;
         WorldRefs refs(world_, assets());
         Json before;
         t.field->write(t.self, before, refs);
@@ -337,7 +350,10 @@ Console::Result Console::Run(std::string_view line) {
         std::string s = p.generic_string();
         if (p.is_absolute() || p.has_root_name() || s == ".." || s.rfind("../", 0) == 0 || !p.has_filename())
             return Err("dump: FILE must be a relative path below the working directory");
-        if (!StateDump::WriteFile(world_, p, assets())) return Err("dump: cannot write " + s);
+        // Nor through a symbolic link, which could point anywhere.
+        std::string error;
+        if (!TextFile::WriteInside(".", p, StateDump::Text(world_, assets()), error))
+            return Err("dump: cannot write " + s + ": " + error);
         return Ok("state written to " + s);
     }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,8 +78,15 @@ TEST_F(ConsoleTest, SetThenGetRoundTripsEveryFieldType) {
 TEST_F(ConsoleTest, ErrorsAreLoggedAndChangeNothing) {
     auto* counter = FindObjectByPath(world, "Managers")->GetComponent<DemoCounter>();
     counter->offset = {1, 2, 3};
-    const char* bad[] = {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string bad[] = {
         "fly away",
+        "set DemoCounter.offset " + deep,
+        "set DemoCounter.history " + deep,
+        "set DemoCounter.offset [1e39, 0, 0]",
+        "set DemoCounter.quitAfter 1e39",
+        "set DemoCounter.tint [1, 1, 1, -1e300]",
+        "teleport Level 1e39 0 0",
         "get Nowhere.Spin.degreesPerSecond",
         "get Level/Zone A.Spin.speed",  // unquoted path with a space
         "get \"Level/Zone A.Spin.speed\"",
@@ -101,9 +109,10 @@ TEST_F(ConsoleTest, ErrorsAreLoggedAndChangeNothing) {
     std::filesystem::remove("/tmp/mechline-console-outside.json");
     LogCapture logs;
     std::string before = StateDump::Text(world, &assets);
-    for (const char* line : bad) {
+    for (const std::string& line : bad) {
         Console::Result r = console.Execute(line);
-        EXPECT_FALSE(r.ok) << line;
+        EXPECT_FALSE(r.ok) << line.substr(0, 80);
+        EXPECT_LT(r.output.size(), 300u) << r.output.substr(0, 300);
     }
     EXPECT_EQ(logs.Count(LogType::Error), std::size(bad));
     EXPECT_EQ(StateDump::Text(world, &assets), before);
@@ -169,6 +178,33 @@ TEST_F(ConsoleTest, DumpWritesTheStateBelowTheWorkingDirectory) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, StateDump::Text(world, &assets));
     std::filesystem::remove("console-dump.json");
+}
+
+TEST_F(ConsoleTest, DumpNeverWritesThroughASymbolicLink) {
+    namespace fs = std::filesystem;
+    const fs::path outside = fs::temp_directory_path() / ("mechline-outside-" + std::to_string(::getpid()));
+    fs::create_directories(outside);
+    { std::ofstream(outside / "target.json") << "precious"; }
+    fs::remove_all("dumps");
+    fs::create_directories("dumps/real");
+    fs::create_symlink(outside, "dumps/away");
+    fs::create_symlink(outside / "target.json", "dumps/real/file.json");
+    fs::create_symlink(outside / "new.json", "dumps/dangling.json");
+    for (const char* line :
+         {"dump dumps/away/target.json", "dump dumps/real/file.json", "dump dumps/dangling.json"}) {
+        Console::Result r = console.Execute(line);
+        EXPECT_FALSE(r.ok) << line;
+        EXPECT_NE(r.output.find("symbolic link"), std::string::npos) << r.output;
+    }
+    std::ifstream in(outside / "target.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "precious");
+    EXPECT_FALSE(fs::exists(outside / "new.json"));
+    // Plain folders are fine.
+    EXPECT_TRUE(console.Execute("dump dumps/real/state.json").ok);
+    EXPECT_TRUE(fs::is_regular_file("dumps/real/state.json"));
+    fs::remove_all("dumps");
+    fs::remove_all(outside);
 }
 
 TEST_F(ConsoleTest, StateDumpWritesReferencesAsPaths) {
