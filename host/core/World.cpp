@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "host/core/Fault.h"
 #include "host/core/Log.h"
@@ -426,6 +428,27 @@ void World::MoveToScene(GameObject& obj, int sceneId) {
     SetObjectScene(obj, sceneId);
     s->roots.push_back(&obj);
     ApplyActive(obj, was);
+}
+
+void World::MoveToScene(std::span<GameObject* const> roots, int sceneId) {
+    Scene* s = scene(sceneId);
+    if (!s) return;
+    std::unordered_set<GameObject*> moving;
+    std::vector<std::pair<GameObject*, bool>> order;  // with whether each was active
+    std::set<int> from;
+    for (GameObject* obj : roots) {
+        if (!obj || obj->parent_ || obj->sceneId_ == sceneId || !moving.insert(obj).second) continue;
+        order.emplace_back(obj, obj->activeInHierarchy());
+        from.insert(obj->sceneId_);
+    }
+    for (int id : from)
+        if (Scene* old = scene(id))
+            std::erase_if(old->roots, [&](GameObject* r) { return moving.count(r) > 0; });
+    for (auto& [obj, was] : order) {
+        SetObjectScene(*obj, sceneId);
+        s->roots.push_back(obj);
+        ApplyActive(*obj, was);
+    }
 }
 
 void World::SetParent(GameObject& obj, GameObject* parent, bool worldPositionStays) {

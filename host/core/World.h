@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -73,6 +74,8 @@ public:
     void Fault(Component& c, std::string_view what);
     // Moves a root object to another scene.
     void MoveToScene(GameObject& obj, int sceneId);
+    // The same for many roots at once, in their order, in time linear in the scenes' roots.
+    void MoveToScene(std::span<GameObject* const> roots, int sceneId);
 
     // Holds back creation hooks of everything created while alive; on release they run in
     // execution order. Loading a scene or a template uses it so hooks see complete content.

@@ -159,8 +159,10 @@ Scene& AssetLibrary::BuildScene(const Json& doc, const std::string& label, const
     World::InitBatch batch(world_);
     Scene& scene = world_.LoadScene(name);
     const int id = scene.id;
-    for (GameObject* r : reader.roots())
-        world_.MoveToScene(*r, reader.keepsOnLoad(r) ? World::kDontDestroyOnLoadScene : id);
+    std::vector<GameObject*> kept, rest;
+    for (GameObject* r : reader.roots()) (reader.keepsOnLoad(r) ? kept : rest).push_back(r);
+    world_.MoveToScene(kept, World::kDontDestroyOnLoadScene);
+    world_.MoveToScene(rest, id);
     return *world_.scene(id);
 }
 
