@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -64,6 +65,22 @@ bool HasSqliteHeader(const fs::path& file) {
     return in.gcount() == 0 || std::memcmp(header, "SQLite format 3", sizeof header) == 0;
 }
 
+// A path as the path part of an SQLite file: URI, every byte that could end or bend it escaped.
+std::string UriPath(const fs::path& file) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 // Empty views may carry a null pointer, which SQLite would store as NULL.
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
@@ -97,6 +114,7 @@ bool SettingsStore::OpenShared(const fs::path& file) {
 
 bool SettingsStore::Open(const fs::path& file) {
     Disconnect();
+    readOnly_ = false;
     path_ = file;
     values_.clear();
     std::error_code ec;
@@ -113,6 +131,14 @@ bool SettingsStore::Open(const fs::path& file) {
             result = TryOpen(file, reason);
         } else {
             reason = what + " and it could not be moved aside: " + reason;
+        }
+    }
+    if (result == OpenResult::Unusable && fs::is_regular_file(file, ec)) {
+        std::string readReason;
+        if (ReadOnly(file, readReason)) {
+            Log::Warning("stored settings " + file.string() + " can be read but not written (" + reason +
+                         "); progress is shown, but changes will not be kept after this session");
+            return false;
         }
     }
     if (result != OpenResult::Ok) {
@@ -183,6 +209,29 @@ SettingsStore::OpenResult SettingsStore::TryOpen(const fs::path& file, std::stri
     if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc, false);
     return OpenResult::Ok;
+}
+
+bool SettingsStore::ReadOnly(const fs::path& file, std::string& reason) {
+    if (!HasSqliteHeader(file)) return false;
+    // Immutable: no locks and no shared-memory file, which a read-only folder cannot hold.
+    sqlite3* db = nullptr;
+    const std::string uri = "file:" + UriPath(file) + "?immutable=1";
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_stmt* select = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr);
+    std::map<std::string, std::string, std::less<>> loaded;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW)
+            loaded.insert_or_assign(ColumnText(select, 0), ColumnText(select, 1));
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_finalize(select);
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) return false;
+    values_ = std::move(loaded);
+    readOnly_ = true;
+    return true;
 }
 
 void SettingsStore::Close() {

@@ -28,13 +28,18 @@ public:
     static bool OpenShared(const std::filesystem::path& file);
 
     // Loads the file's values, replacing those in memory. A file that is not a settings database
-    // is moved aside (settings.db.corrupt-<time>) and a fresh one started. When the file cannot
-    // be used at all, an error is logged, false is returned and the store works in memory.
+    // is moved aside (settings.db.corrupt-<time>) and a fresh one started. A file that can be
+    // read but not written (a read-only folder or medium, another user's folder) is read as it
+    // is: its values are there, a warning says once that changes will not be kept, readOnly()
+    // is true and false is returned. When the file cannot be used at all, an error is logged,
+    // false is returned and the store works in memory.
     bool Open(const std::filesystem::path& file);
     // Stops writing to the file; the values stay readable in memory.
     void Close();
     // True while writes reach the file.
     bool persistent() const { return db_ != nullptr; }
+    // True when Open() could only read the file.
+    bool readOnly() const { return readOnly_; }
     const std::filesystem::path& path() const { return path_; }
 
     std::optional<std::string> Get(std::string_view key) const;
@@ -50,6 +55,8 @@ private:
     enum class OpenResult { Ok, NotSettings, Unusable };
 
     OpenResult TryOpen(const std::filesystem::path& file, std::string& reason);
+    // Reads the values of a file that cannot be written; the file is never changed.
+    bool ReadOnly(const std::filesystem::path& file, std::string& reason);
     void Disconnect();
     // Steps a write; on failure logs once and goes on in memory only.
     void Run(sqlite3_stmt* statement);
@@ -59,6 +66,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    bool readOnly_ = false;
 };
 
 }  // namespace host

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <functional>
@@ -294,6 +296,58 @@ TEST_F(StorageSettings, UnusableLocationLogsOneErrorAndKeepsValuesInMemory) {
     }
     EXPECT_TRUE(fs::is_regular_file(dir / "plain-file"));
     EXPECT_TRUE(fs::is_empty(dir / "a-directory"));
+}
+
+// The folder and the file lose write permission for this test; root is checked as another
+// user, as it writes anywhere.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder(const fs::path& dir, const fs::path& file) : dir_(dir), file_(file) {
+        fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        if (::geteuid() == 0) ::setfsuid(65534);
+    }
+    ~ReadOnlyFolder() {
+        if (::geteuid() == 0) ::setfsuid(0);
+        fs::permissions(dir_, fs::perms::owner_all);
+        fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    }
+
+private:
+    fs::path dir_, file_;
+};
+
+TEST_F(StorageSettings, ReadOnlyFolderShowsTheStoredValuesAndSaysOnceTheyWillNotBeKept) {
+    {
+        SettingsStore writer;
+        ASSERT_TRUE(writer.Open(file));
+        writer.Set("__ENTITY(GameData)#default", R"({"Level":3,"LastLevels":[]})");
+        writer.Set("gold", "250");
+    }
+    const std::string before = TempDir::Read(file);
+    {
+        ReadOnlyFolder readOnly(dir.path(), file);
+        LogCapture log;
+        SettingsStore store;
+        EXPECT_FALSE(store.Open(file));
+        EXPECT_TRUE(store.readOnly());
+        EXPECT_FALSE(store.persistent());
+        EXPECT_EQ(store.Get("gold"), "250");
+        EXPECT_EQ(store.Get("__ENTITY(GameData)#default"), R"({"Level":3,"LastLevels":[]})");
+        store.Set("gold", "300");
+        store.Remove("__ENTITY(GameData)#default");
+        EXPECT_EQ(store.Get("gold"), "300");
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.Count(LogType::Warning), 1u);
+        EXPECT_TRUE(log.Contains("changes will not be kept"));
+        EXPECT_TRUE(AsideFiles(dir.path()).empty());
+    }
+    EXPECT_EQ(TempDir::Read(file), before);
+    SettingsStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_FALSE(again.readOnly());
+    EXPECT_EQ(again.Get("gold"), "250");
 }
 
 TEST_F(StorageSettings, WriteFailureLogsOnceAndTheSessionGoesOnInMemory) {
