@@ -17,6 +17,10 @@ public:
     std::vector<std::string> LastLevels;
 
     bool Init() override { return true; }
+    // Level as stored may have been edited: below 0 counts as 0.
+    int32_t LevelsWon() const { return Level < 0 ? 0 : Level; }
+    // The level shown and reported, LevelsWon() + 1, kept within int32_t.
+    int32_t LevelNumber() const { return LevelsWon() == INT32_MAX ? INT32_MAX : LevelsWon() + 1; }
     // Sets Level and saves.
     void UpdateLevel(int32_t level);
     // Appends `name`, drops the oldest name once when more than maxCount are kept, saves.

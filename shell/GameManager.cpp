@@ -54,7 +54,7 @@ void GameManager::GameStatus_Start() {
     isGameOver = false;
     host::StartRoutine(*this, PublishStartNextFrame());
     if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get())
-        analytics->StartLevel(gameData_->Level + 1);
+        analytics->StartLevel(gameData_->LevelNumber());
 }
 
 host::Routine GameManager::PublishStartNextFrame() {
@@ -69,10 +69,10 @@ void GameManager::GameStatus_GameOver(bool isSuccess, float uiDelay) {
     Publish("GameStatus_GameOver", isSuccess, uiDelay);
     AnalyticsManager* analytics = AnalyticsManager::Instance.Get();
     if (isSuccess) {
-        if (analytics) analytics->CompletedLevel(gameData_->Level + 1);
-        gameData_->UpdateLevel(gameData_->Level + 1);
+        if (analytics) analytics->CompletedLevel(gameData_->LevelNumber());
+        gameData_->UpdateLevel(gameData_->LevelNumber());
     } else if (analytics) {
-        analytics->FailLevel(gameData_->Level + 1);
+        analytics->FailLevel(gameData_->LevelNumber());
     }
 }
 

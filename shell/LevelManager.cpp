@@ -71,7 +71,7 @@ Helpers::LevelRef LevelManager::LoadLevelData(int32_t index,
 void LevelManager::GameStatus_Init(const host::Args& args) {
     const auto* record = host::Arg(args, 0).AsPlain<Entities::GameData>();
     if (!record) return;
-    levelData = LoadLevelData(record->Level, &record->LastLevels);
+    levelData = LoadLevelData(record->LevelsWon(), &record->LastLevels);
     if (!levelData) {
         host::Log::Error(kNoLevelError);
         return;

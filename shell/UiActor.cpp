@@ -112,7 +112,7 @@ void UiActor::GameStatus_Init(const host::Args& args) {
     const auto* record = host::Arg(args, 0).AsPlain<Entities::GameData>();
     ShowMenu_Home();
     if (host::Text* text = txt_Level.Get(); text && record)
-        text->SetText("LEVEL " + std::to_string(record->Level + 1));
+        text->SetText("LEVEL " + std::to_string(record->LevelNumber()));
     if (host::GameObject* header = pnl_Header.Get(); header && !header->activeSelf()) header->SetActive(true);
 }
 
@@ -148,7 +148,7 @@ void UiActor::ButtonClicked(const char* eventName) {
     Push(eventName);
     GameManager* game = Manager().Get();
     if (auto* analytics = Managers::AnalyticsManager::Instance.Get())
-        analytics->BtnClickEvent(eventName, game && game->gameData() ? game->gameData()->Level : 0);
+        analytics->BtnClickEvent(eventName, game && game->gameData() ? game->gameData()->LevelsWon() : 0);
     if (auto* vibration = Managers::VibrationManager::Instance.Get()) vibration->TriggerLightImpact();
 }
 

@@ -255,6 +255,39 @@ TEST_F(GameFlowTest, LevelWithoutLevelActorIsBuiltAndReported) {
     EXPECT_TRUE(log.Contains("has no LevelActor"));
 }
 
+TEST_F(GameFlowTest, TamperedStoredLevelIsShownAndAdvancedWithinRange) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+        const char* started;   // the analytics event
+        const char* afterWin;  // the record saved by a win
+    };
+    const Case cases[] = {
+        {R"({"Level":-5})", "LEVEL 1", "Start Level 01", R"({"Level":1,)"},
+        {R"({"Level":2147483647})", "LEVEL 2147483647", "Start Level 2147483647", R"({"Level":2147483647,)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        host::SettingsStore::Shared().Open(dir / "settings.db");
+        host::SettingsStore::Shared().Set("__ENTITY(GameData)#default", c.stored);
+        host::SettingsStore::Shared().Close();
+        ShellWorld s(dir);
+        s.Build(StandardLists());
+        s.Frames(1);
+        EXPECT_EQ(s.ui->txt_Level->text, c.shown);
+        EXPECT_FALSE(s.BuiltLevelName().empty());
+        s.Tap();
+        s.Frames(2);
+        ASSERT_FALSE(s.AnalyticsNames().empty());
+        EXPECT_EQ(s.AnalyticsNames()[0], c.started);
+        s.levelManager->levelActor->FinishLevel(true, 0);
+        s.Frames(1);
+        EXPECT_EQ(s.StoredGameData().rfind(c.afterWin, 0), 0u) << s.StoredGameData();
+    }
+}
+
 TEST_F(GameFlowTest, StoredGoldAboveDefaultStays) {
     host::SettingsStore::Shared().Open(dir / "settings.db");
     host::SettingsStore::Shared().Set("__ENTITY(CurrencyData)#default", R"({"Gold":250})");
