@@ -1,38 +1,49 @@
 #include "app/CommandLine.h"
 
-#include <cerrno>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace app {
 
 namespace {
+// Limits that keep every run finite: a step float time can hold, a bounded length.
+constexpr double kMinFrameTime = 1e-4;
+constexpr double kMaxFrameTime = 1;
+constexpr double kMaxSeconds = 1e6;
+constexpr uint64_t kMaxFrames = 100'000'000;
+
 std::string Plain(double d) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", d);
     return buf;
 }
 
+// Plain decimal notation only ("2", "0.5", "1e-3"): no spaces, no '+', no hexadecimal, "inf"
+// or "nan".
 double Number(const std::string& opt, const std::string& v, double min, double max) {
-    char* end = nullptr;
-    errno = 0;
-    double d = std::strtod(v.c_str(), &end);
-    if (v.empty() || end != v.c_str() + v.size() || errno == ERANGE || !std::isfinite(d) || d < min ||
-        d > max)
+    double d = 0;
+    const char* first = v.data();
+    const char* last = v.data() + v.size();
+    auto [end, ec] = std::from_chars(first, last, d, std::chars_format::general);
+    const bool plain =
+        !v.empty() && (std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-' || v[0] == '.');
+    if (!plain || ec != std::errc() || end != last || !std::isfinite(d) || d < min || d > max)
         throw UsageError(opt + " wants a number from " + Plain(min) + " to " + Plain(max) + ", got '" + v +
                          "'");
     return d;
 }
 
-uint64_t Unsigned(const std::string& opt, const std::string& v, uint64_t max) {
-    char* end = nullptr;
-    errno = 0;
-    if (v.empty() || v[0] == '-' || v[0] == '+')
+uint64_t Unsigned(const std::string& opt, const std::string& v, uint64_t min, uint64_t max) {
+    uint64_t n = 0;
+    const char* last = v.data() + v.size();
+    auto [end, ec] = std::from_chars(v.data(), last, n, 10);
+    if (v.empty() || ec == std::errc::invalid_argument || (ec == std::errc() && end != last))
         throw UsageError(opt + " wants a whole number, got '" + v + "'");
-    unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-    if (end != v.c_str() + v.size() || errno == ERANGE || n > max)
-        throw UsageError(opt + " wants a whole number up to " + std::to_string(max) + ", got '" + v + "'");
+    if (ec != std::errc() || n < min || n > max)
+        throw UsageError(opt + " wants a whole number from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", got '" + v + "'");
     return n;
 }
 }  // namespace
@@ -40,9 +51,9 @@ uint64_t Unsigned(const std::string& opt, const std::string& v, uint64_t max) {
 std::string CommandLine::Usage() {
     return "usage: mechline [options]\n"
            "  --headless            run without a window on simulated time\n"
-           "  --frame-time S        simulated seconds per headless frame (default 1/60)\n"
-           "  --frames N            stop after N frames\n"
-           "  --seconds S           stop after S simulated seconds\n"
+           "  --frame-time S        simulated seconds per headless frame, 0.0001 to 1 (default 1/60)\n"
+           "  --frames N            stop after N frames (at most 100000000)\n"
+           "  --seconds S           stop after S simulated seconds (at most 1000000)\n"
            "                        (headless without either: run until the scene quits)\n"
            "  --scene FILE          the scene to load (default assets/scenes/main.json; an empty\n"
            "                        world runs when that file does not exist yet)\n"
@@ -52,7 +63,10 @@ std::string CommandLine::Usage() {
            "  --log                 write the framework log (also MECHLINE_LOG=1)\n"
            "  --width W --height H  window size in pixels (default 540x960)\n"
            "  --input FILE          replay a scripted input timeline (JSON)\n"
-           "  --exec \"CMD; CMD\"     console commands to run once the scene has loaded\n"
+           "  --exec \"CMD; CMD\"     console commands to run once the scene has loaded, before the\n"
+           "                        first frame: a get there reads values from before the game\n"
+           "                        starts and builds its level (timed \"command\" entries of an\n"
+           "                        --input timeline act later)\n"
            "  --dump-state FILE     write the state of every object at exit\n"
            "  --screenshot FILE     save the window's picture (windowed runs only; without\n"
            "                        --frames or --seconds the run ends once it is taken) ...\n"
@@ -101,26 +115,23 @@ Options CommandLine::Parse(const std::vector<std::string>& in) {
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frame-time") {
-            o.frameTime = Number(a, value(), 0, 1);
-            if (o.frameTime <= 0) throw UsageError("--frame-time must be above 0");
+            o.frameTime = Number(a, value(), kMinFrameTime, kMaxFrameTime);
         } else if (a == "--frames") {
-            o.frames = static_cast<int64_t>(Unsigned(a, value(), 1ull << 40));
+            o.frames = static_cast<int64_t>(Unsigned(a, value(), 0, kMaxFrames));
         } else if (a == "--seconds") {
-            o.seconds = Number(a, value(), 0, 1e7);
+            o.seconds = Number(a, value(), 0, kMaxSeconds);
         } else if (a == "--scene") {
             o.scene = text();
         } else if (a == "--seed") {
-            o.seed = Unsigned(a, value(), UINT64_MAX);
+            o.seed = Unsigned(a, value(), 0, UINT64_MAX);
         } else if (a == "--data-dir") {
             o.dataDir = text();
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--width") {
-            o.width = static_cast<int>(Unsigned(a, value(), 16384));
-            if (o.width < 1) throw UsageError("--width must be at least 1");
+            o.width = static_cast<int>(Unsigned(a, value(), 1, 16384));
         } else if (a == "--height") {
-            o.height = static_cast<int>(Unsigned(a, value(), 16384));
-            if (o.height < 1) throw UsageError("--height must be at least 1");
+            o.height = static_cast<int>(Unsigned(a, value(), 1, 16384));
         } else if (a == "--input") {
             o.input = text();
         } else if (a == "--exec") {
@@ -130,7 +141,7 @@ Options CommandLine::Parse(const std::vector<std::string>& in) {
         } else if (a == "--screenshot") {
             o.screenshot = text();
         } else if (a == "--at") {
-            o.screenshotAt = Number(a, value(), 0, 1e7);
+            o.screenshotAt = Number(a, value(), 0, kMaxSeconds);
             atGiven = true;
         } else if (a.rfind("-", 0) == 0) {
             throw UsageError("unknown option " + a);
@@ -139,6 +150,9 @@ Options CommandLine::Parse(const std::vector<std::string>& in) {
         }
     }
     if (atGiven && o.screenshot.empty()) throw UsageError("--at goes with --screenshot FILE");
+    if (o.screenshotAt && o.seconds && *o.screenshotAt > *o.seconds)
+        throw UsageError("--at " + Plain(*o.screenshotAt) + " is after the run ends (--seconds " +
+                         Plain(*o.seconds) + ")");
     if (!o.screenshot.empty() && o.headless)
         throw UsageError("--screenshot needs a window; leave out --headless");
     return o;
