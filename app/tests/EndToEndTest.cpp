@@ -159,10 +159,54 @@ TEST_F(EndToEndTest, FailuresExitWithTheirCodeAndReason) {
     }
 }
 
+TEST_F(EndToEndTest, HostileInputsGetAClearMessageNotACrash) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    const std::string demo = std::string(MECHLINE_SOURCE_DIR) + "/demo/assets/scenes/demo.json";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+        bool demo = false;  // run the demo program
+    };
+    const Case cases[] = {
+        {{"--headless", "--input", write("deep.json", deep)}, 2, "deep.json: nested deeper than 8 levels"},
+        {{"--headless", "--input", write("pointer.json", R"([{"t": 0, "pointer": )" + deep + "}]")},
+         2,
+         "nested deeper than 8 levels"},
+        {{"--headless", "--input", "/dev/zero"}, 2, "/dev/zero: the file is larger than 16 MiB"},
+        {{"--headless", "--frame-time", "1e-50"}, 2, "--frame-time wants a number from 0.0001 to 1"},
+        {{"--headless", "--frames", "0x10"}, 2, "--frames wants a whole number, got '0x10'"},
+        {{"--headless", "--seconds", " 5"}, 2, "--seconds wants a number"},
+        // A console value too deep is an error of that command; the run goes on.
+        {{"--headless", "--scene", demo, "--frames", "2", "--exec",
+          "set DemoCounter.offset " + std::string(60000, '[') + std::string(60000, ']')},
+         0,
+         "DemoCounter.offset: nested deeper than 16 levels",
+         true},
+        {{"--headless", "--scene", demo, "--frames", "3", "--input",
+          write("command.json", R"([{"t": 0, "command": "set DemoCounter.offset )" + deep + R"("}])")},
+         0,
+         "DemoCounter.offset: nested deeper than 16 levels",
+         true},
+    };
+    for (const Case& c : cases) {
+        RunResult run = c.demo ? Demo(c.args) : Mechline(c.args);
+        EXPECT_EQ(run.code, c.code) << run.output.substr(0, 500);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output.substr(0, 500);
+        EXPECT_LT(run.output.size(), 4000u);
+    }
+}
+
 TEST_F(EndToEndTest, HelpAndVersion) {
     RunResult help = Mechline({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.output.find("--dump-state FILE"), std::string::npos);
+    EXPECT_NE(help.output.find("first frame: a get there reads values from before the game"),
+              std::string::npos);
     RunResult version = Mechline({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.output.rfind("mechline ", 0), 0u);

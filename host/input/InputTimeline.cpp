@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "host/core/JsonText.h"
 #include "host/core/TextFile.h"
@@ -31,7 +32,8 @@ InputTimeline::Entry ParseEntry(const json& j) {
         if (it == j.end() || !it->is_number())
             throw std::runtime_error(std::string("needs a number \"") + name + "\"");
         double v = it->get<double>();
-        if (!std::isfinite(v)) throw std::runtime_error(std::string("\"") + name + "\" must be finite");
+        if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+            throw std::runtime_error(std::string("\"") + name + "\" must be a number within float range");
         return static_cast<float>(v);
     };
     std::vector<std::string> allowed{"t"};

@@ -109,7 +109,9 @@ Console::Result Console::Execute(std::string_view line) {
         r = Err(e.what());
     }
     if (!r.ok) {
-        Log::Error("console: " + std::string(Trim(line)) + ": " + r.output);
+        std::string shown(Trim(line));
+        if (shown.size() > 120) shown = shown.substr(0, 117) + "...";
+        Log::Error("console: " + shown + ": " + r.output);
     } else if (!r.output.empty()) {
         Log::Info(r.output);
     }

@@ -164,6 +164,8 @@ TEST(InputTimelineTest, DeepOrRepeatedValuesAreRefusedWithAShortMessage) {
         {R"([{"t": 1, "pointer": ")" + std::string(500, 'p') + R"(", "x": 1, "y": 2}])",
          "got \"" + std::string(56, 'p') + "..."},
         {R"([{"t": 1, "t": 5, "key": "down", "name": "Q"}])", R"(the key "t" appears twice in one object)"},
+        {R"([{"t": 1, "pointer": "down", "x": 1e39, "y": 2}])",
+         R"(entry 0 (t 1): "x" must be a number within float range)"},
     };
     for (const auto& [text, message] : cases) {
         try {
