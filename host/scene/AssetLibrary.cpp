@@ -174,10 +174,18 @@ GameObject& AssetLibrary::LoadTemplate(std::string_view path) {
         templateBySerial_.erase(it->second.handle().serial);
         templates_.erase(it);
     }
-    if (loading_.count(key)) throw SceneLoadError(key + ": the template contains itself");
+    // The kind of file first: a data asset named as a template may be loading right now.
     Json doc = ReadJson(file, key);
-    if (!doc.is_object() || doc.contains("objects") || doc.contains("asset"))
+    if (doc.is_object() && doc.contains("asset")) {
+        const Json& declared = doc["asset"];
+        throw SceneLoadError(
+            key + ": is a data asset" +
+            (declared.is_string() ? " (" + declared.get<std::string>() + ")" : std::string()) +
+            ", not a template");
+    }
+    if (!doc.is_object() || doc.contains("objects"))
         throw SceneLoadError(key + ": a template file is one object {\"name\": ..., \"components\": [...]}");
+    if (loading_.count(key)) throw SceneLoadError(key + ": the template contains itself");
     loading_.insert(key);
     LoadingMark mark{loading_, key};
 

@@ -163,6 +163,9 @@ TEST_F(SceneTest, BrokenDataAssetsAndPathsAreRefused) {
         {"../tests/data/levels/one.json", "must stay inside the assets folder"},
         {"/etc/passwd", "must stay inside the assets folder"},
         {"materials/red.json", "is a Material, not a TestLevel"},
+        {"levels/selftemplate.json",
+         "TestLevel.level: template 'levels/selftemplate.json' does not load: levels/selftemplate.json: is a "
+         "data asset (TestLevel), not a template"},
     };
     for (const Case& c : cases) {
         try {
