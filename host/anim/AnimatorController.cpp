@@ -1,6 +1,8 @@
 #include "host/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace host {
 
@@ -27,12 +29,21 @@ std::string String(const J& j, const char* key, const std::string& where, bool r
     return m->template get<std::string>();
 }
 
+// A number a float holds; 1e39 would become infinity.
+template <class J>
+float ToFloat(const J& m, const std::string& where) {
+    const double d = m.template get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        Fail(where, "must be a number within float range");
+    return static_cast<float>(d);
+}
+
 template <class J>
 float Number(const J& j, const char* key, float def, const std::string& where) {
     const J* m = Member(j, key);
     if (!m) return def;
     if (!m->is_number()) Fail(where + "." + key, "must be a number");
-    return m->template get<float>();
+    return ToFloat(*m, where + "." + key);
 }
 
 template <class J>
@@ -50,7 +61,8 @@ Vec3 Vector(const J& j, const char* key, const std::string& where) {
     if (!m->is_array() || m->size() != 3 || !(*m)[0].is_number() || !(*m)[1].is_number() ||
         !(*m)[2].is_number())
         Fail(where + "." + key, "must be [x, y, z]");
-    return {(*m)[0].template get<float>(), (*m)[1].template get<float>(), (*m)[2].template get<float>()};
+    const std::string at = where + "." + key;
+    return {ToFloat((*m)[0], at), ToFloat((*m)[1], at), ToFloat((*m)[2], at)};
 }
 
 template <class J>
@@ -126,7 +138,10 @@ std::shared_ptr<const AnimatorController> Parse(const J& j) {
             ap.defaultFloat = Number(p, "default", 0, where);
         } else if (type == "int") {
             ap.type = AnimatorParameterType::Int;
-            ap.defaultInt = static_cast<int>(Number(p, "default", 0, where));
+            const float d = Number(p, "default", 0, where);
+            if (!(std::fabs(d) < 2147483648.0f))
+                Fail(where + ".default", "must be an integer within int range");
+            ap.defaultInt = static_cast<int>(d);
         } else if (type == "trigger") {
             ap.type = AnimatorParameterType::Trigger;
         } else {

@@ -13,6 +13,8 @@ namespace host {
 
 TextFile::Status TextFile::Read(const std::filesystem::path& file, std::size_t maxBytes, std::string& out) {
     out.clear();
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return Status::Unreadable;  // opens, but reads nothing
     std::ifstream in(file, std::ios::binary);
     if (!in) return Status::Unreadable;
     char chunk[1 << 16];

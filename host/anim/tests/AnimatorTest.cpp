@@ -217,6 +217,13 @@ TEST(AnimatorControllerJson, BrokenDescriptionsSayWhere) {
         {R"({"clips": [{"name": "C", "tracks": [{"part": "Body", "kind": "wiggle"}]}], "states": [{"name": "A"}]})",
          "clips[0].tracks[0].kind"},
         {R"([1, 2])", "must be a JSON object"},
+        {R"({"clips": [{"name": "C", "length": 1e39}], "states": [{"name": "A"}]})",
+         "clips[0].length: must be a number within float range"},
+        {R"({"clips": [{"name": "C", "tracks": [{"part": "Body", "kind": "pose", "position": [0, 1e39, 0]}]}],
+             "states": [{"name": "A"}]})",
+         "clips[0].tracks[0].position: must be a number within float range"},
+        {R"({"parameters": [{"name": "N", "type": "int", "default": 1e10}], "states": [{"name": "A"}]})",
+         "parameters[0].default: must be an integer within int range"},
     };
     for (const Case& c : cases) {
         try {

@@ -71,6 +71,8 @@ TEST(TextFileTest, ReadsUpToTheCapAndRefusesMore) {
     EXPECT_TRUE(text.empty());
     std::filesystem::remove(file);
     EXPECT_EQ(TextFile::Read(file, 100, text), TextFile::Status::Unreadable);
+    EXPECT_EQ(TextFile::Read(std::filesystem::temp_directory_path(), 100, text),
+              TextFile::Status::Unreadable);
     // An endless file stops at the cap.
     EXPECT_EQ(TextFile::Read("/dev/zero", 1u << 20, text), TextFile::Status::TooLarge);
     EXPECT_EQ(TextFile::Describe(TextFile::Status::TooLarge, 1u << 20), "the file is larger than 1 MiB");
