@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD_REL := build/release
 BUILD_ASAN := build/asan
 
-.PHONY: setup build run test test-release test-asan bench clean format
+.PHONY: setup build build-game run test test-release test-asan bench clean format
 
 setup:
 	@bash tools/setup.sh
@@ -12,7 +12,12 @@ build: setup
 	cmake --preset release >/dev/null
 	cmake --build $(BUILD_REL) -j $(JOBS)
 
-run: build
+# The program alone: tests and benchmarks are built by `make test` and `make bench`.
+build-game: setup
+	cmake --preset release >/dev/null
+	cmake --build $(BUILD_REL) -j $(JOBS) --target mechline
+
+run: build-game
 	./$(BUILD_REL)/app/mechline $(ARGS)
 
 test: test-release test-asan

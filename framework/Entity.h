@@ -18,7 +18,6 @@
 
 #include <map>
 #include <memory>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +26,7 @@
 
 #include "framework/EntityCodec.h"
 #include "host/core/Field.h"
+#include "host/core/StdRegex.h"
 #include "host/storage/SettingsStore.h"
 
 namespace Vantoro::ManagerFramework {

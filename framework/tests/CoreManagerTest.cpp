@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <source_location>
 
 #include "framework/Manager.h"
 #include "framework/tests/FrameworkTestSupport.h"
 #include "host/core/Log.h"
+#include "host/core/StdRegex.h"
 #include "host/core/World.h"
 
 namespace {

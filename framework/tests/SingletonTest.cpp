@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "framework/DebugExtensions.h"
 #include "framework/SceneInstanceHelper.h"
 #include "framework/TimedDebugOperation.h"
 #include "host/core/Log.h"
+#include "host/core/StdRegex.h"
 #include "host/core/World.h"
 
 namespace Vantoro::Helpers {
