@@ -16,12 +16,39 @@
 #include "game/player/TJoystick.h"
 #include "game/player/TimeManager.h"
 #include "game/player/TutorialArrow.h"
+#include "game/production/ArmActor.h"
 #include "game/production/ArmCreatorAreaActor.h"
+#include "game/production/ArmMontagePosCheckActor.h"
+#include "game/production/ArmPosActor.h"
+#include "game/production/ArmPosCheckActor.h"
+#include "game/production/ArmSpawnActor.h"
+#include "game/production/ArmorPosCheckActor.h"
+#include "game/production/BodyActor.h"
 #include "game/production/BodyCreatorAreaActor.h"
+#include "game/production/BodyMontagePosCheckActor.h"
+#include "game/production/BodyPosActor.h"
+#include "game/production/BodyPosCheckActor.h"
+#include "game/production/BodySpawnActor.h"
+#include "game/production/CollectableActor.h"
+#include "game/production/FullActor.h"
+#include "game/production/GoldDropActor.h"
+#include "game/production/GoldSetterActor.h"
+#include "game/production/HeadActor.h"
 #include "game/production/HeadCreatorAreaActor.h"
+#include "game/production/HeadPosCheckActor.h"
+#include "game/production/HeadSpawnActor.h"
+#include "game/production/ItemControllerActor.h"
+#include "game/production/LegActor.h"
 #include "game/production/LegCreatorAreaActor.h"
+#include "game/production/LegMontagePosCheckActor.h"
+#include "game/production/LegPosActor.h"
+#include "game/production/LegPosCheckActor.h"
+#include "game/production/LegSpawnActor.h"
+#include "game/production/OpenDoorActor.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/production/ProductionLineManager.h"
+#include "game/production/SpaceForSpawnActor.h"
+#include "game/production/wantedSetterActor.h"
 #include "game/robots/BarbellActor.h"
 #include "game/robots/ButtonSpecial.h"
 #include "game/robots/EyesActor.h"
@@ -48,6 +75,7 @@
 #include "game/robots/WarQueActor.h"
 #include "game/robots/faractor.h"
 #include "game/robots/targetactor.h"
+#include "game/upgrades/FeelingManager.h"
 #include "game/upgrades/HelperSpecial.h"
 #include "game/upgrades/InnerSectionSpecial.h"
 #include "host/core/ComponentType.h"
@@ -75,6 +103,33 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ArmCreatorAreaActor>();
     ComponentRegistry::Register<LegCreatorAreaActor>();
     ComponentRegistry::Register<PlayerStackingActor>();
+    ComponentRegistry::Register<HeadSpawnActor>();
+    ComponentRegistry::Register<BodySpawnActor>();
+    ComponentRegistry::Register<ArmSpawnActor>();
+    ComponentRegistry::Register<LegSpawnActor>();
+    ComponentRegistry::Register<HeadActor>();
+    ComponentRegistry::Register<BodyActor>();
+    ComponentRegistry::Register<ArmActor>();
+    ComponentRegistry::Register<LegActor>();
+    ComponentRegistry::Register<OpenDoorActor>();
+    ComponentRegistry::Register<HeadPosCheckActor>();
+    ComponentRegistry::Register<BodyPosCheckActor>();
+    ComponentRegistry::Register<ArmPosCheckActor>();
+    ComponentRegistry::Register<LegPosCheckActor>();
+    ComponentRegistry::Register<BodyMontagePosCheckActor>();
+    ComponentRegistry::Register<ArmMontagePosCheckActor>();
+    ComponentRegistry::Register<LegMontagePosCheckActor>();
+    ComponentRegistry::Register<ArmorPosCheckActor>();
+    ComponentRegistry::Register<BodyPosActor>();
+    ComponentRegistry::Register<ArmPosActor>();
+    ComponentRegistry::Register<LegPosActor>();
+    ComponentRegistry::Register<ItemControllerActor>();
+    ComponentRegistry::Register<GoldSetterActor>();
+    ComponentRegistry::Register<SpaceForSpawnActor>();
+    ComponentRegistry::Register<CollectableActor>();
+    ComponentRegistry::Register<GoldDropActor>();
+    ComponentRegistry::Register<FullActor>();
+    ComponentRegistry::Register<wantedSetterActor>();
     // Robots and stations.
     ComponentRegistry::Register<Game::Managers::LimitManager>();
     ComponentRegistry::Register<Game::Managers::QueueManager>();
@@ -109,6 +164,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Game::Managers::EnemyManager>();
     ComponentRegistry::Register<EnemyActor>();
     // Upgrades.
+    ComponentRegistry::Register<Game::Managers::FeelingManager>();
     ComponentRegistry::Register<HelperSpecial>();
     ComponentRegistry::Register<InnerSectionSpecial>();
 }

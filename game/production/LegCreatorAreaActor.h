@@ -2,8 +2,6 @@
 // paid up, it publishes its creation event, rests one second and asks 10 again. Its object is
 // tagged "LegCreatorArea", carries a trigger volume and four children: 0 the frame, 1 the number
 // (3D text), 2 the floor plate, 3 the cash target icon.
-//
-// Holds the fields; the behaviour comes with the part creator code.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +11,7 @@
 #include "host/core/GameObject.h"
 #include "host/gfx/ParticleSystem.h"
 #include "host/gfx/TextMesh3D.h"
+#include "host/physics/Collider.h"
 
 class LegCreatorAreaActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
 public:
@@ -25,7 +24,17 @@ public:
     host::Ref<host::GameObject> backGround;
     host::Ref<host::ParticleSystem> doneParticle;
 
+    // Publishes the zone's creation event at once, without payment and without touching refresh
+    // or wantedCash. Nothing in the game calls it.
+    void Triggered();
+
     MECH_FIELDS(LegCreatorAreaActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>,
                 MECH_FIELD(refresh), MECH_FIELD(wantedCash), MECH_FIELD(border), MECH_FIELD(text),
                 MECH_FIELD(backGround), MECH_FIELD(doneParticle))
+
+    void OnZoneStay(host::Collider& other) override;
+
+protected:
+    void MB_Begin() override;
+    void MB_Tick() override;
 };

@@ -2,16 +2,19 @@
 // cash drops, pressing station buttons and opening doors it stands in; and the player's health,
 // aiming at the nearest enemy and shooting. Sits on the player's scene object.
 //
-// Holds the fields; the behaviour comes with the zone interaction and player combat code.
+// The zone half is here; the health and combat fields wait for the combat code and do nothing yet.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "framework/Actor.h"
 #include "game/player/PlayerManager.h"
+#include "game/production/ProductionLineManager.h"
 #include "host/anim/Animator.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
+#include "host/physics/Collider.h"
 #include "host/scene/Asset.h"
 #include "host/ui/Image.h"
 #include "host/ui/Slider.h"
@@ -60,4 +63,22 @@ public:
                 MECH_FIELD(bullet), MECH_FIELD(damage), MECH_FIELD(shootForce), MECH_FIELD(shooting),
                 MECH_FIELD(enemyInSight), MECH_FIELD(groundLayer), MECH_FIELD(hpBar), MECH_FIELD(bg),
                 MECH_FIELD(bar))
+
+    // Cash a pickup adds.
+    static constexpr int32_t kPickupCash = 20;
+
+    void OnZoneStay(host::Collider& other) override;
+    void OnZoneExit(host::Collider& other) override;
+
+protected:
+    void MB_Init() override;
+    void MB_Tick() override;
+
+private:
+    // Starts paying one unit into a creator zone of class Zone when everything allows it.
+    template <class Zone>
+    void Pay(const host::GameObject& other, std::string_view tag,
+             const Game::Managers::ProductionLineManager::ObjectList& parts);
+    // Starts picking up a cash drop.
+    void Collect(host::GameObject& drop);
 };

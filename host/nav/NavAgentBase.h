@@ -66,8 +66,7 @@ private:
     bool stopped_ = false;  // the crowd was told to stand
     bool pathPendingInCrowd_ = false;
     PathStatus status_ = PathStatus::Invalid;
-    mutable float remaining_ = 0;
-    mutable bool remainingWhole_ = true;  // remaining_ is the whole way, not a lower bound
+    float remaining_ = 0;
     Vec3 velocity_{};
     Vec3 lastPosition_{};
     float lastSpeed_ = -1, lastAcceleration_ = -1;

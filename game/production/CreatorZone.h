@@ -1,0 +1,137 @@
+// What the four creator zones do alike, told once: show the price, turn white while the kind's
+// list is full, publish when paid up and rest a second, lead the first tutorial on, and enlarge
+// the frame while a payer stands inside. Each zone's MB_Tick reads as the steps in order:
+//
+//   if (!CreatorZone::Show(*this, line->HeadList)) return;
+//   if (LevelSpecial* level = CreatorZone::Tutorial()) { ... }
+//   CreatorZone::Done(*this);
+//   Push(CustomManagerEvents::OnHeadCreate, Self());
+//   CreatorZone::Rest(*this);
+#pragma once
+
+#include <string>
+
+#include "game/player/GameManagerPlus.h"
+#include "game/player/LevelSpecial.h"
+#include "game/player/TimeManager.h"
+#include "game/production/ProductionLineManager.h"
+#include "host/physics/Collider.h"
+#include "host/core/GameObject.h"
+#include "host/core/Math.h"
+#include "host/gfx/ParticleSystem.h"
+#include "host/gfx/TextMesh3D.h"
+#include "host/tween/Tween.h"
+
+namespace CreatorZone {
+
+// The price's colours: orange while collecting, white while full or resting.
+inline constexpr host::Color kOrange{0.8980392f, 0.5294118f, 0.06666667f, 1};
+inline constexpr host::Color kWhite{1, 1, 1, 1};
+// Cash units asked for each part.
+inline constexpr int32_t kPrice = 10;
+// The list holds this many parts: the zone takes no cash and its price turns white.
+inline constexpr size_t kFull = 5;
+// The frame's and plate's scale while a payer stands inside, and otherwise.
+inline constexpr float kInside = 0.18f;
+inline constexpr float kOutside = 0.15f;
+inline constexpr float kFeedbackTime = 0.2f;
+// Parts of one kind the first tutorial asks for before it opens the next zone.
+inline constexpr int32_t kTutorialParts = 5;
+
+// A zone's child by index: 0 the frame, 1 the number, 2 the floor plate, 3 the cash icon.
+inline host::GameObject* Child(const host::GameObject& zone, size_t i) {
+    const auto& children = zone.children();
+    return i < children.size() ? children[i] : nullptr;
+}
+inline host::GameObject* Child(const host::Component& zone, size_t i) {
+    return Child(zone.gameObject(), i);
+}
+
+// Zone begin: the price and the frame and plate children.
+template <class Zone>
+void Begin(Zone& zone) {
+    zone.wantedCash = kPrice;
+    zone.border = Child(zone, 0);
+    zone.backGround = Child(zone, 2);
+}
+
+// Steps 1 to 4 of a zone's tick: show the price, colour it by the list's fill; true when the
+// zone is paid up and not resting, so the part is due.
+template <class Zone>
+bool Show(Zone& zone, const Game::Managers::ProductionLineManager::ObjectList& list) {
+    host::GameObject* number = Child(zone, 1);
+    zone.text = number ? number->GetComponent<host::TextMesh3D>() : nullptr;
+    if (host::TextMesh3D* text = zone.text.Get()) {
+        text->SetText(std::to_string(zone.wantedCash));
+        if (list.size() == kFull) text->SetColor(kWhite);
+        if (list.size() < kFull && !zone.refresh) text->SetColor(kOrange);
+    }
+    return zone.wantedCash <= 0 && !zone.refresh;
+}
+
+// The current level when it is the first tutorial, else none.
+inline LevelSpecial* Tutorial() {
+    const Game::Managers::GameManagerPlus* plus = Game::Managers::GameManagerPlus::Instance.Get();
+    LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    return level && level->tutorialLevel ? level : nullptr;
+}
+
+// Switches the trigger volume of a zone or a button (the collider on its object).
+template <class Volume>
+void SetVolume(const host::Ref<Volume>& owner, bool on) {
+    if (Volume* v = owner.Get())
+        if (host::Collider* volume = v->template GetComponent<host::Collider>()) volume->SetEnabled(on);
+}
+
+inline void SetActive(const host::Ref<host::GameObject>& object, bool on) {
+    if (host::GameObject* o = object.Get()) o->SetActive(on);
+}
+
+// The tutorial step: one more part of this kind; the fifth hides this zone's arrow and volume and
+// shows the next arrow and volume. True when that fifth part has just been made.
+template <class Here, class Next>
+bool TutorialStep(int32_t& made, const host::Ref<host::GameObject>& arrowHere, const host::Ref<Here>& here,
+                  const host::Ref<host::GameObject>& arrowNext, const host::Ref<Next>& next) {
+    if (++made < kTutorialParts) return false;
+    SetActive(arrowHere, false);
+    SetVolume(here, false);
+    SetActive(arrowNext, true);
+    SetVolume(next, true);
+    return true;
+}
+
+// Step 6: the paid-up flourish; the price hides.
+template <class Zone>
+void Done(Zone& zone) {
+    if (host::ParticleSystem* particle = zone.doneParticle.Get()) particle->Play();
+    if (host::TextMesh3D* text = zone.text.Get()) {
+        text->gameObject().SetActive(false);
+        text->SetColor(kWhite);
+    }
+}
+
+// Steps 8 and 9: rest one second, then ask the price again.
+template <class Zone>
+void Rest(Zone& zone) {
+    zone.refresh = true;
+    Game::Managers::TimeManager::After(zone, 1.0f, [&zone] {
+        if (host::TextMesh3D* text = zone.text.Get()) text->gameObject().SetActive(true);
+        zone.wantedCash = kPrice;
+        zone.refresh = false;
+        if (host::TextMesh3D* text = zone.text.Get()) text->SetColor(kOrange);
+    });
+}
+
+// Contact feedback: the frame and plate grow while the player, or a helper that may pay, stands
+// inside.
+template <class Zone>
+void Feedback(Zone& zone, const host::GameObject& other) {
+    const bool payer = other.CompareTag("Player") || (other.CompareTag("Helper") && !zone.refresh);
+    const float x = payer ? kInside : kOutside;
+    if (host::GameObject* border = zone.border.Get())
+        host::Tween::Scale(*border, host::Vec3(kInside, x, x), kFeedbackTime);
+    if (host::GameObject* plate = zone.backGround.Get())
+        host::Tween::Scale(*plate, host::Vec3(x, kInside, x), kFeedbackTime);
+}
+
+}  // namespace CreatorZone

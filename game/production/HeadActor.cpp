@@ -1,0 +1,128 @@
+#include "game/production/HeadActor.h"
+
+#include "game/player/TimeManager.h"
+#include "game/production/OpenDoorActor.h"
+#include "game/robots/LimitManager.h"
+#include "game/robots/QueueManager.h"
+#include "game/robots/RobotManager.h"
+#include "host/core/World.h"
+
+using Game::Managers::LimitManager;
+using Game::Managers::ProductionLineManager;
+using Game::Managers::QueueManager;
+using Game::Managers::RobotManager;
+using Game::Managers::TimeManager;
+
+host::GameObject* HeadActor::InnerModel(const host::GameObject& head, std::initializer_list<int> path) {
+    const host::GameObject* at = &head;
+    for (int i : path) {
+        const auto& children = at->children();
+        if (i < 0 || static_cast<size_t>(i) >= children.size()) return nullptr;
+        at = children[static_cast<size_t>(i)];
+    }
+    return const_cast<host::GameObject*>(at);
+}
+
+size_t HeadActor::GymWaiting() {
+    const RobotManager* robots = RobotManager::Instance.Get();
+    return robots ? robots->robotQueueGymList.size() : 0;
+}
+
+size_t HeadActor::GymWaitingLimit() {
+    const LimitManager* limits = LimitManager::Instance.Get();
+    return limits && limits->gymWaitingLimit > 0 ? static_cast<size_t>(limits->gymWaitingLimit) : 0;
+}
+
+void HeadActor::MB_Init() {
+    if (ProductionLineManager* line = ProductionLineManager::Instance.Get())
+        line->HeadList.push_back(gameObjectRef());
+    iamhead = true;
+    readytobodymerge = false;
+}
+
+void HeadActor::MB_Tick() {
+    ProductionLineManager* line = ProductionLineManager::Instance.Get();
+    if (!line) return;
+    Stage(iamhead, line->HeadList, line->BodyList, line->HeadLocationList, tween1, [this] { ApproachBody(); });
+    Stage(iambody, line->HeadBodyList, line->ArmList, line->BodyLocationList, tween2, [this] { ApproachArm(); });
+    Stage(iamarm, line->HeadBodyArmList, line->LegList, line->ArmLocationList, tween3, [this] { ApproachLeg(); });
+    Leave();
+}
+
+host::Tween HeadActor::MoveTo(const ObjectList& slots, size_t i, float duration) {
+    const host::GameObject* slot = ProductionLineManager::Slot(slots, i);
+    if (!slot) return {};
+    return host::Tween::Move(gameObject(), slot->transform().position(), duration).SetOwner(*this);
+}
+
+void HeadActor::Stage(bool flag, ObjectList& heads, const ObjectList& nextParts, const ObjectList& slots,
+                      bool guard, const std::function<void()>& approach) {
+    // A head destroyed while first in line would hold the queue for ever: Front drops it.
+    if (!flag || !ProductionLineManager::Front(heads)) return;
+    const int i = ProductionLineManager::IndexOf(heads, gameObject());
+    if (i == 0) {
+        if (!nextParts.empty() && !guard) approach();
+        if (nextParts.empty()) MoveTo(slots, 0, QueueTime());
+    } else if (i >= 1) {
+        MoveTo(slots, static_cast<size_t>(i), QueueTime());
+    }
+}
+
+void HeadActor::ApproachBody() {
+    MoveTo(Manager()->HeadLocationList, 0, kFirstApproachTime).OnComplete([this] {
+        ProductionLineManager* line = Manager().Get();
+        if (!line || line->HeadBodyList.size() > 4) return;
+        tween1 = true;
+        const host::GameObject* montage = ProductionLineManager::Slot(line->BodyMontajPos, 0);
+        const host::Vec3 target = montage ? montage->transform().position() : kPreMontagePoint;
+        host::Sequence::Create()
+            .Append(host::Tween::Move(gameObject(), kPreMontagePoint, 0.3f))
+            .Append(host::Tween::Rotate(gameObject(), host::Vec3(0, -90, 0), 0.3f))
+            .Append(host::Tween::Move(gameObject(), target, 0.3f))
+            .SetOwner(*this)
+            .OnComplete([this] { TimeManager::After(*this, 0.2f, [this] { readytobodymerge = true; }); });
+    });
+}
+
+void HeadActor::ApproachArm() {
+    MoveTo(Manager()->ArmMontajPos, 0, QueueTime()).OnComplete([this] {
+        const ProductionLineManager* line = Manager().Get();
+        const QueueManager* queues = QueueManager::Instance.Get();
+        const bool gymQueueFull = !queues || queues->GymQueue.empty();
+        if (!line || (line->HeadBodyArmList.size() >= 5 && gymQueueFull)) return;
+        tween2 = true;
+        TimeManager::After(*this, 0.5f, [this] { readytoarmmerge = true; });
+    });
+}
+
+void HeadActor::ApproachLeg() {
+    MoveTo(Manager()->LegMontajPos, 0, QueueTime()).OnComplete([this] {
+        const ProductionLineManager* line = Manager().Get();
+        if (!line || line->HeadBodyArmLegList.size() > 4) return;
+        tween3 = true;
+        TimeManager::After(*this, 0.5f, [this] { readytolegmerge = true; });
+    });
+}
+
+void HeadActor::Leave() {
+    ProductionLineManager* line = Manager().Get();
+    if (!iamleg || !line || !ProductionLineManager::Front(line->HeadBodyArmLegList)) return;
+    if (GymWaiting() >= GymWaitingLimit()) return;
+    const int i = ProductionLineManager::IndexOf(line->HeadBodyArmLegList, gameObject());
+    if (i == 0) {
+        ProductionLineManager::Remove(line->HeadBodyArmLegList, gameObject());
+        line->HeadFinishList.push_back(gameObjectRef());
+        MoveTo(line->LegLocationList, 0, QueueTime()).OnComplete([this] {
+            if (const ProductionLineManager* l = Manager().Get()) MoveTo(l->ArmorPoints, 0, QueueTime());
+        });
+    } else if (i >= 1) {
+        if (const host::GameObject* slot = ProductionLineManager::Slot(line->LegLocationList, static_cast<size_t>(i)))
+            transform().SetPosition(slot->transform().position());
+    }
+}
+
+void HeadActor::OnZoneStay(host::Collider& other) {
+    const host::GameObject& door = other.gameObject();
+    if (!door.CompareTag("Door") && !door.CompareTag("ArmorDoor")) return;
+    if (OpenDoorActor* opener = door.GetComponent<OpenDoorActor>()) opener->Triggered();
+}

@@ -1,0 +1,11 @@
+#include "game/production/ItemControllerActor.h"
+
+using Vantoro::Managers::LevelManager;
+
+void ItemControllerActor::MB_Listen(bool status) {
+    if (status) On<&ItemControllerActor::DestroyMe>(LevelManager::Instance, "FinishLevel");
+}
+
+void ItemControllerActor::DestroyMe(const host::Args&) {
+    Destroy(gameObject());
+}

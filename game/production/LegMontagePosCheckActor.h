@@ -1,0 +1,14 @@
+// The leg montage point, where a head waits for its legs: a marker on an empty object of the level that joins
+// ProductionLineManager.LegMontajPos when it begins, so the i-th marker to begin is slot i.
+#pragma once
+
+#include "framework/Actor.h"
+#include "game/production/ProductionLineManager.h"
+
+class LegMontagePosCheckActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+public:
+    MECH_FIELDS(LegMontagePosCheckActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>)
+
+protected:
+    void MB_Begin() override;
+};

@@ -1,0 +1,14 @@
+// A queue place of loose legs: a marker on an empty object of the level that joins
+// ProductionLineManager.LegPosList when it begins, so the i-th marker to begin is slot i.
+#pragma once
+
+#include "framework/Actor.h"
+#include "game/production/ProductionLineManager.h"
+
+class LegPosActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+public:
+    MECH_FIELDS(LegPosActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>)
+
+protected:
+    void MB_Begin() override;
+};
