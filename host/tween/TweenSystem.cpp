@@ -826,16 +826,22 @@ void TweenSystem::FireAfterStep(uint32_t i, bool done) {
 
 void TweenSystem::Update(float dt) {
     const size_t n = active_.size();
-    constexpr size_t kAhead = 4;  // what tweens touch is fetched this many tweens ahead
+    constexpr size_t kAhead = 8;  // what tweens touch is fetched this many tweens ahead
     for (size_t k = 0; k < n; ++k) {
         if (k + 2 * kAhead < n) __builtin_prefetch(&hot_[active_[k + 2 * kAhead].index]);
         if (k + kAhead < n) {
-            // What that tween will touch: its object, or the record that holds its setter.
+            // A value tween's setter lives in its extras, a line of its own: fetch it early too.
             const uint32_t ahead = active_[k + kAhead].index;
-            const Hot& f = hot_[ahead];
-            if (IsValueKind(f.kind)) __builtin_prefetch(&extrasOf_[ahead]);
-            if (GameObject* o = f.target.empty() ? nullptr : world_.Resolve(f.target))
-                __builtin_prefetch(&o->transform());
+            const Kind kind = hot_[ahead].kind;
+            if (IsValueKind(kind)) {
+                if (const int32_t x = extrasOf_[ahead]; x >= 0) {
+                    const Extras& ex = extras_[static_cast<size_t>(x)];
+                    __builtin_prefetch(kind == Kind::Float    ? static_cast<const void*>(&ex.setFloat)
+                                       : kind == Kind::Int    ? static_cast<const void*>(&ex.setInt)
+                                       : kind == Kind::Vector ? static_cast<const void*>(&ex.setVec)
+                                                              : static_cast<const void*>(&ex.setColor));
+                }
+            }
         }
         const ActiveEntry e = active_[k];
         const Hot& h = hot_[e.index];
