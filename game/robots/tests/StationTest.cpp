@@ -170,17 +170,18 @@ TEST(ArmorStation, TurnsTheHeadIntoARobotOneAndAHalfSecondsLater) {
                 .ref());
     host::GameObject& head = w.Point("Head", {-0.5f, 9.41f, 8}, w.level);
     head.SetTag("Head");
-    w.line->HeadFinishList = {head.ref()};
+    const host::Ref<host::GameObject> headRef = head.ref();
+    w.line->HeadFinishList = {headRef};
     w.Frames(2);
     station.GetComponent<PushSequanceActor>()->OnZoneEnter(*RobotWorld::Volume(head));
     w.Seconds(1.0f);
-    EXPECT_TRUE(head.ref().alive());
+    EXPECT_TRUE(headRef.alive());
     EXPECT_NEAR(head.transform().eulerAngles().y, 180, 0.5f);
     w.Seconds(0.55f);
     EXPECT_TRUE(w.line->HeadFinishList.empty());
     EXPECT_EQ(w.world.FindObjectsOfType<RobotActor>().size(), 1u);
     w.Frames(1);
-    EXPECT_FALSE(head.ref().alive());
+    EXPECT_FALSE(headRef.alive());
 }
 
 struct UpgradeWorld : RobotWorld {
