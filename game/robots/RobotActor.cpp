@@ -6,6 +6,7 @@
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
 #include "game/player/TimeManager.h"
+#include "game/production/OpenDoorActor.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/GymPosActor.h"
 #include "game/robots/QueueManager.h"
@@ -152,6 +153,8 @@ void RobotActor::MB_Tick() {
 void RobotActor::OnZoneEnter(host::Collider& other) {
     if (!isActiveAndEnabled()) return;
     host::GameObject& o = other.gameObject();
+    if (o.CompareTag("Door") || o.CompareTag("ArmorDoor"))
+        if (auto* door = o.GetComponent<OpenDoorActor>()) door->Triggered();
     if (o.CompareTag("endreachedset"))
         if (host::AIPath* agent = ai.Get()) agent->endReachedDistance = 0.1f;
     if (o.CompareTag("LvDoor")) {
@@ -185,7 +188,10 @@ void RobotActor::OnZoneExit(host::Collider& other) {
     const host::GameObject& o = other.gameObject();
     if (o.CompareTag("LvDoor"))
         if (host::GameObject* s = spinZone.Get()) s->SetActive(false);
-    if (o.CompareTag("GymPos") || o.CompareTag("TrainingPos")) currentRobotPos = nullptr;
+    // Only the spot being left: a robot walking past one spot into the next overlaps both for a
+    // moment, and leaving the first must not forget the one it now stands in.
+    if ((o.CompareTag("GymPos") || o.CompareTag("TrainingPos")) && currentRobotPos == o.ref())
+        currentRobotPos = nullptr;
 }
 
 // --- the gym ---

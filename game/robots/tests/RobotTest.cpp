@@ -234,6 +234,11 @@ TEST(ContactRules, SpotsGatesAndTheWarQueueArea) {
     EXPECT_EQ(robot.currentRobotPos, w.gymSpots[2]->ref());
     RobotWorld::Leave(robot, *w.gymSpots[2]);
     EXPECT_EQ(robot.currentRobotPos, nullptr);
+    // Walking past spot 1 into spot 2 overlaps both for a moment.
+    RobotWorld::Touch(robot, *w.polygonSpots[0]);
+    RobotWorld::Touch(robot, *w.polygonSpots[1]);
+    RobotWorld::Leave(robot, *w.polygonSpots[0]);
+    EXPECT_EQ(robot.currentRobotPos, w.polygonSpots[1]->ref());
     RobotWorld::Touch(robot, *w.warSpots[1]);
     EXPECT_TRUE(robot.readytowar);
     RobotWorld::Leave(robot, *w.warSpots[1]);
