@@ -1,10 +1,20 @@
 #include "game/GameComponents.h"
 
+#include "game/battle/ActiveGunActor.h"
 #include "game/battle/AttackFieldHolder.h"
+#include "game/battle/Bullet.h"
+#include "game/battle/CancelGunActor.h"
 #include "game/battle/EnemyActor.h"
 #include "game/battle/EnemyManager.h"
+#include "game/battle/EnemyVehicle.h"
+#include "game/battle/EnemyWeaponActor.h"
+#include "game/battle/FlagReferanceActor.h"
+#include "game/battle/GroupActor.h"
+#include "game/battle/HumanActor.h"
 #include "game/battle/HumanManager.h"
+#include "game/battle/HumanPositionFindActor.h"
 #include "game/battle/HumanSpawnManager.h"
+#include "game/battle/HumanTargetPositionActor.h"
 #include "game/player/CameraFollowScript.h"
 #include "game/player/CameraManager.h"
 #include "game/player/FloatingTJoystick.h"
@@ -163,6 +173,16 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<AttackFieldHolder>();
     ComponentRegistry::Register<Game::Managers::EnemyManager>();
     ComponentRegistry::Register<EnemyActor>();
+    ComponentRegistry::Register<ActiveGunActor>();
+    ComponentRegistry::Register<Bullet>();
+    ComponentRegistry::Register<CancelGunActor>();
+    ComponentRegistry::Register<EnemyVehicle>();
+    ComponentRegistry::Register<EnemyWeaponActor>();
+    ComponentRegistry::Register<FlagReferanceActor>();
+    ComponentRegistry::Register<GroupActor>();
+    ComponentRegistry::Register<HumanActor>();
+    ComponentRegistry::Register<HumanPositionFindActor>();
+    ComponentRegistry::Register<HumanTargetPositionActor>();
     // Upgrades.
     ComponentRegistry::Register<Game::Managers::FeelingManager>();
     ComponentRegistry::Register<HelperSpecial>();

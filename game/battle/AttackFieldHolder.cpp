@@ -1,1 +1,19 @@
 #include "game/battle/AttackFieldHolder.h"
+
+#include "game/common/CustomManagerEvents.h"
+#include "game/player/TimeManager.h"
+
+using Game::Managers::TimeManager;
+
+namespace {
+constexpr float kRearm = 0.1f;
+}  // namespace
+
+void AttackFieldHolder::Upgrade() {
+    if (!canUpgrade || attackFieldLevel == AttackFieldLevel::Level3) return;
+    Push(CustomManagerEvents::GetUpgrade);
+    canUpgrade = false;
+    attackFieldLevel =
+        attackFieldLevel == AttackFieldLevel::Level1 ? AttackFieldLevel::Level2 : AttackFieldLevel::Level3;
+    TimeManager::After(*this, kRearm, [this] { canUpgrade = true; });
+}

@@ -1,7 +1,5 @@
 // The attack field of a level: the war area whose level its upgrade zone raises, one step at a
 // time, each step announced with "GetUpgrade". The level reaches it through attackFieldHolder.
-//
-// Holds the fields; the behaviour comes with the attack field code.
 #pragma once
 
 #include "framework/Actor.h"
@@ -16,6 +14,14 @@ public:
     bool canUpgrade = false;
     // The place the attack field camera looks at.
     host::Ref<host::GameObject> attackFieldPanPos;
+
+    AttackFieldHolder() {
+        TakeOver(Hook::Begin);
+        TakeOver(Hook::Tick);
+    }
+
+    // One step up (Level1 -> Level2 -> Level3) while re-armed; announces it with "GetUpgrade".
+    void Upgrade();
 
     MECH_FIELDS(AttackFieldHolder, Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager>,
                 MECH_FIELD(attackFieldLevel), MECH_FIELD(canUpgrade), MECH_FIELD(attackFieldPanPos))

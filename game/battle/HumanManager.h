@@ -1,8 +1,6 @@
 // The battle's manager: the living soldiers, the flag that freezes the battle (levelFinish, with
 // stopController for the robots at war) and the soul and cash templates. "HumanDied" travels on
 // its bus.
-//
-// Holds the fields; the behaviour comes with the soldier code.
 #pragma once
 
 #include <vector>
@@ -21,8 +19,14 @@ public:
     host::TemplateRef soul;
     host::TemplateRef cashEnemy;
 
+    // The cash drop of a fallen enemy: it grows, spins and jumps onto `landing`, then pops.
+    static void DropCash(host::GameObject& cash, const host::Ref<host::GameObject>& landing);
+
     MECH_FIELDS(HumanManager, Vantoro::ManagerFramework::Manager<HumanManager>, MECH_FIELD(levelFinish),
                 MECH_FIELD(stopController), MECH_FIELD(HumanList), MECH_FIELD(soul), MECH_FIELD(cashEnemy))
+
+protected:
+    void MB_Tick() override;
 };
 
 }  // namespace Game::Managers

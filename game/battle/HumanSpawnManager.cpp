@@ -1,6 +1,21 @@
 #include "game/battle/HumanSpawnManager.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "game/battle/HumanManager.h"
+#include "game/common/CustomManagerEvents.h"
+#include "game/player/PlayerControllerActor.h"
+#include "game/player/PlayerManager.h"
+#include "game/robots/QueueManager.h"
+#include "host/anim/Animator.h"
+#include "host/physics/Rigidbody.h"
+#include "host/tween/Tween.h"
+#include "host/tween/Tweens.h"
+#include "shell/GameLevel.h"
+#include "shell/GameManager.h"
+#include "shell/LevelActor.h"
+#include "shell/LevelManager.h"
 
 namespace Game::Managers {
 
@@ -11,17 +26,103 @@ std::string Shortest(float value) {
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
+constexpr float kFlagHeight = 1.7f;
 }  // namespace
 
 std::string HumanSpawnManager::CounterText(float kills, float total) {
     return Shortest(kills) + "/" + Shortest(total);
 }
 
-void HumanSpawnManager::ShowKills() {
-    host::Text* text = humanCount.Get();
-    if (!text) return;
+float HumanSpawnManager::Total() const {
     const host::Slider* bar = progressBar.Get();
-    text->SetText(CounterText(killedHuman, bar ? bar->maxValue : static_cast<float>(spawningHumanCount)));
+    return bar ? bar->maxValue : static_cast<float>(spawningHumanCount);
+}
+
+void HumanSpawnManager::ShowKills() {
+    if (host::Text* text = humanCount.Get()) text->SetText(CounterText(killedHuman, Total()));
+}
+
+void HumanSpawnManager::MB_Listen(bool status) {
+    if (!status) return;
+    On<&HumanSpawnManager::SetSpawnCounts>(Vantoro::Managers::GameManager::Instance, "BtnClick_Play");
+    On<&HumanSpawnManager::CheckLevelEnding>(HumanManager::Instance, CustomManagerEvents::HumanDied);
+}
+
+void HumanSpawnManager::SetSpawnCounts(const host::Args&) {
+    int32_t count = 0;
+    if (const auto* levels = Vantoro::Managers::LevelManager::Instance.Get())
+        if (const auto* level = dynamic_cast<const Helpers::GameLevel*>(levels->levelData.get()))
+            count = level->spawningHumanCount;
+    spawningHumanCount = count;
+    if (host::Slider* bar = progressBar.Get()) {
+        bar->SetMaxValue(static_cast<float>(count));
+        bar->SetValue(0);
+    }
+    ShowKills();
+    killedHuman = 0;
+}
+
+void HumanSpawnManager::HumanKilled() {
+    if (host::Text* text = humanCount.Get()) {
+        const host::Ref<host::GameObject> counter = text->gameObjectRef();
+        host::Tween::PunchScale(counter, {0.15f, 0.15f, 0.15f}, 0.1f, 10, 1).OnComplete([counter] {
+            if (host::GameObject* c = counter.Get()) c->transform().SetLocalScale(host::Vec3::one());
+        });
+    }
+    killedHuman = std::min(killedHuman + 1, Total());
+    if (host::Slider* bar = progressBar.Get()) {
+        const host::Ref<host::Slider> shown = progressBar;
+        host::Tween::To<float>([shown] { return shown.alive() ? shown.Get()->value : 0.0f; },
+                               [shown](float v) {
+                                   if (host::Slider* s = shown.Get()) s->SetValue(v);
+                               },
+                               killedHuman, 0.6f)
+            .SetOwner(bar);
+    }
+    ShowKills();
+}
+
+void HumanSpawnManager::CheckLevelEnding(const host::Args&) {
+    // The bar trails the count by its 0.6 s tween; a soldier announces its death 1.3 s after its
+    // kill, when the bar has caught up, but a vehicle announces at once. Either kind ends the
+    // level once the count has reached the total.
+    const host::Slider* bar = progressBar.Get();
+    const float total = Total();
+    const bool barFull = bar && bar->value >= bar->maxValue;
+    if (!barFull && killedHuman < total) return;
+    host::GameObject* down = flag.Get();
+    if (!down) {
+        EndLevel();
+        return;
+    }
+    host::Tween::LocalMoveY(*down, -kFlagHeight, 0.1f).SetOwner(*this).OnComplete([this] {
+        if (host::GameObject* f = flag.Get()) f->SetActive(false);
+        host::GameObject* up = newFlag.Get();
+        if (!up) {
+            EndLevel();
+            return;
+        }
+        up->SetActive(true);
+        host::Tween::LocalMoveY(*up, kFlagHeight, 0.25f).SetOwner(*this).OnComplete([this] { EndLevel(); });
+    });
+}
+
+void HumanSpawnManager::EndLevel() {
+    if (host::Slider* bar = progressBar.Get()) bar->SetValue(0);
+    killedHuman = 0;
+    host::Tweens::KillAll();
+    if (const auto* levels = Vantoro::Managers::LevelManager::Instance.Get())
+        if (auto* level = levels->levelActor.Get()) level->FinishLevel(true, 0.2f);
+    const PlayerManager* players = PlayerManager::Instance.Get();
+    if (host::GameObject* player = players ? players->player.Get() : nullptr) {
+        auto* anim = player->GetComponent<host::Animator>();
+        if (anim) anim->SetBool("Run", false);
+        if (auto* controller = player->GetComponent<Game::Actors::Player::PlayerControllerActor>())
+            controller->canMove = false;
+        if (auto* rb = player->GetComponent<host::Rigidbody>()) rb->SetVelocity(host::Vec3::zero());
+        if (anim) anim->SetBool("Shoot", false);
+    }
+    if (QueueManager* queues = QueueManager::Instance.Get()) queues->canAdd = false;
 }
 
 }  // namespace Game::Managers

@@ -1,8 +1,5 @@
 // The level's enemy budget, the enemy templates, the kill progress (bar and "kills/total" text)
 // and the level-end check on "HumanDied".
-//
-// Holds the fields and the kill display; the spawning and level-end behaviour comes with the
-// soldier spawning code.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +7,7 @@
 
 #include "framework/Manager.h"
 #include "host/core/GameObject.h"
+#include "host/core/Value.h"
 #include "host/scene/Asset.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
@@ -34,10 +32,24 @@ public:
     // Writes CounterText of killedHuman and the bar's maximum into humanCount, when set.
     void ShowKills();
 
+    // "BtnClick_Play": the level's budget, the bar's maximum and the counter.
+    void SetSpawnCounts(const host::Args& args);
+    // One kill counted at an enemy's death: the counter pops, the bar follows over 0.6 s.
+    void HumanKilled();
+    // "HumanDied": once every enemy of the level is down, the flags swap and the level is won.
+    void CheckLevelEnding(const host::Args& args);
+
     MECH_FIELDS(HumanSpawnManager, Vantoro::ManagerFramework::Manager<HumanSpawnManager>,
                 MECH_FIELD(spawningHumanCount), MECH_FIELD(infantrySoldier), MECH_FIELD(tank),
                 MECH_FIELD(minigunSoldier), MECH_FIELD(progressBar), MECH_FIELD(humanCount),
                 MECH_FIELD(killedHuman), MECH_FIELD(flag), MECH_FIELD(newFlag))
+
+protected:
+    void MB_Listen(bool status) override;
+
+private:
+    float Total() const;
+    void EndLevel();
 };
 
 }  // namespace Game::Managers

@@ -1,8 +1,14 @@
 #include "game/production/PlayerStackingActor.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "game/battle/Bullet.h"
+#include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
+#include "game/player/PlayerControllerActor.h"
 #include "game/player/TimeManager.h"
 #include "game/production/ArmCreatorAreaActor.h"
 #include "game/production/BodyCreatorAreaActor.h"
@@ -11,8 +17,19 @@
 #include "game/production/LegCreatorAreaActor.h"
 #include "game/production/OpenDoorActor.h"
 #include "game/robots/ButtonSpecial.h"
+#include "game/robots/QueueManager.h"
+#include "game/robots/RobotManager.h"
+#include "game/robots/WarManager.h"
+#include "game/upgrades/FeelingManager.h"
+#include "host/camera/Camera.h"
 #include "host/core/World.h"
+#include "host/input/Input.h"
+#include "host/physics/Physics.h"
+#include "host/physics/Rigidbody.h"
 #include "host/tween/Tween.h"
+#include "host/tween/Tweens.h"
+#include "shell/LevelActor.h"
+#include "shell/LevelManager.h"
 #include "shell/VibrationManager.h"
 
 using Game::Managers::GameManagerPlus;
@@ -53,8 +70,11 @@ void PlayerStackingActor::MB_Init() {
 }
 
 void PlayerStackingActor::MB_Tick() {
-    const HumanManager* humans = HumanManager::Instance.Get();
-    if (!humans || !humans->levelFinish) currentPosPlayer = transform().position();
+    host::RaycastHit hit;
+    if (host::Physics::Raycast(transform().position() + host::Vec3{0, 3, 0}, -transform().up(), hit,
+                               host::Physics::kInfinity, static_cast<host::LayerMask>(groundLayer)))
+        readyToWarPlayer = !hit.gameObject->CompareTag("InnerGround");
+    CombatTick();
 }
 
 void PlayerStackingActor::OnZoneStay(host::Collider& other) {
@@ -149,4 +169,215 @@ void PlayerStackingActor::OnZoneExit(host::Collider& other) {
     if (!IsCreatorZone(zone)) return;
     ScaleChild(zone, 0, host::Vec3(0.18f, 0.15f, 0.15f), 0.2f);
     ScaleChild(zone, 2, host::Vec3(0.15f, 0.18f, 0.15f), 0.2f);
+}
+
+// --- combat ---
+
+namespace {
+constexpr float kBarHidden = 0, kBgShown = 120, kBarShown = 155;
+constexpr float kBulletLife = 2, kFlashLife = 1;
+constexpr float kDeathWait = 1;
+
+host::GameObject* Model(const host::GameObject& player) {
+    return player.transform().childCount() > 0 ? &player.transform().GetChild(0)->gameObject() : nullptr;
+}
+}  // namespace
+
+void PlayerStackingActor::FadeBar(float bgAlpha, float barAlpha, float duration) {
+    if (host::Image* b = bg.Get())
+        host::Tween::Fade(static_cast<host::Graphic&>(*b), &host::Graphic::color, bgAlpha, duration);
+    if (host::Image* f = bar.Get())
+        host::Tween::Fade(static_cast<host::Graphic&>(*f), &host::Graphic::color, barAlpha, duration);
+}
+
+void PlayerStackingActor::MB_Begin() {
+    const host::Ref<host::GameObject> self = gameObjectRef();
+    if (auto* war = Game::Managers::WarManager::Instance.Get()) war->WarList.push_back(self);
+    readyToWarPlayer = false;
+    timeReflectionAnimator = GetComponent<host::Animator>();
+    if (auto* robots = Game::Managers::RobotManager::Instance.Get()) robots->activeRobots.push_back(self);
+    if (host::Slider* slider = hpBar.Get()) {
+        slider->SetMaxValue(playerHP);
+        slider->SetValue(playerHP);
+    }
+    FadeBar(kBarHidden, kBarHidden, 5);
+    defScale = transform().localScale();
+}
+
+void PlayerStackingActor::CombatTick() {
+    auto* controller = GetComponent<Game::Actors::Player::PlayerControllerActor>();
+    if (playerHP <= 0 || !controller || !controller->canMove) return;
+    const host::Input* input = host::Input::Current();
+    if (input && input->GetKeyDown("K")) TakeDamage(50);
+    if (host::Slider* slider = hpBar.Get())
+        if (const host::Camera* camera = host::Camera::main())
+            slider->transform().LookAt(camera->transform().position());
+    if (!readyToWarPlayer && playerHP < kInnerGroundHP) {
+        playerHP = kInnerGroundHP;
+        HpBarGainEffect();
+    }
+    host::Animator* anim = GetComponent<host::Animator>();
+    auto setBool = [anim](std::string_view name, bool value) {
+        if (anim) anim->SetBool(name, value);
+    };
+    const bool held = input && input->GetPointer();
+    const bool released = input && input->GetPointerUp();
+    if (closestEnemyDistance < kSightDistance) {
+        setBool("Run", false);
+        setBool("Shoot", true);
+        if (held) setBool("GunWalk", true);
+        if (released) setBool("GunWalk", false);
+    } else if (closestEnemyDistance > kSightDistance) {
+        setBool("Shoot", false);
+        const auto* rb = GetComponent<host::Rigidbody>();
+        if (held && rb && rb->velocity().magnitude() > 0.5f) setBool("Run", true);
+        if (released) setBool("Run", false);
+        setBool("GunWalk", false);
+    }
+    host::GameObject* model = Model(gameObject());
+    const float dt = host::World::Current().time().deltaTime;
+    if (!enemyInSight && model && model->transform().localEulerAngles().y != 0)
+        model->transform().SetLocalRotation(host::Quat::Slerp(
+            model->transform().localRotation(), host::Quat::identity(), std::min(dt * 45, 1.0f)));
+    FindNearestEnemy();
+    if (const host::GameObject* enemy = closestEnemy.Get())
+        closestEnemyDistance = host::Distance(transform().position(), enemy->transform().position());
+    const HumanManager* humans = HumanManager::Instance.Get();
+    if (!humans || !humans->levelFinish) currentPosPlayer = transform().position();
+    if (closestEnemyDistance < kSightDistance) {
+        const host::GameObject* enemy = closestEnemy.Get();
+        if (!enemy) {
+            enemyInSight = false;
+            closestEnemyDistance = 500;
+            setBool("Shoot", false);
+            return;
+        }
+        enemyInSight = true;
+        const host::Vec3 dir = enemy->transform().position() - transform().position();
+        if (model && dir.sqrMagnitude() > 0)
+            model->transform().SetRotation(host::Quat::Slerp(
+                model->transform().rotation(), host::Quat::LookRotation(dir), std::min(dt * 30, 1.0f)));
+    } else {
+        enemyInSight = false;
+    }
+    if (closestEnemyDistance > kSightDistance) setBool("Shoot", false);
+}
+
+float PlayerStackingActor::DamageTaken(float hp, float amount) {
+    if (hp > 1000 && hp < 2000) return 250;
+    if (hp >= 2000 && hp <= 3000) return 500;
+    if (hp >= 4000) return 1000;
+    return amount;
+}
+
+void PlayerStackingActor::TakeDamage(float amount) {
+    playerHP -= DamageTaken(playerHP, amount);
+    FadeBar(kBgShown, kBarShown, 3);
+    HpBarLoseEffects();
+    host::Tween::PunchScale(*this, {0.25f, 0.25f, 0.25f}, 0.2f, 10, 1)
+        .SetEase(host::Ease::OutBack)
+        .SetOwner(*this)
+        .OnComplete([this] { host::Tween::Scale(*this, defScale, 0.05f); });
+    if (playerHP <= 0) Die();
+}
+
+void PlayerStackingActor::HpBarLoseEffects() {
+    if (host::Slider* slider = hpBar.Get()) {
+        const host::Ref<host::Slider> shown = hpBar;
+        host::Tween::To<float>([shown] { return shown.alive() ? shown.Get()->value : 0.0f; },
+                               [shown](float v) {
+                                   if (host::Slider* s = shown.Get()) s->SetValue(v);
+                               },
+                               playerHP, 0.6f)
+            .SetEase(host::Ease::Linear)
+            .SetOwner(slider);
+    }
+    FadeBar(kBarHidden, kBarHidden, 5);
+}
+
+void PlayerStackingActor::HpBarGainEffect() {
+    FadeBar(kBgShown, kBarShown, 3);
+    host::Slider* slider = hpBar.Get();
+    if (playerHP <= 0 || !slider) return;
+    const host::Ref<host::Slider> shown = hpBar;
+    host::Tween::To<float>([shown] { return shown.alive() ? shown.Get()->value : 0.0f; },
+                           [shown](float v) {
+                               if (host::Slider* s = shown.Get()) s->SetValue(v);
+                           },
+                           playerHP, 5)
+        .SetEase(host::Ease::Linear)
+        .SetOwner(*this)
+        .OnComplete([this] { FadeBar(kBarHidden, kBarHidden, 5); });
+}
+
+void PlayerStackingActor::FindNearestEnemy() {
+    closestEnemy = nullptr;
+    const auto* enemies = Game::Managers::EnemyManager::Instance.Get();
+    if (!enemies) return;
+    const host::Vec3 here = transform().position();
+    float best = std::numeric_limits<float>::infinity();
+    for (const auto& entry : enemies->EnemyList) {
+        const host::GameObject* e = entry.Get();
+        if (!e) continue;
+        const float d = host::Distance(here, e->transform().position());
+        if (d < best) {
+            best = d;
+            closestEnemy = entry;
+        }
+    }
+}
+
+void PlayerStackingActor::OnAnimationEvent(std::string_view name) {
+    const host::Animator* anim = GetComponent<host::Animator>();
+    if (name == "Shoot" && anim && anim->GetBool("Shoot")) Shoot();
+}
+
+void PlayerStackingActor::Shoot() {
+    if (!closestEnemy.alive()) return;
+    const host::GameObject* muzzle = bulletpoint.Get();
+    const host::GameObject* shape = bullet.Get();
+    const host::GameObject* model = Model(gameObject());
+    if (!muzzle || !shape) return;
+    host::World& world = host::World::Current();
+    const host::Vec3 at = muzzle->transform().position();
+    host::GameObject& shot = world.Instantiate(*shape, at, muzzle->transform().rotation(), LevelRoot());
+    const host::Vec3 forward = (model ? model->transform() : transform()).forward();
+    if (auto* rb = shot.GetComponent<host::Rigidbody>())
+        rb->AddForce(forward * shootForce, host::ForceMode::Impulse);
+    if (auto* b = shot.GetComponent<Bullet>()) {
+        b->bulletType = BulletType::Player;
+        b->damage = damage;
+    }
+    if (const auto* feel = Game::Managers::FeelingManager::Instance.Get())
+        Game::Managers::FeelingManager::Show(feel->muzzleFlash, at, kFlashLife);
+    if (VibrationManager* haptics = VibrationManager::Instance.Get()) haptics->TriggerLightImpact();
+    world.Destroy(shot, kBulletLife);
+}
+
+void PlayerStackingActor::Die() {
+    gameObject().SetTag("DeadPlayer");
+    if (host::Slider* slider = hpBar.Get()) slider->gameObject().SetActive(false);
+    if (auto* controller = GetComponent<Game::Actors::Player::PlayerControllerActor>())
+        controller->SetEnabled(false);
+    if (HumanManager* humans = HumanManager::Instance.Get()) humans->levelFinish = true;
+    host::Animator* anim = GetComponent<host::Animator>();
+    if (anim) anim->SetBool("Shoot", false);
+    if (host::Animator* reflection = timeReflectionAnimator.Get())
+        reflection->SetBool("playergunidle", false);
+    if (anim) anim->SetTrigger("die");
+    const host::Ref<host::GameObject> self = gameObjectRef();
+    if (auto* war = Game::Managers::WarManager::Instance.Get())
+        war->WarList.erase(std::remove(war->WarList.begin(), war->WarList.end(), self), war->WarList.end());
+    if (HumanManager* humans = HumanManager::Instance.Get()) humans->stopController = true;
+    gun = false;
+    readyToWarPlayer = false;
+    TimeManager::After(*this, kDeathWait, [this] {
+        host::Tweens::KillAll();
+        if (const auto* levels = Vantoro::Managers::LevelManager::Instance.Get())
+            if (auto* level = levels->levelActor.Get()) level->FinishLevel(false, 0.2f);
+        if (host::Animator* a = GetComponent<host::Animator>()) a->SetEnabled(false);
+        if (auto* queues = Game::Managers::QueueManager::Instance.Get()) queues->canAdd = false;
+        if (auto* plus = GameManagerPlus::Instance.Get()) plus->ResetGame();
+    });
+    if (auto* rb = GetComponent<host::Rigidbody>()) rb->SetVelocity(host::Vec3::zero());
 }

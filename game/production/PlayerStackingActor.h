@@ -70,8 +70,24 @@ public:
     void OnZoneStay(host::Collider& other) override;
     void OnZoneExit(host::Collider& other) override;
 
+    // The combat half: health with its tiered damage rule and floating bar, the aim at the
+    // nearest enemy, the shots (fired from the shooting animations' "Shoot" events while the
+    // animator's "Shoot" flag is on) and the death that fails the level.
+    static constexpr float kSightDistance = 50;
+    static constexpr float kInnerGroundHP = 4000;
+    // Health lost by a hit of `amount` at health `hp`.
+    static float DamageTaken(float hp, float amount);
+    void TakeDamage(float amount);
+    void HpBarLoseEffects();
+    void HpBarGainEffect();
+    void FindNearestEnemy();
+    void Shoot();
+    void Die();
+    void OnAnimationEvent(std::string_view name) override;
+
 protected:
     void MB_Init() override;
+    void MB_Begin() override;
     void MB_Tick() override;
 
 private:
@@ -81,4 +97,7 @@ private:
              const Game::Managers::ProductionLineManager::ObjectList& parts);
     // Starts picking up a cash drop.
     void Collect(host::GameObject& drop);
+    // Combat steps of the frame, after the ground probe.
+    void CombatTick();
+    void FadeBar(float bgAlpha, float barAlpha, float duration);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/battle/Bullet.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
 #include "game/player/TimeManager.h"
@@ -16,9 +17,13 @@
 #include "game/robots/WarActor.h"
 #include "game/robots/WarQueActor.h"
 #include "game/robots/targetactor.h"
+#include "game/upgrades/FeelingManager.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
 #include "host/gfx/ParticleSystem.h"
+#include "host/gfx/SkinnedMeshRenderer.h"
+#include "host/nav/NavMeshAgent.h"
+#include "host/physics/CapsuleCollider.h"
 #include "host/physics/CharacterJoint.h"
 #include "host/tween/Tween.h"
 #include "host/tween/Tweens.h"
@@ -38,6 +43,9 @@ constexpr float kBarbellScale = 0.01300543f;
 // How far past its end-reached distance an arrived agent may have settled.
 constexpr float kSettlingMargin = 0.3f;
 constexpr float kStandingSpeed = 0.05f;
+constexpr float kWarBulletImpulse = 131;
+constexpr float kWarBulletLife = 1.5f;
+constexpr float kSoulDelay = 4, kSoulLife = 2;
 
 void Remove(std::vector<host::Ref<host::GameObject>>& list, const host::Ref<host::GameObject>& entry) {
     list.erase(std::remove(list.begin(), list.end(), entry), list.end());
@@ -392,4 +400,72 @@ void RobotActor::Depart() {
         if (auto* p = pos->GetComponent<TrainingPosActor>()) p->isEmpty = true;
     SetDestination(spot->ref());
     if (host::AIPath* agent = ai.Get()) agent->enableRotation = true;
+}
+
+// --- at war ---
+
+void RobotActor::OnAnimationEvent(std::string_view name) {
+    if (name == "Shoot") Shoot();
+}
+
+void RobotActor::Shoot() {
+    if (!closestEnemy.alive() || !isAlive || robotState != RobotState::WarQueue) return;
+    const host::GameObject* muzzle = bulletSpawnPoint.Get();
+    const host::GameObject* shape = bullet.Get();
+    if (!muzzle || !shape) return;
+    host::World& world = host::World::Current();
+    const host::Vec3 at = muzzle->transform().position();
+    const host::Quat facing = muzzle->transform().rotation();
+    host::GameObject& shot = world.Instantiate(
+        *shape, at, facing, transform().parent() ? &transform().parent()->gameObject() : nullptr);
+    if (const auto* feel = Game::Managers::FeelingManager::Instance.Get())
+        if (const host::GameObject* flash = feel->muzzleFlashRed.Get())
+            world.Destroy(world.Instantiate(*flash, at, facing), 1);
+    if (auto* rb = shot.GetComponent<host::Rigidbody>())
+        rb->AddForce(muzzle->transform().forward() * kWarBulletImpulse, host::ForceMode::Impulse);
+    if (auto* b = shot.GetComponent<Bullet>()) b->damage = static_cast<float>(robotDamage);
+    world.Destroy(shot, kWarBulletLife);
+}
+
+void RobotActor::TakeDamage(float amount) {
+    robotHP -= amount;
+    host::Tween::PunchScale(*this, {0.15f, 0.15f, 0.15f}, 0.1f, 10, 1).SetOwner(*this).OnComplete([this] {
+        host::Tween::Scale(*this, defScale, 0.1f);
+    });
+    if (robotHP <= 0 && isAlive) Die();
+}
+
+void RobotActor::Die() {
+    for (const auto& c : ragdollCol)
+        if (host::Collider* col = c.Get()) col->isTrigger = false;
+    for (const auto& r : ragdollRb)
+        if (host::Rigidbody* rb = r.Get()) rb->isKinematic = false;
+    if (host::GameObject* model = Child(&gameObject(), 0))
+        if (host::GameObject* hips = Child(model, 0))
+            if (auto* rb = hips->GetComponent<host::Rigidbody>())
+                rb->AddForce(transform().forward() * -15, host::ForceMode::Impulse);
+    const host::Ref<host::GameObject> self = gameObjectRef();
+    if (auto* war = Game::Managers::WarManager::Instance.Get()) Remove(war->WarList, self);
+    if (auto* agent = GetComponent<host::NavMeshAgent>()) host::Destroy(*agent);
+    if (auto* capsule = GetComponent<host::CapsuleCollider>()) host::Destroy(*capsule);
+    if (host::Animator* a = animator.Get()) a->SetEnabled(false);
+    isAlive = false;
+    if (RobotManager* robots = RobotManager::Instance.Get()) Remove(robots->activeRobots, self);
+    TimeManager::After(*this, kSoulDelay, [this] {
+        const HumanManager* humans = HumanManager::Instance.Get();
+        if (const host::GameObject* soul = humans ? humans->soul.Get() : nullptr) {
+            host::World& world = host::World::Current();
+            world.Destroy(world.Instantiate(*soul, transform().position(), host::Quat::identity()),
+                          kSoulLife);
+        }
+        host::Destroy(gameObject());
+    });
+}
+
+void RobotActor::FlashMaker(const host::MaterialRef& material) {
+    const host::GameObject* b = body.Get();
+    if (!b) return;
+    for (int i = 0; i < b->transform().childCount(); ++i)
+        if (auto* skin = b->transform().GetChild(i)->gameObject().GetComponent<host::SkinnedMeshRenderer>())
+            skin->SetSharedMaterial(material);
 }

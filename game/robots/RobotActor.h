@@ -82,6 +82,14 @@ public:
     // Where the robot walks: the setter's target.
     void SetDestination(const host::Ref<host::GameObject>& target);
 
+    // The fighting half: one war bullet at the nearest enemy (fired from the shooting animation's
+    // "Shoot" events), hits from enemy bullets, the ragdoll death, and a material on every part.
+    void Shoot();
+    void TakeDamage(float amount);
+    void Die();
+    void FlashMaker(const host::MaterialRef& material);
+    void OnAnimationEvent(std::string_view name) override;
+
     void OnZoneEnter(host::Collider& other) override;
     void OnZoneExit(host::Collider& other) override;
 

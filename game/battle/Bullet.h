@@ -1,0 +1,17 @@
+// A fired shot: a body pushed once at firing and destroyed after its lifetime, carrying its damage
+// and its type; the type decides what it may hit. A hit shows the effects of the hit table and
+// uses the bullet up; anything else it touches it flies through.
+#pragma once
+
+#include "game/common/BulletType.h"
+#include "host/core/Component.h"
+
+class Bullet : public host::Component {
+public:
+    float damage = 0;
+    BulletType bulletType = BulletType::Infantry;
+
+    MECH_FIELDS(Bullet, host::Component, MECH_FIELD(damage), MECH_FIELD(bulletType))
+
+    void OnZoneEnter(host::Collider& other) override;
+};

@@ -1,0 +1,230 @@
+#include "game/battle/EnemyVehicle.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/battle/Bullet.h"
+#include "game/battle/EnemyManager.h"
+#include "game/battle/HumanSpawnManager.h"
+#include "game/battle/HumanTargetPositionActor.h"
+#include "game/common/CustomManagerEvents.h"
+#include "game/player/GameManagerPlus.h"
+#include "game/player/LevelSpecial.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/TimeManager.h"
+#include "game/robots/RobotManager.h"
+#include "game/upgrades/FeelingManager.h"
+#include "host/core/World.h"
+#include "host/gfx/MeshRenderer.h"
+#include "host/physics/Collider.h"
+#include "host/physics/Rigidbody.h"
+#include "host/physics/SphereCollider.h"
+#include "host/tween/Tween.h"
+#include "host/tween/Tweens.h"
+
+using Game::Managers::EnemyManager;
+using Game::Managers::FeelingManager;
+using Game::Managers::GameManagerPlus;
+using Game::Managers::HumanManager;
+using Game::Managers::HumanSpawnManager;
+using Game::Managers::PlayerManager;
+using Game::Managers::RobotManager;
+using Game::Managers::TimeManager;
+
+namespace {
+constexpr const char* kIdleShake = "IdleShake";
+constexpr float kCountdownRate = 5;
+constexpr float kChaseMargin = 1500;
+constexpr float kShellLife = 2;
+constexpr float kSmokeLife = 1;
+constexpr float kWreckTime = 5;
+
+host::GameObject* LevelRoot() {
+    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
+    LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    return level ? &level->gameObject() : nullptr;
+}
+}  // namespace
+
+void EnemyVehicle::MB_Begin() {
+    shootTimer = shootTime;
+    navMesh = GetComponent<host::NavMeshAgent>();
+    if (host::NavMeshAgent* agent = navMesh.Get()) agent->isStopped = true;
+    if (shakeTank && transform().childCount() > 0)
+        host::Tween::ShakePosition(transform().GetChild(0)->gameObject(), 0.2f, 0.01f, 10, 90, false, true)
+            .SetLoops(host::Tween::kInfiniteLoops, host::LoopType::Restart)
+            .SetId(kIdleShake);
+    if (EnemyManager* enemies = EnemyManager::Instance.Get()) enemies->EnemyList.push_back(gameObjectRef());
+    defScale = transform().localScale();
+    if (HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get()) spawns->spawningHumanCount -= 1;
+    isAlive = true;
+}
+
+void EnemyVehicle::MB_Tick() {
+    if (!canThink || !isAlive) return;
+    host::NavMeshAgent* agent = navMesh.Get();
+    const HumanTargetPositionActor* target = targetPosScript.Get();
+    if (spawned) {
+        if (agent && target) {
+            agent->SetDestination(target->transform().position());
+            agent->isStopped = false;
+        }
+        if (agent && agent->remainingDistance() < 5)
+            spawned = false;
+        else
+            return;
+    }
+    FindNearestEnemy();
+    const host::GameObject* robot = closestRobot.Get();
+    if (!robot) return;
+    const host::Vec3 there = robot->transform().position();
+    distanceToClosest = (there - transform().position()).sqrMagnitude();
+    if (agent) agent->SetDestination(there);
+    const float d = distanceToClosest, a = attackDistance;
+    if (d <= a) {
+        if (agent) agent->isStopped = true;
+        canShoot = true;
+    } else if (d < a + kChaseMargin) {
+        if (agent) agent->isStopped = false;
+        canShoot = false;
+    } else if (d > 2 * a) {
+        if (auto* rb = GetComponent<host::Rigidbody>()) rb->SetVelocity(host::Vec3::zero());
+        canShoot = false;
+        if (agent && target) agent->SetDestination(target->transform().position());
+    }
+    if (agent && agent->remainingDistance() < 1) {
+        agent->isStopped = true;
+        const PlayerManager* players = PlayerManager::Instance.Get();
+        if (const host::GameObject* player = players ? players->player.Get() : nullptr)
+            host::Tween::LookAt(*this, player->transform().position(), 0.5f);
+    }
+    if (canShoot) {
+        shootTimer -= host::World::Current().time().deltaTime * kCountdownRate;
+        if (shootTimer <= 0) {
+            shootTimer = shootTime;
+            Shoot();
+        }
+    } else if (shootTimer < shootTime) {
+        shootTimer = shootTime;
+    }
+}
+
+void EnemyVehicle::FindNearestEnemy() {
+    closestRobot = nullptr;
+    const RobotManager* robots = RobotManager::Instance.Get();
+    if (!robots) return;
+    const host::Vec3 here = transform().position();
+    float best = std::numeric_limits<float>::infinity();
+    for (const auto& entry : robots->activeRobots) {
+        const host::GameObject* r = entry.Get();
+        if (!r || r == &gameObject()) continue;
+        const float dist = host::Distance(here, r->transform().position());
+        if (dist < best) {
+            best = dist;
+            closestRobot = entry;
+        }
+    }
+}
+
+void EnemyVehicle::Shoot() {
+    const host::GameObject* b = barrel.Get();
+    const host::GameObject* robot = closestRobot.Get();
+    if (!b || !robot || !b->transform().parent()) return;
+    host::GameObject& turret = b->transform().parent()->gameObject();
+    const host::Vec3 aim = robot->transform().position() + host::Vec3{0, 2, 0};
+    host::Tween::LookAt(turret, aim, 0.3f).SetEase(host::Ease::OutQuad).SetOwner(*this).OnComplete([this] {
+        TimeManager::After(*this, 0.7f, [this] {
+            if (host::GameObject* br = barrel.Get())
+                host::Tween::LocalMoveZ(*br, -0.5f, 0.2f)
+                    .SetEase(host::Ease::OutQuad)
+                    .SetOwner(*this)
+                    .OnComplete([this] {
+                        if (host::GameObject* back = barrel.Get())
+                            host::Tween::LocalMoveZ(*back, 0, 0.8f).SetEase(host::Ease::InOutQuad);
+                    });
+            const host::GameObject* muzzle = shootPoint.Get();
+            const host::GameObject* shape = bullet.Get();
+            if (muzzle && shape) {
+                host::World& world = host::World::Current();
+                const host::Vec3 at = muzzle->transform().position();
+                host::GameObject& shell =
+                    world.Instantiate(*shape, at, muzzle->transform().rotation(), LevelRoot());
+                if (const FeelingManager* feel = FeelingManager::Instance.Get())
+                    FeelingManager::Show(feel->smokeExpo, at, kSmokeLife);
+                if (auto* rb = shell.GetComponent<host::Rigidbody>())
+                    rb->AddForce(muzzle->transform().forward() * bulletForce, host::ForceMode::Impulse);
+                if (auto* s = shell.GetComponent<Bullet>()) s->damage = damage;
+                world.Destroy(shell, kShellLife);
+            }
+            host::Tween::PunchScale(*this, {1, 1, 1}, 0.2f, 10, 1);
+        });
+    });
+}
+
+void EnemyVehicle::TakeDamage(float amount) {
+    hp -= amount;
+    host::Tween::PunchScale(*this, {0.5f, 0.5f, 0.5f}, 0.1f, 10, 1).SetOwner(*this).OnComplete([this] {
+        host::Tween::Scale(*this, defScale, 0.05f);
+    });
+    if (hp <= 0) {
+        host::Tweens::Kill(kIdleShake);
+        Die();
+    }
+}
+
+void EnemyVehicle::Die() {
+    if (!isAlive) return;  // a second shell in the same step finds the collider still on
+    const host::Ref<host::GameObject> self = gameObjectRef();
+    if (EnemyManager* enemies = EnemyManager::Instance.Get())
+        enemies->EnemyList.erase(std::remove(enemies->EnemyList.begin(), enemies->EnemyList.end(), self),
+                                 enemies->EnemyList.end());
+    if (HumanTargetPositionActor* target = targetPosScript.Get()) target->Release();
+    if (HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get()) spawns->HumanKilled();
+    Push(CustomManagerEvents::HumanDied);
+    canShoot = false;
+    canThink = false;
+    isAlive = false;
+    if (auto* sphere = GetComponent<host::SphereCollider>()) sphere->SetEnabled(false);
+    if (host::NavMeshAgent* agent = navMesh.Get()) agent->SetEnabled(false);
+    const host::Vec3 here = transform().position();
+    if (const FeelingManager* feel = FeelingManager::Instance.Get()) {
+        FeelingManager::Show(feel->tankExplosion, here, 2);
+        if (const host::GameObject* smoke = feel->tankLoopSmoke.Get()) {
+            host::World& world = host::World::Current();
+            host::GameObject& s =
+                world.Instantiate(*smoke, here, host::Quat::Euler(-90, 0, 0), &gameObject());
+            s.transform().SetLocalScale({5, 5, 5});
+            world.Destroy(s, 5);
+        }
+    }
+    for (host::MeshRenderer* r : gameObject().GetComponentsInChildren<host::MeshRenderer>(true)) {
+        const host::Ref<host::MeshRenderer> renderer(r);
+        host::Tween::ToColor(
+            [renderer] { return renderer.alive() ? renderer.Get()->material().color : host::Color{}; },
+            [renderer](host::Color c) {
+                if (host::MeshRenderer* m = renderer.Get()) m->material().color = c;
+            },
+            host::Color{0.5f, 0.5f, 0.5f, 1}, 0.2f)
+            .SetOwner(*this);
+    }
+    TimeManager::After(*this, kWreckTime, [this] {
+        host::Tween::Scale(*this, 0, 0.2f).SetEase(host::Ease::InBack).SetOwner(*this).OnComplete([this] {
+            const HumanManager* humans = HumanManager::Instance.Get();
+            if (const host::GameObject* c = humans ? humans->cashEnemy.Get() : nullptr) {
+                host::GameObject& cash = host::World::Current().Instantiate(
+                    *c, transform().position(), host::Quat::identity(), LevelRoot());
+                HumanManager::DropCash(cash, cashPoint1);
+            }
+            host::Destroy(gameObject());
+        });
+    });
+}
+
+void EnemyVehicle::OnZoneEnter(host::Collider& other) {
+    host::GameObject& o = other.gameObject();
+    HumanTargetPositionActor* target = targetPosScript.Get();
+    if (!o.CompareTag("TargetPos") || !target || &target->gameObject() != &o) return;
+    spawned = false;
+    target->mySoldier = gameObjectRef();
+    target->isAvailable = false;
+}

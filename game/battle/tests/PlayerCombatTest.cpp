@@ -1,0 +1,111 @@
+// The player's combat half: the tiered damage rule, the K key, the inner ground's health restore
+// and the death that fails the level one second later.
+#include <gtest/gtest.h>
+
+#include "game/battle/tests/BattleWorld.h"
+#include "host/input/Input.h"
+
+namespace battletest {
+namespace {
+
+TEST(PlayerDamage, TiersFromFullHealthThenEachHitsOwnDamage) {
+    float hp = 4000;
+    const float expected[] = {3000, 2500, 2000, 1500, 1250, 1000, 993, 986};
+    for (float e : expected) {
+        hp -= PlayerStackingActor::DamageTaken(hp, 7);
+        EXPECT_FLOAT_EQ(hp, e);
+    }
+    EXPECT_FLOAT_EQ(PlayerStackingActor::DamageTaken(1000, 40), 40) << "the 250 tier needs more than 1000";
+    EXPECT_FLOAT_EQ(PlayerStackingActor::DamageTaken(3500, 40), 40);
+    EXPECT_FLOAT_EQ(PlayerStackingActor::DamageTaken(3000, 40), 500);
+    EXPECT_FLOAT_EQ(PlayerStackingActor::DamageTaken(1000.5f, 40), 250);
+}
+
+// A player on a floor (layer 8) tagged as asked, inside the level, free to move.
+struct PlayerOnFloor {
+    PlayerOnFloor(BattleWorld& w, const char* floorTag, float hp) {
+        host::GameObject& floor = w.world.CreateObject("Floor", w.level);
+        floor.SetTag(floorTag);
+        floor.SetLayer(8);
+        floor.transform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<host::BoxCollider>()->size = {40, 1, 40};
+        host::GameObject& p = w.world.CreateObject("Player", w.level);
+        p.SetTag("Player");
+        auto* rb = p.AddComponent<host::Rigidbody>();
+        rb->useGravity = false;
+        p.AddComponent<host::CapsuleCollider>();
+        auto* anim = p.AddComponent<host::Animator>();
+        anim->SetController(host::AnimatorController::Builder()
+                                .Bool("Run")
+                                .Bool("Shoot")
+                                .Bool("GunWalk")
+                                .Bool("playergunidle")
+                                .Trigger("die")
+                                .State("Idle")
+                                .Build());
+        controller = p.AddComponent<Game::Actors::Player::PlayerControllerActor>();
+        w.world.CreateObject("Model", &p);
+        player = p.AddComponent<PlayerStackingActor>();
+        player->playerHP = hp;
+        player->groundLayer = 256;
+        w.players->player = p.ref();
+        w.Frames(1);
+        controller->canMove = true;
+    }
+    PlayerStackingActor* player = nullptr;
+    Game::Actors::Player::PlayerControllerActor* controller = nullptr;
+};
+
+TEST(PlayerHealth, TheInnerGroundRestoresHealthAndTheBattlefieldDoesNot) {
+    BattleWorld w;
+    PlayerOnFloor inner(w, "InnerGround", 1250);
+    w.Frames(1);
+    EXPECT_FALSE(inner.player->readyToWarPlayer);
+    EXPECT_FLOAT_EQ(inner.player->playerHP, 4000);
+
+    BattleWorld w2;
+    PlayerOnFloor field(w2, "Ground", 1250);
+    w2.Frames(1);
+    EXPECT_TRUE(field.player->readyToWarPlayer);
+    EXPECT_FLOAT_EQ(field.player->playerHP, 1250);
+}
+
+TEST(PlayerHealth, KeyKTakesDamageByTheTierRule) {
+    BattleWorld w;
+    PlayerOnFloor p(w, "Ground", 1500);
+    w.input.QueueKeyPress("K");
+    w.Frames(2);
+    EXPECT_FLOAT_EQ(p.player->playerHP, 1250) << "250 lost in the 1000-2000 tier, not 50";
+    w.input.QueueKeyPress("K");
+    w.Frames(2);
+    EXPECT_FLOAT_EQ(p.player->playerHP, 1000);
+    w.input.QueueKeyPress("K");
+    w.Frames(2);
+    EXPECT_FLOAT_EQ(p.player->playerHP, 950);
+}
+
+TEST(PlayerDeath, FailsTheLevelOneSecondLaterAndResetsTheGame) {
+    BattleWorld w(6);
+    PlayerOnFloor p(w, "Ground", 30);
+    w.spawns->killedHuman = 3;
+    w.war->WarList.push_back(p.player->gameObjectRef());
+    p.player->TakeDamage(40);
+    EXPECT_EQ(p.player->gameObject().tag(), "DeadPlayer");
+    EXPECT_TRUE(w.humans->levelFinish);
+    EXPECT_TRUE(w.humans->stopController);
+    EXPECT_TRUE(w.war->WarList.empty() || !w.war->WarList.front().alive() ||
+                w.war->WarList.front() != p.player->gameObjectRef());
+    EXPECT_FALSE(p.controller->enabled());
+    w.Seconds(0.9f);
+    EXPECT_TRUE(w.recorder->finishes.empty());
+    w.Seconds(0.2f);
+    ASSERT_EQ(w.recorder->finishes.size(), 1u);
+    EXPECT_FALSE(w.recorder->finishes[0].first);
+    EXPECT_FLOAT_EQ(w.recorder->finishes[0].second, 0.2f);
+    EXPECT_FALSE(p.player->GetComponent<host::Animator>()->enabled());
+    EXPECT_FLOAT_EQ(w.spawns->killedHuman, 0) << "the game state reset";
+    EXPECT_EQ(w.spawns->spawningHumanCount, 6);
+}
+
+}  // namespace
+}  // namespace battletest

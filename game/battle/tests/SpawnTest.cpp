@@ -1,0 +1,185 @@
+// Soldier spawning and the level's end: positions filled at Play, refills every 5 s from the
+// budget, the counter, and the win on the last kill whichever kind of enemy fell last.
+#include <gtest/gtest.h>
+
+#include "game/battle/AttackFieldHolder.h"
+#include "game/battle/tests/BattleWorld.h"
+#include "game/common/CustomManagerEvents.h"
+
+namespace battletest {
+namespace {
+
+std::vector<HumanActor*> Soldiers(BattleWorld& w) {
+    std::vector<HumanActor*> out;
+    for (HumanActor* h : w.All<HumanActor>())
+        if (h->gameObject().sceneId() != w.storage) out.push_back(h);
+    return out;
+}
+
+TEST(Spawning, PlayFillsEveryFreePositionOnTheSpot) {
+    BattleWorld w(5);
+    HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
+    HumanTargetPositionActor& b = w.Position({60, 0, 0}, true, true);
+    HumanTargetPositionActor& taken = w.Position({70, 0, 0}, true);
+    taken.isAvailable = false;
+    w.Spawner({100, 0, 0}, {&a, &b, &taken});
+    w.Frames(1);
+    w.Play();
+    w.Frames(1);
+    auto soldiers = Soldiers(w);
+    ASSERT_EQ(soldiers.size(), 2u);
+    for (HumanActor* s : soldiers) {
+        EXPECT_FALSE(s->spawned);
+        EXPECT_EQ(s->transform().parent(), &w.level->transform());
+        EXPECT_NEAR(s->transform().eulerAngles().y, 180, 0.01f);
+    }
+    EXPECT_EQ(soldiers[0]->targetPosScript.Get(), &a);
+    EXPECT_EQ(host::Distance(soldiers[0]->transform().position(), {50, 0, 0}), 0);
+    EXPECT_FALSE(a.isAvailable);
+    EXPECT_FALSE(b.isAvailable);
+    ASSERT_EQ(w.All<EnemyVehicle>().size(), 1u);
+    EXPECT_EQ(w.All<EnemyVehicle>()[0]->targetPosScript.Get(), &b);
+    EXPECT_EQ(w.spawns->spawningHumanCount, 5 - 3) << "each enemy lowers the budget at its begin";
+    EXPECT_EQ(w.spawns->humanCount->text, "0/5");
+    EXPECT_EQ(w.enemies->EnemyList.size(), 3u);
+}
+
+TEST(Spawning, AKilledSoldierIsReplacedFromTheSpawnerWhileTheBudgetLasts) {
+    BattleWorld w(3);
+    HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
+    w.Spawner({100, 0, 0}, {&a});
+    w.Frames(1);
+    w.Play();
+    w.Frames(1);
+    ASSERT_EQ(Soldiers(w).size(), 1u);
+    Soldiers(w)[0]->TakeDamage(150);
+    EXPECT_TRUE(a.isAvailable);
+    EXPECT_FLOAT_EQ(w.spawns->killedHuman, 1);
+    EXPECT_EQ(w.spawns->humanCount->text, "1/3");
+    w.Seconds(1.2f);
+    EXPECT_EQ(Soldiers(w).size(), 1u) << "the dead one stays until its announcement";
+    w.Seconds(0.2f);
+    auto fresh = Soldiers(w);
+    ASSERT_EQ(fresh.size(), 1u) << "announced at 1.3 s, then a new one from the spawner at once";
+    EXPECT_TRUE(fresh[0]->spawned);
+    EXPECT_TRUE(fresh[0]->shieldMode);
+    EXPECT_EQ(host::Distance(fresh[0]->transform().position(), {100, 0, 0}), 0);
+    EXPECT_EQ(fresh[0]->navmeshAget->destination(), (host::Vec3{50, 0, 0}));
+    EXPECT_FALSE(a.isAvailable) << "claimed when filled";
+    EXPECT_EQ(w.spawns->spawningHumanCount, 1);
+    EXPECT_EQ(w.spawns->humanCount->text, "1/3");
+}
+
+TEST(Spawning, ARoundWaitsFiveSecondsAfterEachPosition) {
+    BattleWorld w(10);
+    HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
+    HumanTargetPositionActor& b = w.Position({60, 0, 0}, true);
+    HumanPositionFindActor& spawner = w.Spawner({100, 0, 0}, {&a, &b});
+    w.Frames(1);
+    w.spawns->spawningHumanCount = 10;
+    spawner.KoTest();
+    w.Frames(1);
+    EXPECT_EQ(Soldiers(w).size(), 1u);
+    w.Seconds(4.8f);
+    EXPECT_EQ(Soldiers(w).size(), 1u);
+    w.Seconds(0.3f);
+    EXPECT_EQ(Soldiers(w).size(), 2u);
+}
+
+TEST(Spawning, NoBudgetNoRound) {
+    BattleWorld w(0);
+    HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
+    HumanPositionFindActor& spawner = w.Spawner({100, 0, 0}, {&a});
+    w.Frames(1);
+    spawner.KoTest();
+    w.Seconds(6);
+    EXPECT_TRUE(Soldiers(w).empty());
+}
+
+TEST(LevelEnd, KillsAreCappedAtTheTotalAndShownInShortestForm) {
+    BattleWorld w(2);
+    w.Frames(1);
+    w.Play();
+    w.spawns->HumanKilled();
+    w.spawns->HumanKilled();
+    w.spawns->HumanKilled();
+    EXPECT_FLOAT_EQ(w.spawns->killedHuman, 2);
+    EXPECT_EQ(w.spawns->humanCount->text, "2/2");
+    EXPECT_EQ(HumanSpawnManager::CounterText(2.5f, 12), "2.5/12");
+}
+
+TEST(LevelEnd, TheLastSoldiersAnnouncementSwapsTheFlagsAndWins) {
+    BattleWorld w(1);
+    host::GameObject& flag = w.world.CreateObject("Flag", w.level);
+    host::GameObject& newFlag = w.world.CreateObject("NewFlag", w.level);
+    w.spawns->flag = flag.ref();
+    w.spawns->newFlag = newFlag.ref();
+    newFlag.SetActive(false);
+    HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
+    w.Spawner({100, 0, 0}, {&a});
+    w.Frames(1);
+    w.Play();
+    w.Frames(1);
+    Soldiers(w)[0]->TakeDamage(500);
+    w.Seconds(1.2f);
+    EXPECT_TRUE(w.recorder->finishes.empty());
+    w.Seconds(0.6f);
+    ASSERT_EQ(w.recorder->finishes.size(), 1u);
+    EXPECT_TRUE(w.recorder->finishes[0].first);
+    EXPECT_FLOAT_EQ(w.recorder->finishes[0].second, 0.2f);
+    EXPECT_FALSE(flag.activeSelf());
+    EXPECT_TRUE(newFlag.activeSelf());
+    EXPECT_NEAR(newFlag.transform().localPosition().y, 1.7f, 0.01f);
+    EXPECT_FALSE(w.queues->canAdd);
+    EXPECT_FLOAT_EQ(w.spawns->killedHuman, 0);
+}
+
+TEST(LevelEnd, ALevelWhoseLastEnemyIsAVehicleEndsToo) {
+    BattleWorld w(1);
+    HumanTargetPositionActor& a = w.Position({50, 0, 0}, false, true);
+    w.Spawner({100, 0, 0}, {&a});
+    w.Frames(1);
+    w.Play();
+    w.Frames(1);
+    EnemyVehicle* tank = nullptr;
+    for (EnemyVehicle* v : w.All<EnemyVehicle>())
+        if (v->gameObject().sceneId() != w.storage) tank = v;
+    ASSERT_NE(tank, nullptr);
+    tank->TakeDamage(1000);
+    EXPECT_FALSE(tank->isAlive);
+    EXPECT_TRUE(a.isAvailable);
+    w.Seconds(0.1f);
+    ASSERT_EQ(w.recorder->finishes.size(), 1u);
+    EXPECT_TRUE(w.recorder->finishes[0].first);
+}
+
+TEST(LevelEnd, NoAnnouncementBeforeTheLastKillEndsTheLevel) {
+    BattleWorld w(3);
+    w.Frames(1);
+    w.Play();
+    w.spawns->HumanKilled();
+    w.Seconds(1);
+    Pusher<HumanManager>* bus = w.Add<Pusher<HumanManager>>("HumanBus");
+    bus->Send(CustomManagerEvents::HumanDied);
+    w.Seconds(1);
+    EXPECT_TRUE(w.recorder->finishes.empty());
+}
+
+TEST(AttackField, TwoUpgradesWithinATenthOfASecondRaiseOneStep) {
+    BattleWorld w;
+    auto* field = w.Add<AttackFieldHolder>("AttackField", w.level);
+    field->canUpgrade = true;
+    w.Frames(1);
+    field->Upgrade();
+    field->Upgrade();
+    EXPECT_EQ(field->attackFieldLevel, AttackFieldLevel::Level2);
+    w.Seconds(0.15f);
+    field->Upgrade();
+    EXPECT_EQ(field->attackFieldLevel, AttackFieldLevel::Level3);
+    w.Seconds(0.15f);
+    field->Upgrade();
+    EXPECT_EQ(field->attackFieldLevel, AttackFieldLevel::Level3);
+}
+
+}  // namespace
+}  // namespace battletest
