@@ -249,9 +249,10 @@ TEST_F(RobotsEndToEnd, ARobotsRoadFromTheArmorStationThroughTheWarDoor) {
     EXPECT_EQ(Count(Fields(next, "GymManager", "GymManager")["GymList"]), 0u);
     EXPECT_EQ(Count(Fields(next, "TrainingManager", "TrainingManager")["TrainingList"]), 0u);
     const json lists = Fields(next, "RobotManager", "RobotManager");
-    for (const char* list :
-         {"robotQueueGymList", "robotQueuePolygonList", "robotQueueWarList", "activeRobots"})
+    for (const char* list : {"robotQueueGymList", "robotQueuePolygonList", "robotQueueWarList"})
         EXPECT_EQ(Count(lists[list]), 0u) << list;
+    ASSERT_EQ(Count(lists["activeRobots"]), 1u) << "the player alone";
+    EXPECT_EQ(lists["activeRobots"][0], "Player");
 
     // G upgrades the gym and the polygon: raised limits, the level-2 places free, the wall gone.
     json upgraded = State("upgraded");
