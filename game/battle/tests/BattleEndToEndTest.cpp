@@ -1,0 +1,221 @@
+// The real program, headless, on the real main scene: Play fills the battlefield, the player's
+// shots kill soldiers and tanks, dead enemies drop cash worth 20, the last kill wins the level
+// (success menu, the stored level number rises), and the player's death fails it and resets the
+// battle's state; K hurts by the tier rule and the inner ground heals.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifdef MECHLINE_BINARY
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr double kFrame = 1.0 / 60.0;
+const std::string L = "Tutorial_01/";
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+class BattleEndToEnd : public ::testing::Test {
+protected:
+    BattleEndToEnd() {
+        dir = fs::temp_directory_path() / ("mechline-battle-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    ~BattleEndToEnd() override { fs::remove_all(dir); }
+
+    int Run(double seconds) {
+        const fs::path file = dir / "timeline.json";
+        std::ofstream(file) << timeline.dump(1);
+        std::string cmd = "cd " + Quote(dir.string()) + " && MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) +
+                          " " + Quote(MECHLINE_BINARY) + " --headless --seed 3 --data-dir " +
+                          Quote((dir / "data").string()) + " --input " + Quote(file.string()) +
+                          " --seconds " + std::to_string(seconds) + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return -1;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+        const int status = ::pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void Tap(double t) {
+        timeline.push_back({{"t", t}, {"pointer", "down"}, {"x", 270}, {"y", 300}});
+        timeline.push_back({{"t", t + 2 * kFrame}, {"pointer", "up"}, {"x", 270}, {"y", 300}});
+    }
+    void Key(double t, const char* name) {
+        timeline.push_back({{"t", t}, {"key", "down"}, {"name", name}});
+        timeline.push_back({{"t", t + 2 * kFrame}, {"key", "up"}, {"name", name}});
+    }
+    void Command(double t, const std::string& c) { timeline.push_back({{"t", t}, {"command", c}}); }
+    void Dump(double t, const std::string& name) { Command(t, "dump " + name + ".json"); }
+    json State(const std::string& name) {
+        std::ifstream in(dir / (name + ".json"));
+        if (!in) {
+            ADD_FAILURE() << "no dump " << name << "\n" << output;
+            return json::object();
+        }
+        return json::parse(in);
+    }
+    static const json* Object(const json& dump, const std::string& path) {
+        for (const auto& o : dump["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    static json Fields(const json& dump, const std::string& path, const std::string& type) {
+        if (const json* o = Object(dump, path))
+            for (const auto& c : (*o)["components"])
+                if (c["type"] == type) return c["fields"];
+        ADD_FAILURE() << "no " << type << " at " << path;
+        return json::object();
+    }
+    // The fields of every component of `type`, with the object's path under "path".
+    static std::vector<json> All(const json& dump, const std::string& type) {
+        std::vector<json> out;
+        for (const auto& o : dump["objects"])
+            for (const auto& c : o["components"])
+                if (c["type"] == type) {
+                    json f = c["fields"];
+                    f["path"] = o["path"];
+                    f["tag"] = o["tag"];
+                    f["position"] = o["position"];
+                    out.push_back(f);
+                }
+        return out;
+    }
+    static bool Active(const json& dump, const std::string& path) {
+        const json* o = Object(dump, path);
+        return o && (*o)["active"].get<bool>();
+    }
+    std::string Stored() {
+        std::ifstream in(dir / "data" / "settings.db", std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir;
+    json timeline = json::array();
+    std::string output;
+};
+
+TEST_F(BattleEndToEnd, ThePlayersShotsKillEveryEnemyAndWinTheLevel) {
+    Tap(0.3);
+    Dump(0.8, "filled");
+    // The player stands amid the battlefield, kept alive and made deadly; the tanks go first.
+    Command(1.0, "set Player.PlayerStackingActor.playerHP 1000000000");
+    Command(1.0, "set Player.PlayerStackingActor.damage 1000");
+    Command(1.0, "teleport Player 70 0 -58");
+    Dump(3.0, "tanksdown");
+    Command(3.1, "teleport Player 70 0 -45");
+    Dump(40.0, "won");
+    ASSERT_EQ(Run(41), 0) << output;
+
+    const json filled = State("filled");
+    const auto positions = All(filled, "HumanTargetPositionActor");
+    ASSERT_EQ(positions.size(), 8u);
+    for (const json& p : positions) EXPECT_FALSE(p["isAvailable"].get<bool>()) << p["path"];
+    EXPECT_EQ(All(filled, "HumanActor").size(), 6u) << "four infantry, two heavy";
+    EXPECT_EQ(All(filled, "EnemyVehicle").size(), 2u);
+    EXPECT_EQ(Fields(filled, "HumanSpawnManager", "HumanSpawnManager")["spawningHumanCount"], 0)
+        << "the level's eight enemies all placed";
+    EXPECT_EQ(Fields(filled, "Canvas/Menu_InGame/Pnl_Kills/Txt_HumanCount", "Text")["text"], "0/8");
+    for (const json& s : All(filled, "HumanActor")) {
+        const std::string kind = s["humanType"].is_string() ? s["humanType"].get<std::string>()
+                                                            : std::to_string(s["humanType"].get<int>());
+        EXPECT_EQ(s["tag"], kind == "1" || kind == "Heavy" ? "HeavySoldier" : "InfantrySoldier");
+    }
+
+    const json tanks = State("tanksdown");
+    for (const json& v : All(tanks, "EnemyVehicle")) {
+        EXPECT_FALSE(v["isAlive"].get<bool>()) << v["path"];
+        EXPECT_LE(v["hp"].get<double>(), 0);
+    }
+    const std::string counter = Fields(tanks, "Canvas/Menu_InGame/Pnl_Kills/Txt_HumanCount", "Text")["text"];
+    EXPECT_EQ(counter.substr(counter.find('/')), "/8");
+    EXPECT_GE(std::stoi(counter), 2);
+
+    const json won = State("won");
+    EXPECT_TRUE(Active(won, "Canvas/Menu_Success"));
+    EXPECT_TRUE(Active(won, L + "Battlefield/Flags/PlayerFlag"));
+    EXPECT_FALSE(Active(won, L + "Battlefield/Flags/EnemyFlag"));
+    EXPECT_NE(Stored().find(R"({"Level":1,"LastLevels":["Tutorial_01"]})"), std::string::npos);
+    EXPECT_EQ(Fields(won, "HumanSpawnManager", "HumanSpawnManager")["killedHuman"], 0);
+}
+
+TEST_F(BattleEndToEnd, ADeadSoldiersCashIsWorthTwentyToThePlayer) {
+    // From 18 m the player kills the nearest soldiers, whose cash lands 3 m behind them, out of reach.
+    Tap(0.3);
+    Command(1.0, "set Player.PlayerStackingActor.playerHP 1000000000");
+    Command(1.0, "set Player.PlayerStackingActor.damage 1000");
+    Command(1.0, "teleport Player 56 0 -20");
+    Dump(1.0, "before");
+    Dump(3.5, "dropped");
+    ASSERT_EQ(Run(3.6), 0) << output;
+    const int before = Fields(State("before"), "PlayerManager", "PlayerManager")["cashCount"];
+    const json dropped = State("dropped");
+    const auto drops = All(dropped, "GoldDropActor");
+    ASSERT_FALSE(drops.empty()) << "a soldier down leaves a bundle";
+    EXPECT_EQ(drops[0]["tag"], "Collectible");
+    EXPECT_EQ(Fields(dropped, "PlayerManager", "PlayerManager")["cashCount"], before);
+
+    // The same run again (same seed), now stepping onto the first bundle.
+    const json at = drops[0]["position"];
+    Command(3.6, "teleport Player " + std::to_string(at[0].get<double>()) + " 0 " +
+                     std::to_string(at[2].get<double>()));
+    // One pickup at a time, each 0.2 s: a third of a second later exactly one has landed.
+    Dump(3.6 + 0.34, "picked");
+    output.clear();
+    ASSERT_EQ(Run(4.0), 0) << output;
+    EXPECT_EQ(Fields(State("picked"), "PlayerManager", "PlayerManager")["cashCount"].get<int>() - before, 20);
+}
+
+TEST_F(BattleEndToEnd, KTheInnerGroundAndThePlayersDeathThatFailsTheLevel) {
+    Tap(0.3);
+    // On the factory floor (inner ground) health is held at 4000: K's loss heals in its frame.
+    Key(1.0, "K");
+    Dump(1.2, "inner");
+    // In the staging yard (plain ground, out of the soldiers' reach) K follows the tiers.
+    Command(1.3, "teleport Player 68 0 20");
+    for (int i = 0; i < 7; ++i) Key(1.6 + 0.2 * i, "K");
+    Dump(3.1, "yard");
+    // On the battlefield the bullets finish the player.
+    Command(3.2, "teleport Player 70 0 -45");
+    Dump(30.0, "dead");
+    ASSERT_EQ(Run(30.2), 0) << output;
+
+    EXPECT_DOUBLE_EQ(Fields(State("inner"), "Player", "PlayerStackingActor")["playerHP"].get<double>(), 4000);
+    const json yard = Fields(State("yard"), "Player", "PlayerStackingActor");
+    EXPECT_TRUE(yard["readyToWarPlayer"].get<bool>());
+    EXPECT_DOUBLE_EQ(yard["playerHP"].get<double>(), 950) << "4000 down the tiers to 1000, then 50";
+
+    const json dead = State("dead");
+    EXPECT_EQ((*Object(dead, "Player"))["tag"], "DeadPlayer");
+    EXPECT_LE(Fields(dead, "Player", "PlayerStackingActor")["playerHP"].get<double>(), 0);
+    EXPECT_TRUE(Active(dead, "Canvas/Menu_Fail"));
+    EXPECT_FALSE(Active(dead, "Canvas/Menu_Success"));
+    EXPECT_TRUE(Fields(dead, "HumanManager", "HumanManager")["levelFinish"].get<bool>());
+    const json spawns = Fields(dead, "HumanSpawnManager", "HumanSpawnManager");
+    EXPECT_EQ(spawns["killedHuman"], 0);
+    EXPECT_EQ(spawns["spawningHumanCount"], 8) << "the game state reset";
+    EXPECT_EQ(Stored().find(R"("LastLevels":["Tutorial_01"])"), std::string::npos) << "nothing won";
+}
+
+}  // namespace
+
+#endif
