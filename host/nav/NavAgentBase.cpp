@@ -30,6 +30,11 @@ bool NavAgentBase::pathPending() const {
 float NavAgentBase::remainingDistance() const {
     if (!hasDestination_) return 0;
     if (pathPending()) return Distance(transform().position(), destination_);
+    if (!remainingWhole_ && attached_) {
+        // The frame's update counted the far part of a long way as straight; measure it now.
+        remaining_ = attached_->RemainingPath(*this);
+        remainingWhole_ = true;
+    }
     return remaining_;
 }
 
@@ -51,6 +56,7 @@ void NavAgentBase::ClearDestination() {
     needsRequest_ = false;
     arrived_ = false;
     remaining_ = 0;
+    remainingWhole_ = true;
     status_ = PathStatus::Invalid;
 }
 

@@ -66,7 +66,8 @@ private:
     bool stopped_ = false;  // the crowd was told to stand
     bool pathPendingInCrowd_ = false;
     PathStatus status_ = PathStatus::Invalid;
-    float remaining_ = 0;
+    mutable float remaining_ = 0;
+    mutable bool remainingWhole_ = true;  // remaining_ is the whole way, not a lower bound
     Vec3 velocity_{};
     Vec3 lastPosition_{};
     float lastSpeed_ = -1, lastAcceleration_ = -1;

@@ -320,6 +320,10 @@ bool PathGraph::Scan() {
     return true;
 }
 
+const dtNavMesh* PathGraph::navMesh() const {
+    return data_ ? data_->mesh.get() : nullptr;
+}
+
 bool PathGraph::ClosestPoint(Vec3 p, Vec3& out, float range) const {
     if (!scanned()) return false;
     const float ext[3] = {range, std::max(range, agentHeight * 4), range};
@@ -364,6 +368,55 @@ PathStatus PathGraph::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) c
 }
 
 // ---------------------------------------------------------------- agents
+
+namespace {
+
+float Sq(float x) {
+    return x * x;
+}
+
+// Length from the agent along the corners its crowd found this frame; `whole` when they reach
+// the end of its corridor, else the rest is counted as a straight line to that end.
+float CornerDistance(const dtCrowdAgent& ca, bool& whole) {
+    float left = 0;
+    Vec3 prev{ca.npos[0], ca.npos[1], ca.npos[2]};
+    for (int i = 0; i < ca.ncorners; ++i) {
+        Vec3 c{ca.cornerVerts[i * 3], ca.cornerVerts[i * 3 + 1], ca.cornerVerts[i * 3 + 2]};
+        left += Distance(prev, c);
+        prev = c;
+    }
+    whole = ca.ncorners == 0 || (ca.cornerFlags[ca.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+    if (!whole) {
+        const float* tp = ca.corridor.getTarget();
+        left += Distance(prev, Vec3{tp[0], tp[1], tp[2]});
+    }
+    return left;
+}
+
+}  // namespace
+
+float PathGraph::PathDistance(const dtCrowdAgent& ca) const {
+    const dtPolyRef* path = ca.corridor.getPath();
+    int npath = ca.corridor.getPathCount();
+    float straight[kMaxStraight * 3];
+    int ns = 0;
+    if (npath > 0)
+        data_->query->findStraightPath(ca.npos, ca.corridor.getTarget(), path, npath, straight, nullptr,
+                                       nullptr, &ns, kMaxStraight);
+    float left = 0;
+    Vec3 prev{ca.npos[0], ca.npos[1], ca.npos[2]};
+    for (int i = 0; i < ns; ++i) {
+        Vec3 c{straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]};
+        left += Distance(prev, c);
+        prev = c;
+    }
+    return left;
+}
+
+float PathGraph::RemainingPath(const NavAgentBase& agent) const {
+    if (!data_ || agent.crowdIndex_ < 0) return agent.remaining_;
+    return PathDistance(*data_->crowd->getAgent(agent.crowdIndex_));
+}
 
 void PathGraph::Attach(NavAgentBase& agent) {
     if (agent.attached_ == this) return;
@@ -453,6 +506,7 @@ void PathGraph::Update(float dt) {
                 a->stopped_ = false;
                 a->status_ = PathStatus::Complete;
                 a->remaining_ = Distance(p, a->destination_);
+                a->remainingWhole_ = true;
             } else {
                 a->status_ = PathStatus::Invalid;
                 a->needsRequest_ = false;
@@ -486,6 +540,7 @@ void PathGraph::Update(float dt) {
         // What is left of the path, and whether the agent is done.
         if (!a->hasDestination_) {
             a->remaining_ = 0;
+            a->remainingWhole_ = true;
             continue;
         }
         if (a->arrived_ && a->stopped_) {
@@ -499,21 +554,21 @@ void PathGraph::Update(float dt) {
             continue;
         }
         if (a->pathPending() || a->stopped_) continue;
-        const dtPolyRef* path = ca->corridor.getPath();
-        int npath = ca->corridor.getPathCount();
-        float straight[kMaxStraight * 3];
-        int ns = 0;
-        if (npath > 0)
-            q.findStraightPath(ca->npos, ca->corridor.getTarget(), path, npath, straight, nullptr, nullptr,
-                               &ns, kMaxStraight);
-        float left = 0;
-        Vec3 prev{ca->npos[0], ca->npos[1], ca->npos[2]};
-        for (int i = 0; i < ns; ++i) {
-            Vec3 c{straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]};
-            left += Distance(prev, c);
-            prev = c;
+        // What is left: along the corners the crowd found this frame. When its few corners do
+        // not reach the end, the rest counts as straight (never more than the truth); where that
+        // could stop, brake or settle the agent, the whole way is measured instead.
+        bool whole = false;
+        float left = CornerDistance(*ca, whole);
+        if (!whole) {
+            const float brakeDistance =
+                s.stopDistance + Sq(std::max(s.speed - 0.05f, 0.0f)) / (2 * std::max(s.acceleration, 0.01f));
+            if (left <= std::max({s.stopDistance, 0.05f, agentRadius * 2, brakeDistance})) {
+                left = PathDistance(*ca);
+                whole = true;
+            }
         }
         a->remaining_ = left;
+        a->remainingWhole_ = whole;
         const float* tp = ca->corridor.getTarget();
         Vec3 end{tp[0], tp[1], tp[2]};
         Vec3 off = end - a->destination_;

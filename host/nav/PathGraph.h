@@ -16,6 +16,10 @@ namespace host {
 
 class NavAgentBase;
 struct NavMeshData;
+}  // namespace host
+struct dtCrowdAgent;
+class dtNavMesh;
+namespace host {
 
 enum class PathStatus { Complete, Partial, Invalid };
 
@@ -48,6 +52,9 @@ public:
     // cannot be reached, which gives Partial).
     PathStatus FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
 
+    // The Detour mesh itself (for comparisons with a plain crowd), or nullptr before a scan.
+    const dtNavMesh* navMesh() const;
+
     void OnBegin() override;
     void OnEnabled() override;
     void OnDisabled() override;
@@ -62,6 +69,9 @@ private:
     std::unique_ptr<NavMeshData> data_;
     std::vector<NavAgentBase*> agents_;
     void Readd(NavAgentBase& agent);
+    // Length of the agent's whole way to the end of its corridor (a corner search of its own).
+    float PathDistance(const dtCrowdAgent& ca) const;
+    float RemainingPath(const NavAgentBase& agent) const;
 };
 
 }  // namespace host
