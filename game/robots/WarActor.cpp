@@ -57,7 +57,12 @@ void WarActor::MB_Tick() {
             const host::Vec3 here = transform().position();
             const host::Vec3 there = enemy->transform().position();
             closestEnemyDistance = host::Distance(here, there);
-            if (agent && agent->enabled()) agent->SetDestination(there);
+            // A new destination marches again, also after the enemies had vanished and the
+            // agent was stopped.
+            if (agent && agent->enabled()) {
+                agent->isStopped = false;
+                agent->SetDestination(there);
+            }
             if (closestEnemyDistance <= kAimDistance && closestEnemyDistance > 0) {
                 const float t = std::min(host::World::Current().time().deltaTime * kTurnFactor, 1.0f);
                 transform().SetRotation(
