@@ -37,6 +37,7 @@ using Game::Managers::HumanManager;
 using Game::Managers::PlayerManager;
 using Game::Managers::ProductionLineManager;
 using Game::Managers::TimeManager;
+using Vantoro::Managers::LevelManager;
 using Vantoro::Managers::VibrationManager;
 
 namespace {
@@ -64,6 +65,15 @@ void ScaleChild(const host::GameObject& zone, size_t i, host::Vec3 to, float dur
     if (host::GameObject* child = CreatorZone::Child(zone, i)) host::Tween::Scale(*child, to, duration);
 }
 }  // namespace
+
+void PlayerStackingActor::MB_Listen(bool status) {
+    if (status) On<&PlayerStackingActor::OnLevelBuilt>(LevelManager::Instance, "InitLevel");
+}
+
+void PlayerStackingActor::OnLevelBuilt(const host::Args&) {
+    isBusy = false;
+    isCollected = false;
+}
 
 void PlayerStackingActor::MB_Init() {
     if (PlayerManager* players = PlayerManager::Instance.Get()) players->player = gameObjectRef();

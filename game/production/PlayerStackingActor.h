@@ -14,6 +14,7 @@
 #include "host/anim/Animator.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
+#include "host/core/Value.h"
 #include "host/physics/Collider.h"
 #include "host/scene/Asset.h"
 #include "host/ui/Image.h"
@@ -70,6 +71,10 @@ public:
     void OnZoneStay(host::Collider& other) override;
     void OnZoneExit(host::Collider& other) override;
 
+    // Bus handler of "InitLevel": building a level stops every tween, the waits of a payment or
+    // a pickup in flight with them, so none is in flight any more.
+    void OnLevelBuilt(const host::Args& args);
+
     // The combat half: health with its tiered damage rule and floating bar, the aim at the
     // nearest enemy, the shots (fired from the shooting animations' "Shoot" events while the
     // animator's "Shoot" flag is on) and the death that fails the level.
@@ -86,6 +91,7 @@ public:
     void OnAnimationEvent(std::string_view name) override;
 
 protected:
+    void MB_Listen(bool status) override;
     void MB_Init() override;
     void MB_Begin() override;
     void MB_Tick() override;

@@ -7,6 +7,7 @@
 #include "game/production/SpaceForSpawnActor.h"
 #include "host/input/Input.h"
 #include "host/physics/SphereCollider.h"
+#include "host/tween/Tweens.h"
 #include "host/ui/Text.h"
 
 namespace linetest {
@@ -96,6 +97,22 @@ TEST_F(PlayerZoneTest, APickupAddsTwentyAfterTwoTenthsOfASecondAndOnlyOneFliesAt
     EXPECT_FALSE(first.activeSelf());
     EXPECT_TRUE(second.activeSelf()) << "touched while the first was in flight: left where it was";
     EXPECT_FALSE(w.stacking->isCollected);
+}
+
+// A new level is built while a payment waits (the player won standing in a zone): the build stops
+// every tween, and the player must still be able to pay in the new level.
+TEST_F(PlayerZoneTest, ALevelBuiltWhileAPaymentWaitsLeavesThePlayerFreeToPay) {
+    w.players->cashCount = 100;
+    auto* levels = w.world.CreateObject("Builder").AddComponent<Pusher<Vantoro::Managers::LevelManager>>();
+    w.Frames(1);
+    w.stacking->OnZoneStay(*w.headZone->GetComponent<host::Collider>());
+    ASSERT_TRUE(w.stacking->isBusy);
+    host::Tweens::KillAll();
+    levels->Send("InitLevel");
+    EXPECT_FALSE(w.stacking->isBusy);
+    EXPECT_FALSE(w.stacking->isCollected);
+    Stand(*w.headZone, 0.5f);
+    EXPECT_LT(w.players->cashCount, 99);
 }
 
 TEST_F(PlayerZoneTest, LeavingAZoneShrinksItsFrameBack) {

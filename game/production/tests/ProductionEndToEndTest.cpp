@@ -303,6 +303,19 @@ TEST_F(ProductionEndToEnd, LevelItemsAreGoneAfterTheLevelFinishes) {
     }
 }
 
+TEST_F(ProductionEndToEnd, WinningWhilePayingLeavesThePlayerFreeToPayInTheNextLevel) {
+    StoredLevel(2);
+    Teleport(0.5, kHeadZone);
+    Command(1.02, "call LevelManager.Debug_LevelComplete");
+    Command(1.5, "click Canvas/Menu_Success/Btn_Continue");
+    Teleport(2.0, kHeadZone);
+    Dump(4.0, "next");
+    Run(4.1);
+    json next = State("next");
+    EXPECT_LT(Fields(next, "Level_02/CreatorZones/HeadCreatorZone", "HeadCreatorAreaActor")["wantedCash"],
+              10);
+}
+
 TEST_F(ProductionEndToEnd, TheFirstTutorialOpensTheZonesOneByOne) {
     StoredLevel(0);
     Cash(0.2, 200);
