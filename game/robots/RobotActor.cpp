@@ -172,13 +172,18 @@ void RobotActor::OnZoneEnter(host::Collider& other) {
         if (host::GameObject* l = lv3.Get()) l->SetActive(true);
         if (host::GameObject* s = spinZone.Get()) s->SetActive(true);
     }
-    if (!gymDone && o.CompareTag("Barbell")) Barbell(o);
-    if (!gymDone && o.CompareTag("Boxing")) Boxing(o);
-    if (!gymDone && o.CompareTag("Running")) Running(o, false);
-    if (!gymDone && o.CompareTag("Running2")) Running(o, true);
-    if (!gymDone && o.CompareTag("Dumbell")) Dumbell(o);
+    // Only the position the robot was sent to: crossing another station's volume on the way
+    // would start its routine on a position someone else may hold, and the exit would free that
+    // one while the robot's own position stayed claimed for good.
+    const bool ownPosition = setter && setter->target == o.ref();
+    if (!gymDone && ownPosition && o.CompareTag("Barbell")) Barbell(o);
+    if (!gymDone && ownPosition && o.CompareTag("Boxing")) Boxing(o);
+    if (!gymDone && ownPosition && o.CompareTag("Running")) Running(o, false);
+    if (!gymDone && ownPosition && o.CompareTag("Running2")) Running(o, true);
+    if (!gymDone && ownPosition && o.CompareTag("Dumbell")) Dumbell(o);
     if (o.CompareTag("WarPos")) readytowar = true;
-    if (o.CompareTag("ShootingPos")) {
+    // Likewise only its own shooting position: the row's positions lie side by side on the way.
+    if (o.CompareTag("ShootingPos") && ownPosition) {
         inShootArea = true;
         if (!shooted) ShootingRange(o);
     }

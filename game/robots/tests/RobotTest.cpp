@@ -67,6 +67,7 @@ TEST_P(ExerciseTest, RunsItsRoutineThenClaimsTheFirstFreePolygonSpot) {
     w.Frames(1);
     w.gym->GymList.push_back(robot.gameObject().ref());
     robot.robotState = RobotState::Gym;
+    robot.SetDestination(position.ref());
     position.GetComponent<GymPosActor>()->isEmpty = false;
     host::LogCapture log;
     RobotWorld::Touch(robot, position);
@@ -107,12 +108,20 @@ INSTANTIATE_TEST_SUITE_P(Routines, ExerciseTest,
                                            Exercise{"Dumbell", 3.0f, "robotdumbell", "Dumbell"}),
                          [](const auto& param) { return std::string(param.param.tag); });
 
-TEST(Exercises, ASecondVolumeOnTheWayStartsNothing) {
-    RobotWorld w(8, {"Dumbell", "Boxing"});
+TEST(Exercises, OnlyTheRobotsOwnPositionStartsAnExerciseAndOnlyOnce) {
+    RobotWorld w(8, {"Dumbell", "Boxing", "Barbell"});
     w.Frames(2);
     RobotActor& robot = w.MakeRobot({0, 0, 0});
     w.Frames(1);
+    robot.SetDestination(w.gymPositions[0]->ref());
+    // A station crossed on the way starts nothing.
+    RobotWorld::Touch(robot, *w.gymPositions[2]);
+    EXPECT_FALSE(robot.gymDone);
+    EXPECT_FALSE(robot.animator->GetBool("robotpushup"));
     RobotWorld::Touch(robot, *w.gymPositions[0]);
+    EXPECT_EQ(robot.triggeredobject, w.gymPositions[0]->ref());
+    // Nor does a second volume once the robot has started.
+    robot.SetDestination(w.gymPositions[1]->ref());
     RobotWorld::Touch(robot, *w.gymPositions[1]);
     EXPECT_EQ(robot.triggeredobject, w.gymPositions[0]->ref());
     EXPECT_FALSE(robot.animator->GetBool("robotboxing"));
@@ -123,6 +132,8 @@ TEST(Exercises, BoxingSwingsTheBagAndTheExitStopsEveryBag) {
     w.Frames(2);
     RobotActor& first = w.MakeRobot({0, 0, 0});
     RobotActor& second = w.MakeRobot({3, 0, 0});
+    first.SetDestination(w.gymPositions[0]->ref());
+    second.SetDestination(w.gymPositions[1]->ref());
     RobotWorld::Touch(first, *w.gymPositions[0]);
     w.Seconds(1);
     RobotWorld::Touch(second, *w.gymPositions[1]);
@@ -146,6 +157,7 @@ TEST(Exercises, AFullPolygonQueueKeepsTheRobotAtTheGymUntilASpotIsFree) {
     w.Frames(1);
     w.gym->GymList.push_back(robot.gameObject().ref());
     robot.robotState = RobotState::Gym;
+    robot.SetDestination(w.gymPositions[0]->ref());
     RobotWorld::Touch(robot, *w.gymPositions[0]);
     w.Seconds(4);
     EXPECT_EQ(robot.robotState, RobotState::Gym);
@@ -167,6 +179,10 @@ TEST(ShootingRange, FiresFiveShotsAtTheMarksThenLeavesForTheWarQueue) {
     robot.robotState = RobotState::Polygon;
     position.GetComponent<TrainingPosActor>()->isEmpty = false;
     w.Frames(1);
+    robot.SetDestination(position.ref());
+    // Passing another shooting position on the way starts nothing.
+    RobotWorld::Touch(robot, *w.shootingSpots[1]);
+    EXPECT_FALSE(robot.inShootArea);
     RobotWorld::Touch(robot, position);
     EXPECT_TRUE(robot.inShootArea);
     EXPECT_TRUE(robot.gun->activeSelf());
@@ -194,7 +210,8 @@ TEST(ShootingRange, FiresFiveShotsAtTheMarksThenLeavesForTheWarQueue) {
     EXPECT_TRUE(position.GetComponent<TrainingPosActor>()->isEmpty);
     EXPECT_FLOAT_EQ(robot.ai->maxSpeed, 25);
     EXPECT_EQ(robot.robotState, RobotState::Polygon) << "until the war queue area";
-    // Entering a shooting position again starts no second volley.
+    // Entering its shooting position again starts no second volley.
+    robot.SetDestination(position.ref());
     RobotWorld::Touch(robot, position);
     w.Seconds(6);
     EXPECT_EQ(w.robots->robotQueueWarList.size(), 1u);
@@ -208,6 +225,7 @@ TEST(ShootingRange, AFullWarQueueKeepsTheRobotOnTheRangeUntilASpotIsFree) {
     RobotActor& robot = w.MakeRobot(w.shootingSpots[0]->transform().position());
     w.Frames(1);
     w.training->TrainingList.push_back(robot.gameObject().ref());
+    robot.SetDestination(w.shootingSpots[0]->ref());
     RobotWorld::Touch(robot, *w.shootingSpots[0]);
     w.Seconds(6);
     EXPECT_EQ(w.training->TrainingList.size(), 1u) << "still counted at the polygon";
