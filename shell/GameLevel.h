@@ -11,6 +11,7 @@ namespace Game::Helpers {
 
 class GameLevel : public Vantoro::Helpers::Level {
 public:
+    using AssetBase = Vantoro::Helpers::Level;
     EnemyUVType enemyUVType = EnemyUVType::Blue;
     host::MaterialRef blueMat;
     host::MaterialRef redMat;

@@ -1,6 +1,6 @@
 // A level asset: the level's scene template and its look (camera background, skyboxes, fog).
 // Its name is the asset's file name. Level lists hold Asset<Level> fields, which accept assets of
-// every registered level class (GameLevel and others made with RegisterAssetType).
+// every registered level class (GameLevel and any other that names Level as its AssetBase).
 #pragma once
 
 #include <memory>
@@ -25,7 +25,7 @@ public:
     virtual ~Level() = default;
 
     // The asset's name: its file name without folders and extension ("levels/Level_03.json" gives
-    // "Level_03"). Set when the asset is loaded through a level field.
+    // "Level_03"). Set when the asset is loaded.
     std::string name;
 
     host::TemplateRef prefab_Level;
@@ -44,47 +44,13 @@ public:
 
     static std::string NameFromPath(std::string_view assetPath);
 
-    // Registers T (Level or a class derived from it) as a data asset type that level fields accept.
-    template <class T>
-    static void RegisterAssetType() {
-        static_assert(std::is_base_of_v<Level, T>);
-        host::AssetRegistry::Register<T>();
-        AddLevelType(host::AssetTypeOf<T>(), [](std::shared_ptr<void> p) -> std::shared_ptr<Level> {
-            return std::static_pointer_cast<T>(p);
-        });
-    }
-    // The level asset at `path`, of whichever level class the file declares (throws FieldError).
-    static std::shared_ptr<Level> Resolve(const std::string& path, host::AssetResolver& assets);
+    // Names the level after its file.
+    void OnAssetLoaded(std::string_view path) { name = NameFromPath(path); }
 
     using FieldOwner = Level;
     static const host::FieldTable& Fields();
-
-private:
-    using Caster = std::shared_ptr<Level> (*)(std::shared_ptr<void>);
-    static void AddLevelType(const host::AssetType& type, Caster cast);
 };
 
 using LevelRef = host::Asset<Level>;
 
 }  // namespace Vantoro::Helpers
-
-namespace host {
-
-// A level field names a level asset by path, or null.
-template <>
-struct FieldTraits<Asset<Vantoro::Helpers::Level>> {
-    using LevelRef = Asset<Vantoro::Helpers::Level>;
-    static std::string TypeName() { return "Asset<Level>"; }
-    static void Write(const LevelRef& v, Json& out, const FieldWriter&) {
-        out = v.ptr ? Json(v.path) : Json(nullptr);
-    }
-    static void Read(LevelRef& v, const Json& in, FieldReader& r) {
-        LevelRef out;
-        if (detail::AssetPath(in, out.path))
-            out.ptr = Vantoro::Helpers::Level::Resolve(out.path, detail::NeedAssets(r));
-        v = std::move(out);
-    }
-    static void Copy(LevelRef& d, const LevelRef& s, const RefRemap&) { d = s; }
-};
-
-}  // namespace host

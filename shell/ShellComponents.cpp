@@ -38,8 +38,8 @@ void RegisterShellComponents() {
     host::ComponentRegistry::Register<GameUiActor>();
     host::ComponentRegistry::Register<Game::Actors::GameLevelActor>();
 
-    Vantoro::Helpers::Level::RegisterAssetType<Vantoro::Helpers::Level>();
-    Vantoro::Helpers::Level::RegisterAssetType<Game::Helpers::GameLevel>();
+    host::AssetRegistry::Register<Vantoro::Helpers::Level>();
+    host::AssetRegistry::Register<Game::Helpers::GameLevel>();
 
     CallOnLevelManager<&Vantoro::Managers::LevelManager::Debug_LevelComplete>(
         "LevelManager.Debug_LevelComplete");

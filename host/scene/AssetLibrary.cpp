@@ -216,9 +216,9 @@ std::shared_ptr<void> AssetLibrary::LoadData(std::string_view path, const AssetT
     std::filesystem::path file = Locate(path);
     std::string key = std::filesystem::relative(file, root_).generic_string();
     if (auto it = data_.find(key); it != data_.end()) {
-        if (it->second.type != &type)
+        if (!it->second.type->IsA(type))
             throw SceneLoadError(key + ": is a " + it->second.type->name + ", not a " + type.name);
-        return it->second.ptr;
+        return it->second.type->As(it->second.ptr, type);
     }
     if (loading_.count(key)) throw SceneLoadError(key + ": the asset refers to itself");
     Json doc = ReadJson(file, key);
@@ -231,20 +231,22 @@ std::shared_ptr<void> AssetLibrary::LoadData(std::string_view path, const AssetT
     std::string declared = doc["asset"].get<std::string>();
     const AssetType* found = AssetRegistry::Find(declared);
     if (!found) throw SceneLoadError(key + ": unknown asset type '" + declared + "'");
-    if (found != &type) throw SceneLoadError(key + ": is a " + declared + ", not a " + type.name);
+    // The declared class, or one derived from the wanted one (a GameLevel where a Level is asked).
+    if (!found->IsA(type)) throw SceneLoadError(key + ": is a " + declared + ", not a " + type.name);
     loading_.insert(key);
     LoadingMark mark{loading_, key};
-    std::shared_ptr<void> obj = type.create();
+    std::shared_ptr<void> obj = found->create();
     if (auto it = doc.find("fields"); it != doc.end()) {
         DataRefs refs(*this);
         try {
-            ReadPlainFields(*type.fields, obj.get(), *it, refs, type.name);
+            ReadPlainFields(*found->fields, obj.get(), *it, refs, found->name);
         } catch (const FieldError& e) {
             throw SceneLoadError(key + ": " + e.what());
         }
     }
-    data_[key] = {obj, &type};
-    return obj;
+    if (found->loaded) found->loaded(obj.get(), key);
+    data_[key] = {obj, found};
+    return found->As(obj, type);
 }
 
 Ref<GameObject> AssetLibrary::Template(std::string_view path) {

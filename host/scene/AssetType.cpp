@@ -16,6 +16,22 @@ Tables& Registry() {
 }
 }  // namespace
 
+bool AssetType::IsA(const AssetType& other) const {
+    for (const AssetType* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+std::shared_ptr<void> AssetType::As(const std::shared_ptr<void>& p, const AssetType& other) const {
+    std::shared_ptr<void> at = p;
+    for (const AssetType* t = this; t; t = t->base) {
+        if (t == &other) return at;
+        if (!t->base) break;
+        at = t->toBase(at);
+    }
+    return nullptr;
+}
+
 void AssetRegistry::Add(const AssetType& type) {
     Registry().byName[type.name] = &type;
     Registry().byType[type.type] = &type;

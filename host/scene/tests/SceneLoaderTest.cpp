@@ -151,6 +151,30 @@ TEST_F(SceneTest, DataAssetsLoadOnceWithTheirReferences) {
     EXPECT_EQ(assets.Load<TestLevel>("levels/one.json").get(), level.get());
 }
 
+TEST_F(SceneTest, AnAssetFieldTakesAssetsOfDerivedClasses) {
+    auto before = assets.Load<TestLevel>("levels/next.json");
+    EXPECT_EQ(before->loadedFrom, "levels/next.json");
+    ASSERT_TRUE(before->next);
+    EXPECT_EQ(before->next.path, "levels/boss.json");
+    EXPECT_EQ(before->next->levelName, "Boss");
+    EXPECT_EQ(before->next->loadedFrom, "levels/boss.json");
+    ASSERT_TRUE(before->next->look);
+    EXPECT_EQ(before->next->look->shader, "Unlit/Color");
+    // One object, whichever class asks for it.
+    auto boss = assets.Load<TestBossLevel>("levels/boss.json");
+    EXPECT_EQ(boss->bosses, 2);
+    EXPECT_EQ(static_cast<TestLevel*>(boss.get()), before->next.get());
+    EXPECT_EQ(assets.Load<TestLevel>("levels/boss.json").get(), before->next.get());
+    // A base-class asset is not one of the derived class.
+    try {
+        assets.Load<TestBossLevel>("levels/one.json");
+        ADD_FAILURE() << "a TestLevel loaded as a TestBossLevel";
+    } catch (const SceneLoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("is a TestLevel, not a TestBossLevel"), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST_F(SceneTest, BrokenDataAssetsAndPathsAreRefused) {
     struct Case {
         const char* path;

@@ -51,10 +51,26 @@ struct TestLevel {
     host::TemplateRef level;
     host::MaterialRef look;
     host::Ref<host::GameObject> anchor;
+    host::Asset<TestLevel> next;
+    std::string loadedFrom;  // told by the library
+    void OnAssetLoaded(std::string_view path) { loadedFrom = path; }
     static const host::FieldTable& Fields() {
         using FieldOwner = TestLevel;
-        static const host::FieldTable t = host::FieldTable::Plain<TestLevel>(
-            {MECH_FIELD(levelName), MECH_FIELD(level), MECH_FIELD(look), MECH_FIELD(anchor)});
+        static const host::FieldTable t =
+            host::FieldTable::Plain<TestLevel>({MECH_FIELD(levelName), MECH_FIELD(level), MECH_FIELD(look),
+                                                MECH_FIELD(anchor), MECH_FIELD(next)});
+        return t;
+    }
+};
+
+// A level asset of a class of its own, which level fields take too.
+struct TestBossLevel : TestLevel {
+    using AssetBase = TestLevel;
+    int32_t bosses = 0;
+    static const host::FieldTable& Fields() {
+        using FieldOwner = TestBossLevel;
+        static const host::FieldTable t =
+            host::FieldTable::Of<TestBossLevel, TestLevel>({MECH_FIELD(bosses)});
         return t;
     }
 };
@@ -65,6 +81,7 @@ inline void RegisterTestTypes() {
     host::ComponentRegistry::Register<Probe>();
     host::ComponentRegistry::Register<EarlyProbe>();
     host::AssetRegistry::Register<TestLevel>();
+    host::AssetRegistry::Register<TestBossLevel>();
 }
 
 class SceneTest : public ::testing::Test {
