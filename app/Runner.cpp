@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/Registration.h"
+#include "host/core/ComponentType.h"
 #include "host/core/Log.h"
 #include "host/scene/StateDump.h"
 #include "host/storage/DataDirectory.h"
@@ -50,7 +51,12 @@ int Runner::Setup() {
     // Every start opens the stored settings, so a corrupt store is moved aside and replaced
     // before anything reads a record.
     host::SettingsStore::OpenShared();
-    RegisterAllComponents();
+    try {
+        RegisterAllComponents();
+    } catch (const host::DuplicateComponentName& e) {
+        std::fprintf(stderr, "mechline: %s\n", e.what());
+        return kExitLoad;
+    }
 #ifdef MECHLINE_HAS_GFX
     host::Screen::SetSize(options_.width, options_.height);
 #endif

@@ -8,6 +8,7 @@
 
 #include "demo/Spin.h"
 #include "host/core/Component.h"
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 #include "host/scene/Asset.h"
 #include "host/scene/Material.h"
@@ -15,6 +16,7 @@
 namespace demo {
 
 enum class DemoMode : int32_t { Idle = 0, Counting = 1, Done = 2 };
+MECH_ENUM_NAMES(DemoMode, Idle, Counting, Done)
 
 class DemoCounter : public host::Component {
 public:

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "host/core/EnumNames.h"
+
 namespace Vantoro::ManagerFramework {
 
 enum class LogLevel : int32_t { Info = 0, Warning = 1, Error = 2, Exception = 3 };
+MECH_ENUM_NAMES(LogLevel, Info, Warning, Error, Exception)
 
 // "Info", "Warning", "Error", "Exception"; the number for any other value.
 inline std::string LogLevelName(LogLevel level) {

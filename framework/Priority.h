@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "host/core/EnumNames.h"
+
 namespace Vantoro::ManagerFramework {
 
 enum class Priority : int32_t { Low = -1, Medium = 0, High = 1 };
+MECH_ENUM_NAMES(Priority, Low, Medium, High)
 
 // "Low", "Medium", "High"; the number for any other value.
 inline std::string PriorityName(Priority priority) {

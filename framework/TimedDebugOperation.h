@@ -6,10 +6,13 @@
 
 #include <string>
 
+#include "host/core/EnumNames.h"
+
 namespace Vantoro::Utils {
 
 // The console kinds a timed operation may write as.
 enum class DebugLogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+MECH_ENUM_NAMES(DebugLogType, Error, Assert, Warning, Log, Exception)
 
 class TimedDebugOperation {
 public:

@@ -3,8 +3,11 @@
 
 #include <cstdint>
 
+#include "host/core/EnumNames.h"
+
 namespace Vantoro::Actors {
 
 enum class MenuType : int32_t { Menu = 0, SubMenu = 1, Child = 2 };
+MECH_ENUM_NAMES(MenuType, Menu, SubMenu, Child)
 
 }  // namespace Vantoro::Actors

@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+#include "host/core/EnumNames.h"
+
 namespace Vantoro::Managers {
 
 enum class OnOffSwitch : int32_t { Off = 0, On = 1 };
+MECH_ENUM_NAMES(OnOffSwitch, Off, On)
 
 constexpr bool ToBool(OnOffSwitch s) {
     return s == OnOffSwitch::On;

@@ -102,7 +102,7 @@ TEST_F(EndToEndTest, DemoRunsWithInputExecAndDump) {
     EXPECT_EQ(f["offset"], nlohmann::json::parse("[1.0, 2.0, 3.0]"));  // timeline command
     EXPECT_EQ(f["target"], "Level/Zones/HeadZone");
     EXPECT_EQ(f["spinner"], "Level/Zones/Turntable#Spin");
-    EXPECT_EQ(f["mode"], 2);
+    EXPECT_EQ(f["mode"], "Done");
 
     const nlohmann::json* zone = Object(dump, "Level/Zones/HeadZone");
     ASSERT_TRUE(zone);

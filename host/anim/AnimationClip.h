@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 
 namespace host {
@@ -21,6 +22,7 @@ struct AnimationKey {
 
 struct PartTrack {
     enum class Kind { Sine, Pose, Keys };
+    MECH_NESTED_ENUM_NAMES(Kind, Sine, Pose, Keys)
     std::string part;  // path of a child of the animated object ("Arms/Left")
     Kind kind = Kind::Pose;
     PartPose pose;                   // Sine: the amplitudes; Pose: the fixed offset

@@ -28,11 +28,13 @@
 #include <vector>
 
 #include "host/anim/AnimationClip.h"
+#include "host/core/EnumNames.h"
 #include "host/core/Field.h"
 
 namespace host {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+MECH_ENUM_NAMES(AnimatorParameterType, Float, Int, Bool, Trigger)
 
 struct AnimatorParameter {
     std::string name;
@@ -56,6 +58,7 @@ struct AnimatorStateSpec {
 };
 
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+MECH_ENUM_NAMES(ConditionMode, If, IfNot, Greater, Less, Equals, NotEqual)
 
 struct AnimatorCondition {
     int parameter = -1;

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "host/core/Component.h"
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 
 namespace host {
 
 enum class CameraClearFlags : int32_t { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+MECH_ENUM_NAMES(CameraClearFlags, Skybox, SolidColor, Depth, Nothing)
 
 struct Ray {
     Vec3 origin;

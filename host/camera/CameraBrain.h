@@ -7,10 +7,12 @@
 #include "host/camera/CameraPose.h"
 #include "host/camera/VirtualCamera.h"
 #include "host/core/Component.h"
+#include "host/core/EnumNames.h"
 
 namespace host {
 
 enum class CameraBlendStyle : int32_t { Cut = 0, EaseInOut = 1, Linear = 2 };
+MECH_ENUM_NAMES(CameraBlendStyle, Cut, EaseInOut, Linear)
 
 class CameraBrain : public Component {
 public:

@@ -1,5 +1,10 @@
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "host/core/ComponentType.h"
@@ -15,11 +20,23 @@ Tables& Registry() {
     static Tables t;
     return t;
 }
+std::string FullName(std::type_index type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> p(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                             std::free);
+    return status == 0 && p ? std::string(p.get()) : std::string(type.name());
+}
 }  // namespace
 
 void ComponentRegistry::Add(const ComponentType& type) {
-    Registry().byName[type.name] = &type;
-    Registry().byType[type.type] = &type;
+    Tables& t = Registry();
+    auto [it, added] = t.byName.emplace(type.name, &type);
+    // The same class again is fine; another class under a name already taken is not, as data
+    // files could not tell the two apart.
+    if (!added && it->second->type != type.type)
+        throw DuplicateComponentName("two component classes are registered as '" + type.name +
+                                     "': " + FullName(it->second->type) + " and " + FullName(type.type));
+    t.byType[type.type] = &type;
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) {

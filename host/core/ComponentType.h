@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -44,7 +45,14 @@ const ComponentType& ComponentTypeOf() {
     return type;
 }
 
-// The component classes that data files, the console and the dump can name.
+// Two component classes registered under one name.
+class DuplicateComponentName : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// The component classes that data files, the console and the dump can name. Registering a
+// second class under a name already taken throws DuplicateComponentName.
 class ComponentRegistry {
 public:
     template <class T>

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "host/core/Component.h"
 #include "host/core/JsonText.h"
@@ -53,6 +54,22 @@ void ReadFloats(const Json& in, float* out, size_t n, const char* what) {
 }
 
 }  // namespace detail
+
+int64_t detail::ReadEnum(const Json& in, const EnumNames& names, FieldReader& reader) {
+    if (in.is_string()) {
+        const std::string text = in.get<std::string>();
+        if (std::optional<int64_t> value = names.ValueOf(text)) return *value;
+        throw FieldError("unknown " + std::string(names.type()) + " \"" + text + "\" (one of " +
+                         names.Describe() + ")");
+    }
+    detail::ExpectKind(in, in.is_number(), "a name or a number");
+    int32_t i = 0;
+    FieldTraits<int32_t>::Read(i, in, reader);
+    if (names.NameOf(i).empty())
+        throw FieldError(std::to_string(i) + " is not a " + std::string(names.type()) + " (one of " +
+                         names.Describe() + ")");
+    return i;
+}
 
 void FieldTraits<int32_t>::Read(int32_t& v, const Json& in, FieldReader&) {
     if (in.is_number_integer()) {

@@ -9,9 +9,10 @@
 //                   MECH_FIELD(wantedCash), MECH_FIELD(refresh))
 //   };
 //
-// Supported field types: bool, int32_t, float, std::string, Vec2, Vec3, Quat, Color, enums (as
-// their integer), Ref<GameObject>, Ref<AnyComponent>, std::vector of any of these; other layers
-// add types by specialising FieldTraits.
+// Supported field types: bool, int32_t, float, std::string, Vec2, Vec3, Quat, Color, enums (by
+// name when they have a name table, host/core/EnumNames.h), Ref<GameObject>, Ref<AnyComponent>,
+// std::vector of any of these; other layers add types by specialising FieldTraits. The named
+// base must be a base class of the class (checked when compiling).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 #include "host/core/Ref.h"
 
@@ -155,14 +157,33 @@ struct FieldTraits<Color> {
     static void Copy(Color& d, const Color& s, const RefRemap&) { d = s; }
 };
 
+namespace detail {
+// A name of the table, or one of its values as a number; FieldError otherwise.
+int64_t ReadEnum(const Json& in, const EnumNames& names, FieldReader& reader);
+}  // namespace detail
+
+// Written by name (EnumNames); read from a name or a number, either of them one of the
+// enumeration's. An enumeration without a name table is written and read as its number.
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string TypeName() { return "enum " + ShortTypeName(typeid(E)); }
-    static void Write(const E& v, Json& out, const FieldWriter&) { out = static_cast<int32_t>(v); }
+    static void Write(const E& v, Json& out, const FieldWriter&) {
+        if constexpr (NamedEnum<E>) {
+            if (std::string_view name = NamesOf<E>().NameOf(static_cast<int64_t>(v)); !name.empty()) {
+                out = std::string(name);
+                return;
+            }
+        }
+        out = static_cast<int64_t>(v);
+    }
     static void Read(E& v, const Json& in, FieldReader& r) {
-        int32_t i = 0;
-        FieldTraits<int32_t>::Read(i, in, r);
-        v = static_cast<E>(i);
+        if constexpr (NamedEnum<E>) {
+            v = static_cast<E>(detail::ReadEnum(in, NamesOf<E>(), r));
+        } else {
+            int32_t i = 0;
+            FieldTraits<int32_t>::Read(i, in, r);
+            v = static_cast<E>(i);
+        }
     }
     static void Copy(E& d, const E& s, const RefRemap&) { d = s; }
 };
@@ -260,6 +281,8 @@ struct FieldTable {
 
     template <class Class, class Base>
     static FieldTable Of(std::vector<Field> own) {
+        static_assert(std::is_base_of_v<Base, Class> && !std::is_same_v<Base, Class>,
+                      "the field table names a base that is not a base class of the class");
         FieldTable t;
         t.base = &Base::Fields();
         t.fields = std::move(own);

@@ -6,9 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "host/core/EnumNames.h"
+
 namespace host {
 
 enum class LogType { Info, Warning, Error };
+MECH_ENUM_NAMES(LogType, Info, Warning, Error)
 
 class Log {
 public:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/core/Component.h"
+#include "host/core/EnumNames.h"
 #include "host/core/GameObject.h"
 #include "host/core/Random.h"
 #include "host/core/Ref.h"
@@ -31,6 +32,7 @@ struct Scene {
 //   Input, begin hooks, fixed steps (fixed ticks, then Physics hooks), ticks, Routines, Tweens,
 //   after-frame ticks, EndOfFrame, deferred destruction, Render.
 enum class Stage { Input, Physics, Routines, Tweens, EndOfFrame, Render, Count };
+MECH_ENUM_NAMES(Stage, Input, Physics, Routines, Tweens, EndOfFrame, Render)
 
 // Per-world state of a system built on the core (tweens, routines): made on first use through
 // World::Extension<T>() and destroyed with the world, after its objects are gone.

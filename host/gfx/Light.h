@@ -3,11 +3,13 @@
 #pragma once
 
 #include "host/core/Component.h"
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 
 namespace host {
 
 enum class LightType : int32_t { Spot = 0, Directional = 1, Point = 2 };
+MECH_ENUM_NAMES(LightType, Spot, Directional, Point)
 
 class Light : public Component {
 public:

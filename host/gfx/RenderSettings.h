@@ -3,6 +3,7 @@
 // scenes through an EnvironmentSettings component.
 #pragma once
 
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 #include "host/core/World.h"
 #include "host/scene/Asset.h"
@@ -11,6 +12,7 @@
 namespace host {
 
 enum class FogMode : int32_t { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+MECH_ENUM_NAMES(FogMode, Linear, Exponential, ExponentialSquared)
 
 // The values of an environment look, shared by the world's settings and the scene component.
 struct EnvironmentLook {

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "host/core/Component.h"
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 
 namespace host {
 
 enum class TextAlignment3D : int32_t { Left = 0, Center = 1, Right = 2 };
+MECH_ENUM_NAMES(TextAlignment3D, Left, Center, Right)
 
 class TextMesh3D : public Component {
 public:

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 #include "host/input/InputActionMap.h"
 
@@ -22,6 +23,7 @@ namespace host {
 class World;
 
 enum class PointerEvent { Down, Move, Up };
+MECH_ENUM_NAMES(PointerEvent, Down, Move, Up)
 
 class Input {
 public:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/core/Component.h"
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 #include "host/core/Ref.h"
 
@@ -15,6 +16,7 @@ namespace host {
 class InputAction {
 public:
     enum class Kind { PassThrough, Button, Value2 };
+    MECH_NESTED_ENUM_NAMES(Kind, PassThrough, Button, Value2)
     using Callback = std::function<void(InputAction&)>;
 
     InputAction(std::string name, Kind kind) : name_(std::move(name)), kind_(kind) {}

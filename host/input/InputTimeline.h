@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/core/EnumNames.h"
 #include "host/input/Input.h"
 
 namespace host {
@@ -28,6 +29,7 @@ class InputTimeline {
 public:
     struct Entry {
         enum class Type { Pointer, Key, Command } type = Type::Key;
+        MECH_NESTED_ENUM_NAMES(Type, Pointer, Key, Command)
         double t = 0;
         PointerEvent pointer = PointerEvent::Move;
         float x = 0, y = 0;

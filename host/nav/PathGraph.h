@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/core/Component.h"
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 #include "host/physics/Physics.h"
 
@@ -22,6 +23,7 @@ class dtNavMesh;
 namespace host {
 
 enum class PathStatus { Complete, Partial, Invalid };
+MECH_ENUM_NAMES(PathStatus, Complete, Partial, Invalid)
 
 class PathGraph : public Component {
 public:

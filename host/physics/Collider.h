@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "host/core/Component.h"
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 
 namespace host {
@@ -32,6 +33,7 @@ struct Bounds {
 class Collider : public Component {
 public:
     enum class Shape { Box, Sphere, Capsule };
+    MECH_NESTED_ENUM_NAMES(Shape, Box, Sphere, Capsule)
     // What the physics and the navigation mesh need to know of the volume, in local units.
     struct ShapeDesc {
         Shape shape = Shape::Box;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 
 namespace host {
@@ -22,6 +23,7 @@ constexpr LayerMask LayerBit(int layer) {
 
 // Whether ray casts report trigger colliders; they skip them by default.
 enum class QueryTriggers { Ignore, Collide };
+MECH_ENUM_NAMES(QueryTriggers, Ignore, Collide)
 
 struct RaycastHit {
     Collider* collider = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/core/Component.h"
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 
 namespace host {
@@ -17,6 +18,7 @@ enum class ForceMode {
     Impulse,         // mass * distance / s, at once
     VelocityChange,  // distance / s, at once, ignoring mass
 };
+MECH_ENUM_NAMES(ForceMode, Force, Acceleration, Impulse, VelocityChange)
 
 class Rigidbody : public Component {
 public:

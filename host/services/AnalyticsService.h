@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "host/core/EnumNames.h"
+
 namespace host {
 
 enum class ProgressionStatus { Start, Complete, Fail };
+MECH_ENUM_NAMES(ProgressionStatus, Start, Complete, Fail)
 
 class AnalyticsService {
 public:

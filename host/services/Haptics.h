@@ -5,6 +5,8 @@
 #include <functional>
 #include <span>
 
+#include "host/core/EnumNames.h"
+
 namespace host {
 
 enum class HapticPreset {
@@ -18,6 +20,8 @@ enum class HapticPreset {
     MediumImpact,
     HeavyImpact
 };
+MECH_ENUM_NAMES(HapticPreset, Selection, Success, Warning, Failure, RigidImpact, SoftImpact, LightImpact,
+                MediumImpact, HeavyImpact)
 
 // One step of a pattern: rumble at the given strengths (0 to 1) for durationMs, then pause.
 struct HapticPulse {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/core/EnumNames.h"
+
 namespace host {
 
 enum class Ease : uint8_t {
@@ -41,6 +43,10 @@ enum class Ease : uint8_t {
     InOutBounce,
     Count
 };
+MECH_ENUM_NAMES(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic,
+                InOutCubic, InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo,
+                InOutExpo, InCirc, OutCirc, InOutCirc, InBack, OutBack, InOutBack, InElastic, OutElastic,
+                InOutElastic, InBounce, OutBounce, InOutBounce)
 
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 

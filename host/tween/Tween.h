@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "host/core/Component.h"
+#include "host/core/EnumNames.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
 #include "host/core/Ref.h"
@@ -28,15 +29,18 @@ enum class LoopType : uint8_t {
     Restart,  // every loop runs from the start value again
     Yoyo,     // every other loop runs backwards
 };
+MECH_ENUM_NAMES(LoopType, Restart, Yoyo)
 
 enum class RotateMode : uint8_t {
     Fast,           // the shortest way to the target rotation
     FastBeyond360,  // Euler angles tweened as numbers, so (0, 720, 0) spins twice
     LocalAxisAdd,   // adds the given Euler angles about the object's own axes
 };
+MECH_ENUM_NAMES(RotateMode, Fast, FastBeyond360, LocalAxisAdd)
 
 // Limits a look-at tween to turning about one world axis.
 enum class AxisConstraint : uint8_t { None, X, Y, Z };
+MECH_ENUM_NAMES(AxisConstraint, None, X, Y, Z)
 
 // Anything that names a scene object: the object, its transform, a component on it or a reference.
 struct TweenTarget {

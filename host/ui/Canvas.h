@@ -5,12 +5,15 @@
 
 #include "host/camera/Camera.h"
 #include "host/core/Component.h"
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 
 namespace host {
 
 enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+MECH_ENUM_NAMES(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 enum class CanvasScaleMode : int32_t { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+MECH_ENUM_NAMES(CanvasScaleMode, ConstantPixelSize, ScaleWithScreenSize)
 
 class Canvas : public Component {
 public:

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "host/core/EnumNames.h"
 #include "host/ui/Graphic.h"
 
 namespace host {
@@ -18,6 +19,8 @@ enum class TextAnchor : int32_t {
     LowerCenter = 7,
     LowerRight = 8
 };
+MECH_ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                LowerLeft, LowerCenter, LowerRight)
 
 class Text : public Graphic {
 public:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/EnumNames.h"
 #include "host/core/Math.h"
 #include "host/core/World.h"
 #include "host/ui/Rect.h"
@@ -21,6 +22,7 @@ class Graphic;
 // One thing to draw, in screen pixels (origin bottom-left).
 struct UiDrawItem {
     enum class Kind { Rect, Text } kind = Kind::Rect;
+    MECH_NESTED_ENUM_NAMES(Kind, Rect, Text)
     Rect rect;
     Color color;
     float cornerRadius = 0;  // pixels

@@ -247,7 +247,7 @@ TEST_F(ShellEndToEnd, LevelLooksFollowTheChosenLevel) {
     EXPECT_EQ(Text(end, "Canvas/Pnl_Header/Txt_Level"), "LEVEL 4");
     EXPECT_TRUE(Object(end, "Level_02/Line"));
     json camera = Fields(end, "Main Camera", "Camera");
-    EXPECT_EQ(camera["clearFlags"], 2);
+    EXPECT_EQ(camera["clearFlags"], "SolidColor");
     EXPECT_EQ(camera["backgroundColor"], json::parse("[0.18, 0.2, 0.26, 1.0]"));
 }
 
