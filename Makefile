@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD_REL := build/release
 BUILD_ASAN := build/asan
+BUILD_FUZZ := build/fuzz
 
-.PHONY: setup build build-game run test test-release test-asan bench clean format
+.PHONY: setup build build-game run test test-release test-asan test-fuzz fuzz bench clean format
 
 setup:
 	@bash tools/setup.sh
@@ -20,7 +21,7 @@ build-game: setup
 run: build-game
 	./$(BUILD_REL)/app/mechline $(ARGS)
 
-test: test-release test-asan
+test: test-release test-asan test-fuzz
 
 test-release: build
 	ctest --test-dir $(BUILD_REL) --output-on-failure -j $(JOBS)
@@ -31,6 +32,19 @@ test-asan: setup
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -LE window
 
+# Each fuzz target briefly on its seeds and saved findings (tools/fuzz.sh runs them at length).
+test-fuzz: setup
+	@if bash tools/fuzz.sh --available; then \
+		cmake --preset fuzz >/dev/null && \
+		cmake --build $(BUILD_FUZZ) -j $(JOBS) && \
+		ctest --test-dir $(BUILD_FUZZ) --output-on-failure -j $(JOBS); \
+	else \
+		echo "SKIPPED: fuzz regression tests: clang++ cannot link a libFuzzer target (clang, libclang-rt-14-dev)"; \
+	fi
+
+fuzz: setup
+	bash tools/fuzz.sh $(FUZZ_SECONDS)
+
 # The window benchmark needs a display: without one the benchmarks run on a virtual one.
 BENCH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
@@ -38,7 +52,7 @@ bench: build
 	$(BENCH_DISPLAY) ./$(BUILD_REL)/bench/mechline_bench --benchmark_min_time=0.05
 
 format:
-	find host framework shell game app bench \( -name '*.h' -o -name '*.cpp' \) | xargs clang-format -i
+	find host framework shell game app bench fuzz \( -name '*.h' -o -name '*.cpp' \) | xargs clang-format -i
 
 clean:
 	rm -rf build

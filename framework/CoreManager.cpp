@@ -167,7 +167,7 @@ CoreManager::Caller CoreManager::DescribeCaller_(std::string_view s) {
 }
 
 void CoreManager::Write_(LogLevel level, std::string_view message, const LogArgument& argument,
-                         const std::source_location& location) {
+                         const SourceLocation& location) {
     const Caller caller = DescribeCaller_(location.function_name());
     std::string entry;
     entry.reserve(128 + message.size());

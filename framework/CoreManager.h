@@ -2,7 +2,6 @@
 // type, and the framework's diagnostic log (a Markdown file in the data directory and the console).
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -11,6 +10,7 @@
 #include "framework/ExecutionOrder.h"
 #include "framework/LogArgument.h"
 #include "framework/LogLevel.h"
+#include "framework/SourceLocation.h"
 #include "host/core/Component.h"
 #include "host/core/Ref.h"
 
@@ -51,7 +51,7 @@ public:
 
     // Writes one entry to the log file and the console. Does nothing at all while logging is off.
     static void Log(LogLevel level, std::string_view message, const LogArgument& argument = {},
-                    std::source_location caller = std::source_location::current()) {
+                    SourceLocation caller = SourceLocation::current()) {
         if (!showLogs_) return;
         Write_(level, message, argument, caller);
     }
@@ -74,7 +74,7 @@ private:
     bool RegisterManager_(std::type_index type, ManagerBase& manager);
     void UnregisterManager_(std::type_index type, ManagerBase* manager);
     static void Write_(LogLevel level, std::string_view message, const LogArgument& argument,
-                       const std::source_location& caller);
+                       const SourceLocation& caller);
 
     static host::Ref<CoreManager> instance_;
     static bool showLogs_;

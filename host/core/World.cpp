@@ -506,8 +506,9 @@ void World::SetActiveScene(int id) {
     activeScene_ = id;
     auto listeners = sceneChanged_;  // a listener may remove itself
     for (auto& [lid, fn] : listeners) {
-        bool still =
-            std::any_of(sceneChanged_.begin(), sceneChanged_.end(), [&](auto& l) { return l.first == lid; });
+        const auto listener = lid;  // clang 14 cannot capture a structured binding
+        bool still = std::any_of(sceneChanged_.begin(), sceneChanged_.end(),
+                                 [&](auto& l) { return l.first == listener; });
         if (still) fn(*prev, *next);
     }
 }
