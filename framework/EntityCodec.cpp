@@ -39,9 +39,12 @@ std::vector<const host::Field*> AllFields(const host::FieldTable& table) {
 }
 
 // Builds the top-level object from a SAX walk, attaching each member only once its value is
-// complete, so a text cut short still yields the members before the cut.
+// complete, so a text cut short still yields the members before the cut. Records hold plain
+// data a few levels deep; a deeper text stops the walk like a cut.
 class MemberCollector {
 public:
+    static constexpr size_t kMaxDepth = 32;
+
     Json top = Json::object();
     bool isObject = false;
     bool complete = false;
@@ -71,6 +74,10 @@ public:
 
 private:
     bool Open(Json container) {
+        if (stack_.size() >= kMaxDepth) {
+            error = "the stored text is nested more than " + std::to_string(kMaxDepth) + " deep";
+            return false;
+        }
         if (stack_.empty() && !started_) {
             started_ = true;
             if (!container.is_object()) {

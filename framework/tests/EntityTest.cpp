@@ -137,6 +137,7 @@ TEST_F(Records, ABrokenStoredTextLosesNothing) {
         bool sound;
         bool warns;
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     // Before each load the record holds Level 9, ["keep"], "keep", false.
     const Case cases[] = {
         {"wrong type", R"({"Level":"three","LastLevels":["x"]})", 9, {"x"}, "keep", false, true},
@@ -154,6 +155,13 @@ TEST_F(Records, ABrokenStoredTextLosesNothing) {
         {"binary bytes", std::string("\xff\xfe\x00\x01", 4), 9, {"keep"}, "keep", false, true},
         {"lone surrogate", R"({"Name":"\ud800"})", 9, {"keep"}, "keep", false, true},
         {"unknown member", R"({"Extra":{"a":[1]},"Level":4})", 4, {"keep"}, "keep", false, false},
+        {"nested deeper than a record",
+         R"({"Level":6,"LastLevels":)" + deep + R"(,"Sound":true})",
+         6,
+         {"keep"},
+         "keep",
+         false,
+         true},
         {"integral float", R"({"Level":2.0,"Name":"ok"})", 2, {"keep"}, "ok", false, false},
     };
     auto r = ProgressRecord::New();
