@@ -292,7 +292,8 @@ void Animator::FireEvents(float from, float to) {
             if (k + e.time >= from) due.emplace_back(k + e.time, &e.name);
     }
     std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [at, name] : due) {
+    for (const auto& entry : due) {
+        const std::string* name = entry.second;
         std::vector<Component*> comps = gameObject().components();
         for (Component* comp : comps) {
             if (!isActiveAndEnabled() || bound_ != hold || state_ != state) return;
