@@ -221,7 +221,7 @@ void ProgramNames() {
 
     // The console: its commands, and the objects of the scene it runs against.
     fuzz::GameWorld game;
-    game.assets.LoadScene(fuzz::Sandbox::Get().assets() / "scenes" / "demo.json");
+    game.assets.LoadScene(std::filesystem::path(MECHLINE_SOURCE_DIR) / "fuzz" / "ConsoleScene.json");
     for (const std::string& cmd : ConsoleCommands(game)) {
         Word("console", cmd);
         JsonWord("timeline", cmd);

@@ -12,6 +12,8 @@ void faractor::MB_Begin() {
     // stay alive, so the later switches still run.
     static constexpr std::pair<float, bool> kSwitches[] = {{0.5f, false}, {0.7f, true}, {1.2f, false},
                                                            {1.4f, false}, {1.7f, true}, {2.2f, false}};
-    for (auto [at, show] : kSwitches)
-        TimeManager::After(*this, at, [this, show] { gameObject().SetActive(show); });
+    for (const auto& step : kSwitches) {
+        const bool show = step.second;
+        TimeManager::After(*this, step.first, [this, show] { gameObject().SetActive(show); });
+    }
 }
