@@ -3,4 +3,7 @@
 
 #include <cstdint>
 
+#include "host/core/EnumNames.h"
+
 enum class HumanType : int32_t { Infantry = 0, Heavy = 1 };
+MECH_ENUM_NAMES(HumanType, Infantry, Heavy)

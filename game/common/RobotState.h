@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "host/core/EnumNames.h"
+
 enum class RobotState : int32_t {
     GymQueue = 0,
     Gym = 1,
@@ -12,3 +14,4 @@ enum class RobotState : int32_t {
     WarQueue = 4,
     War = 5
 };
+MECH_ENUM_NAMES(RobotState, GymQueue, Gym, PolygonQueue, Polygon, WarQueue, War)

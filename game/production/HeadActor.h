@@ -11,6 +11,7 @@
 
 #include "framework/Actor.h"
 #include "game/production/ProductionLineManager.h"
+#include "host/core/EnumNames.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
 #include "host/physics/Collider.h"
@@ -20,6 +21,7 @@ class HeadActor : public Vantoro::ManagerFramework::Actor<Game::Managers::Produc
 public:
     // The three montage steps, in their order; the head tracks its progress with the stage flags.
     enum class MontajeState : int32_t { BodyMontage = 0, ArmMontage = 1, LegMontage = 2 };
+    MECH_NESTED_ENUM_NAMES(MontajeState, BodyMontage, ArmMontage, LegMontage)
 
     // The fixed point the head passes on its way from the head queue to the body montage point.
     static constexpr host::Vec3 kPreMontagePoint{-0.52f, 15.87f, 54.944f};

@@ -3,4 +3,7 @@
 
 #include <cstdint>
 
+#include "host/core/EnumNames.h"
+
 enum class GymLevel : int32_t { Level1 = 0, Level2 = 1 };
+MECH_ENUM_NAMES(GymLevel, Level1, Level2)

@@ -182,9 +182,9 @@ TEST_F(RobotsEndToEnd, ARobotsRoadFromTheArmorStationThroughTheWarDoor) {
     EXPECT_EQ(Count(Fields(released, "GymManager", "GymManager")["GymList"]), 2u);
     EXPECT_EQ(Count(Fields(released, "RobotManager", "RobotManager")["robotQueueGymList"]), 2u);
     const auto robotsR = Robots(released);
-    EXPECT_EQ(Robot(robotsR[0])["robotState"], 1);
-    EXPECT_EQ(Robot(robotsR[1])["robotState"], 1);
-    EXPECT_EQ(Robot(robotsR[2])["robotState"], 0);
+    EXPECT_EQ(Robot(robotsR[0])["robotState"], "Gym");
+    EXPECT_EQ(Robot(robotsR[1])["robotState"], "Gym");
+    EXPECT_EQ(Robot(robotsR[2])["robotState"], "GymQueue");
 
     // Each ran the exercise of its own position and claimed a polygon queue spot, lowest first.
     json trained = State("trained");
@@ -220,7 +220,7 @@ TEST_F(RobotsEndToEnd, ARobotsRoadFromTheArmorStationThroughTheWarDoor) {
     // Then it stands ready in war queue spot 1.
     json warqueue = State("warqueue");
     const json atWar = Robot(Robots(warqueue)[static_cast<size_t>(shooter)]);
-    EXPECT_EQ(atWar["robotState"], 4);
+    EXPECT_EQ(atWar["robotState"], "WarQueue");
     EXPECT_TRUE(atWar["readytowar"].get<bool>());
     EXPECT_EQ(atWar["currentRobotPos"], L + "Stations/WarQueue/1");
 
