@@ -873,7 +873,10 @@ void TweenSystem::EvaluateTimeline(uint32_t seqIndex, double pos) {
     const uint32_t serial = hot_[seqIndex].serial;
     const auto tl = static_cast<size_t>(records_[seqIndex].sequence);
     const bool forward = !((hot_[seqIndex].flags & kYoyo) && (hot_[seqIndex].loopsDone & 1));
-    for (size_t k = 0; k < timelines_[tl].items.size(); ++k) {
+    // Backwards, the children run in reverse order, so the earliest one has the last word.
+    const size_t n = timelines_[tl].items.size();
+    for (size_t j = 0; j < n; ++j) {
+        const size_t k = forward ? j : n - 1 - j;
         const SequenceItem item = timelines_[tl].items[k];
         if (item.serial == 0) {
             if (!forward || item.fired || pos + kTimeEpsilon < item.at) continue;
@@ -903,8 +906,10 @@ void TweenSystem::EvaluateChild(uint32_t c, double local, bool forward) {
         return;
     }
     const double t = local - records_[c].delay;
-    if (t < 0 && !(hot_[c].flags & kStarted)) return;
-    if (forward && records_[c].childDone) return;
+    // A child acts only once its turn has come in this pass: forwards from its start, backwards
+    // from its end, and until it has landed at the far side of its span.
+    if (records_[c].childDone) return;
+    if (forward ? t < 0 : t > hot_[c].duration * std::max(1, records_[c].loops) + kTimeEpsilon) return;
     if (!(hot_[c].flags & kStarted)) {
         if (!Start(c)) {
             if (Valid(c, serial)) Release(c);
@@ -931,7 +936,11 @@ void TweenSystem::EvaluateChild(uint32_t c, double local, bool forward) {
         h.elapsed = tc - h.loopsDone * dur;
     }
     Apply(c, Progress(h), obj);
-    if (!Valid(c, serial) || !forward) return;
+    if (!Valid(c, serial)) return;
+    if (!forward) {
+        if (t <= kTimeEpsilon) records_[c].childDone = true;
+        return;
+    }
     if (!(hot_[c].flags & kCallbacks)) {
         if (ended) records_[c].childDone = true;
         return;

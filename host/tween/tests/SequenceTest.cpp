@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "TweenFixture.h"
 #include "host/core/Log.h"
 
@@ -131,5 +134,65 @@ TEST_F(Sequences, ACallbackKillingAllInsideASequenceIsSafe) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
     EXPECT_FLOAT_EQ(o.transform().position().x, 0.0f);
 }
+
+// Every loop after the first plays like the first: a child does nothing before its own start
+// in the loop, and a Yoyo loop's backward pass runs each child only inside its own span.
+struct LoopCase {
+    const char* name;
+    LoopType type;
+    std::function<Sequence(GameObject&)> build;
+};
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LoopedSequences : public tweentest::TweenFixture, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(LoopedSequences, LaterLoopsFollowTheFirst) {
+    const LoopCase& c = GetParam();
+    GameObject& o = Make();
+    Sequence seq = c.build(o);
+    seq.SetLoops(3, c.type);
+    const int n = static_cast<int>(seq.Duration() / tweentest::kStep + 0.5f);
+    ASSERT_GT(n, 2);
+    std::vector<Vec3> at;  // at[f]: the position after f frames
+    at.push_back(o.transform().position());
+    for (int f = 0; f < 3 * n; ++f) {
+        Frames(1);
+        at.push_back(o.transform().position());
+    }
+    for (int k = 1; k < n; ++k) {
+        SCOPED_TRACE(k);
+        const int mirrored = c.type == LoopType::Yoyo ? n - k : k;
+        ExpectNear(at[static_cast<size_t>(n + k)], at[static_cast<size_t>(mirrored)]);
+        ExpectNear(at[static_cast<size_t>(2 * n + k)], at[static_cast<size_t>(k)]);
+    }
+}
+
+Sequence TwoMoves(GameObject& o) {
+    return Sequence::Create()
+        .Append(Tween::Move(o, {2, 0, 0}, 0.5f).SetEase(Ease::Linear))
+        .Append(Tween::Move(o, {2, 4, 0}, 0.5f).SetEase(Ease::Linear));
+}
+Sequence JoinedThenMove(GameObject& o) {
+    return Sequence::Create()
+        .Append(Tween::MoveX(o, 2, 0.5f).SetEase(Ease::Linear))
+        .Join(Tween::MoveY(o, 3, 0.5f).SetEase(Ease::Linear))
+        .Append(Tween::Move(o, {0, 0, 0}, 0.5f).SetEase(Ease::Linear));
+}
+Sequence InsertedAfterAGap(GameObject& o) {
+    return Sequence::Create()
+        .Append(Tween::Move(o, {2, 0, 0}, 0.5f).SetEase(Ease::Linear))
+        .Insert(1.0f, Tween::Move(o, {2, 0, 6}, 0.5f).SetEase(Ease::Linear));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, LoopedSequences,
+                         ::testing::Values(LoopCase{"RestartTwoMoves", LoopType::Restart, TwoMoves},
+                                           LoopCase{"YoyoTwoMoves", LoopType::Yoyo, TwoMoves},
+                                           LoopCase{"RestartJoin", LoopType::Restart, JoinedThenMove},
+                                           LoopCase{"YoyoJoin", LoopType::Yoyo, JoinedThenMove},
+                                           LoopCase{"RestartInsertGap", LoopType::Restart, InsertedAfterAGap},
+                                           LoopCase{"YoyoInsertGap", LoopType::Yoyo, InsertedAfterAGap}),
+                         [](const ::testing::TestParamInfo<LoopCase>& p) { return p.param.name; });
 
 }  // namespace
