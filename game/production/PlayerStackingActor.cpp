@@ -73,6 +73,7 @@ void PlayerStackingActor::MB_Listen(bool status) {
 void PlayerStackingActor::OnLevelBuilt(const host::Args&) {
     isBusy = false;
     isCollected = false;
+    Revive();
 }
 
 void PlayerStackingActor::MB_Init() {
@@ -212,6 +213,26 @@ void PlayerStackingActor::MB_Begin() {
     }
     FadeBar(kBarHidden, kBarHidden, 5);
     defScale = transform().localScale();
+    startHP_ = playerHP;
+}
+
+void PlayerStackingActor::Revive() {
+    if (!gameObject().CompareTag("DeadPlayer")) return;
+    gameObject().SetTag("Player");
+    playerHP = startHP_;
+    closestEnemy = nullptr;
+    enemyInSight = false;
+    if (host::Slider* slider = hpBar.Get()) {
+        slider->gameObject().SetActive(true);
+        slider->SetValue(playerHP);
+    }
+    if (auto* controller = GetComponent<Game::Actors::Player::PlayerControllerActor>())
+        controller->SetEnabled(true);
+    if (host::Animator* a = GetComponent<host::Animator>()) a->SetEnabled(true);
+    const host::Ref<host::GameObject> self = gameObjectRef();
+    if (auto* war = Game::Managers::WarManager::Instance.Get())
+        if (std::find(war->WarList.begin(), war->WarList.end(), self) == war->WarList.end())
+            war->WarList.push_back(self);
 }
 
 void PlayerStackingActor::CombatTick() {

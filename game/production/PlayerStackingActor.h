@@ -88,6 +88,8 @@ public:
     void FindNearestEnemy();
     void Shoot();
     void Die();
+    // A dead player stands up again for the next level: tag, starting health, controls, bar.
+    void Revive();
     void OnAnimationEvent(std::string_view name) override;
 
 protected:
@@ -106,4 +108,5 @@ private:
     // Combat steps of the frame, after the ground probe.
     void CombatTick();
     void FadeBar(float bgAlpha, float barAlpha, float duration);
+    float startHP_ = 1000;
 };

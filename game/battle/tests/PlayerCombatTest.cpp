@@ -2,6 +2,8 @@
 // and the death that fails the level one second later.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/battle/tests/BattleWorld.h"
 #include "host/input/Input.h"
 
@@ -105,6 +107,14 @@ TEST(PlayerDeath, FailsTheLevelOneSecondLaterAndResetsTheGame) {
     EXPECT_FALSE(p.player->GetComponent<host::Animator>()->enabled());
     EXPECT_FLOAT_EQ(w.spawns->killedHuman, 0) << "the game state reset";
     EXPECT_EQ(w.spawns->spawningHumanCount, 6);
+
+    // The next level built stands the player up again.
+    w.Add<Pusher<Vantoro::Managers::LevelManager>>("LevelBus")->Send("InitLevel");
+    EXPECT_EQ(p.player->gameObject().tag(), "Player");
+    EXPECT_FLOAT_EQ(p.player->playerHP, 30) << "the starting health";
+    EXPECT_TRUE(p.controller->enabled());
+    EXPECT_TRUE(p.player->GetComponent<host::Animator>()->enabled());
+    EXPECT_EQ(std::count(w.war->WarList.begin(), w.war->WarList.end(), p.player->gameObjectRef()), 1);
 }
 
 }  // namespace
