@@ -342,7 +342,7 @@ private:
     // A step of a sequence at `pos` seconds into it.
     void Step(size_t j, double pos, double at, host::GameObject& obj) {
         const double t = pos - at;
-        if ((t < 0 && !started_[j]) || done_[j]) return;
+        if (t < 0 || done_[j]) return;
         started_[j] = true;
         const double dur = duration_[j];
         const bool ended = t + kEps >= dur;
