@@ -315,13 +315,14 @@ void PlayerStackingActor::TakeDamage(float amount) {
 void PlayerStackingActor::HpBarLoseEffects() {
     if (host::Slider* slider = hpBar.Get()) {
         const host::Ref<host::Slider> shown = hpBar;
-        host::Tween::To<float>([shown] { return shown.alive() ? shown.Get()->value : 0.0f; },
-                               [shown](float v) {
-                                   if (host::Slider* s = shown.Get()) s->SetValue(v);
-                               },
-                               playerHP, 0.6f)
-            .SetEase(host::Ease::Linear)
-            .SetOwner(slider);
+        barSlide_.Kill();  // the newest slide owns the bar, so it ends on the health of now
+        barSlide_ = host::Tween::To<float>([shown] { return shown.alive() ? shown.Get()->value : 0.0f; },
+                                           [shown](float v) {
+                                               if (host::Slider* s = shown.Get()) s->SetValue(v);
+                                           },
+                                           playerHP, 0.6f)
+                        .SetEase(host::Ease::Linear)
+                        .SetOwner(slider);
     }
     FadeBar(kBarHidden, kBarHidden, 5);
 }
@@ -331,14 +332,15 @@ void PlayerStackingActor::HpBarGainEffect() {
     host::Slider* slider = hpBar.Get();
     if (playerHP <= 0 || !slider) return;
     const host::Ref<host::Slider> shown = hpBar;
-    host::Tween::To<float>([shown] { return shown.alive() ? shown.Get()->value : 0.0f; },
-                           [shown](float v) {
-                               if (host::Slider* s = shown.Get()) s->SetValue(v);
-                           },
-                           playerHP, 5)
-        .SetEase(host::Ease::Linear)
-        .SetOwner(*this)
-        .OnComplete([this] { FadeBar(kBarHidden, kBarHidden, 5); });
+    barSlide_.Kill();
+    barSlide_ = host::Tween::To<float>([shown] { return shown.alive() ? shown.Get()->value : 0.0f; },
+                                       [shown](float v) {
+                                           if (host::Slider* s = shown.Get()) s->SetValue(v);
+                                       },
+                                       playerHP, 5)
+                    .SetEase(host::Ease::Linear)
+                    .SetOwner(*this)
+                    .OnComplete([this] { FadeBar(kBarHidden, kBarHidden, 5); });
 }
 
 void PlayerStackingActor::FindNearestEnemy() {

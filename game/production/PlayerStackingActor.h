@@ -1,8 +1,6 @@
 // The player's actions in the level: paying creator zones one cash unit at a time, picking up
 // cash drops, pressing station buttons and opening doors it stands in; and the player's health,
 // aiming at the nearest enemy and shooting. Sits on the player's scene object.
-//
-// The zone half is here; the health and combat fields wait for the combat code and do nothing yet.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include "host/core/Value.h"
 #include "host/physics/Collider.h"
 #include "host/scene/Asset.h"
+#include "host/tween/Tween.h"
 #include "host/ui/Image.h"
 #include "host/ui/Slider.h"
 
@@ -109,4 +108,5 @@ private:
     void CombatTick();
     void FadeBar(float bgAlpha, float barAlpha, float duration);
     float startHP_ = 1000;
+    host::Tween barSlide_;  // the health bar's running slide to a new value
 };

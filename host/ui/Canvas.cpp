@@ -34,6 +34,36 @@ Canvas* Canvas::rootCanvas() {
     return c;
 }
 
+Camera* Canvas::viewCamera() const {
+    if (Camera* c = worldCamera.Get()) return c;
+    // Finding the main camera walks the scene; the one found stays until it is gone or off.
+    Camera* seen = seenBy_.Get();
+    if (!seen || !seen->isActiveAndEnabled()) {
+        seen = Camera::main();
+        seenBy_ = seen;
+    }
+    return seen;
+}
+
+bool Canvas::WorldToScreen(Vec2& origin, Vec2& pixelsPerUnit) const {
+    const Camera* camera = viewCamera();
+    if (!camera) return false;
+    const Vec3 p = camera->WorldToScreenPoint(transform().position());
+    if (p.z < camera->nearClipPlane) return false;
+    const float pixelsPerMetre =
+        float(Screen::height()) / (2 * p.z * std::tan(Clamp(camera->fieldOfView, 1, 179) * kDeg2Rad * 0.5f));
+    const Vec3 scale = transform().lossyScale();
+    origin = {p.x, p.y};
+    pixelsPerUnit = {pixelsPerMetre * std::fabs(scale.x), pixelsPerMetre * std::fabs(scale.y)};
+    return true;
+}
+
+bool Canvas::isVisible() const {
+    if (!isWorldSpace()) return true;
+    Vec2 origin, scale;
+    return WorldToScreen(origin, scale);
+}
+
 void Canvas::OnInit() {
     UiSystem::Of(World::Current());
 }

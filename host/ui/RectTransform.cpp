@@ -9,12 +9,15 @@
 namespace host {
 
 Rect RectTransform::rect() const {
-    // A root canvas covers the screen: its size follows the screen and its scale factor.
-    if (const Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
+    // A root canvas covers the screen: its size follows the screen and its scale factor. A
+    // world-space one has a rectangle of its own.
+    if (const Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas() && !c->isWorldSpace()) {
         float s = c->scaleFactor();
         Vec2 size{float(Screen::width()) / s, float(Screen::height()) / s};
         return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
     }
+    if (const Canvas* c = GetComponent<Canvas>(); c && c->isWorldSpace())
+        return {-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};
     Rect pr;
     Mapping pm;
     ParentFrame(pr, pm);
@@ -36,6 +39,11 @@ void RectTransform::ParentFrame(Rect& parentRect, Mapping& parentMap) const {
 }
 
 RectTransform::Mapping RectTransform::localToScreen() const {
+    if (const Canvas* c = GetComponent<Canvas>(); c && c->isWorldSpace()) {
+        Mapping m;
+        if (!c->WorldToScreen(m.origin, m.scale)) m.scale = {0, 0};  // not drawn; nothing to hit
+        return m;
+    }
     if (const Canvas* c = GetComponent<Canvas>(); c && c->isRootCanvas()) {
         float s = c->scaleFactor();
         return {{float(Screen::width()) * 0.5f, float(Screen::height()) * 0.5f}, {s, s}};

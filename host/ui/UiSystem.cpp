@@ -29,7 +29,7 @@ template <class F>
 void UiSystem::VisitGraphics(F&& f) {
     std::vector<Canvas*> roots;
     for (Canvas* c : world_.FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+        if (c->enabled() && c->isRootCanvas() && c->isVisible()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::function<void(GameObject&)> walk = [&](GameObject& o) {

@@ -193,9 +193,9 @@ TEST_F(BattleEndToEnd, KTheInnerGroundAndThePlayersDeathThatFailsTheLevel) {
     // In the staging yard (plain ground, out of the soldiers' reach) K follows the tiers.
     Command(1.3, "teleport Player 68 0 20");
     for (int i = 0; i < 7; ++i) Key(1.6 + 0.2 * i, "K");
-    Dump(3.1, "yard");
+    Dump(3.5, "yard");  // the bar's last slide (0.6 s) has ended
     // On the battlefield the bullets finish the player.
-    Command(3.2, "teleport Player 70 0 -45");
+    Command(3.6, "teleport Player 70 0 -45");
     Dump(30.0, "dead");
     ASSERT_EQ(Run(30.2), 0) << output;
 
@@ -203,6 +203,12 @@ TEST_F(BattleEndToEnd, KTheInnerGroundAndThePlayersDeathThatFailsTheLevel) {
     const json yard = Fields(State("yard"), "Player", "PlayerStackingActor");
     EXPECT_TRUE(yard["readyToWarPlayer"].get<bool>());
     EXPECT_DOUBLE_EQ(yard["playerHP"].get<double>(), 950) << "4000 down the tiers to 1000, then 50";
+    // The floating bar over the player's head shows it, out of the full 4000.
+    const json bar = Fields(State("yard"), "Player/HpBar", "Slider");
+    EXPECT_DOUBLE_EQ(bar["maxValue"].get<double>(), 4000);
+    EXPECT_NEAR(bar["value"].get<double>(), 950, 1e-3);
+    EXPECT_TRUE(Active(State("yard"), "Player/HpBar"));
+    EXPECT_FALSE(Active(State("dead"), "Player/HpBar")) << "gone with the player";
 
     const json dead = State("dead");
     EXPECT_EQ((*Object(dead, "Player"))["tag"], "DeadPlayer");

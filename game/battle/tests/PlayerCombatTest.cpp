@@ -86,6 +86,26 @@ TEST(PlayerHealth, KeyKTakesDamageByTheTierRule) {
     EXPECT_FLOAT_EQ(p.player->playerHP, 950);
 }
 
+TEST(PlayerHealth, TheBarShowsTheLatestHealthWhenAHitCutsTheRestoreShort) {
+    BattleWorld w;
+    PlayerOnFloor p(w, "Ground", 1250);
+    host::GameObject& bar = w.world.CreateObject("HpBar", &p.player->gameObject());
+    auto* slider = bar.AddComponent<host::Slider>();
+    slider->maxValue = 4000;
+    slider->value = 1250;
+    p.player->hpBar = slider;
+    // The restore slides the bar up over 5 s; a hit a moment later slides it to the new health.
+    p.player->playerHP = 4000;
+    p.player->HpBarGainEffect();
+    w.Seconds(0.5f);
+    p.player->TakeDamage(10);  // 4000 -> 3000
+    w.Seconds(1);
+    EXPECT_FLOAT_EQ(p.player->playerHP, 3000);
+    EXPECT_FLOAT_EQ(slider->value, 3000) << "the older, slower slide no longer owns the bar";
+    w.Seconds(5);
+    EXPECT_FLOAT_EQ(slider->value, 3000);
+}
+
 TEST(PlayerDeath, FailsTheLevelOneSecondLaterAndResetsTheGame) {
     BattleWorld w(6);
     PlayerOnFloor p(w, "Ground", 30);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "host/camera/Camera.h"
 #include "host/core/World.h"
 #include "host/gfx/Screen.h"
 #include "host/input/Input.h"
@@ -312,6 +315,57 @@ TEST_F(UiTest, DrawListIsInDrawOrderWithButtonTint) {
     EXPECT_EQ(items[2].kind, UiDrawItem::Kind::Text);
     EXPECT_EQ(items[2].text, "Hi");
     EXPECT_FLOAT_EQ(items[2].fontSize, 24);
+}
+
+TEST_F(UiTest, WorldSpaceCanvasFollowsItsPointThroughTheCameraAndHidesBehindIt) {
+    GameObject& eye = world.CreateObject("Eye");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Camera>()->fieldOfView = 60;
+    GameObject& carrier = world.CreateObject("Carrier");
+    GameObject& bar = world.CreateObject("Bar", &carrier);
+    auto* rt = bar.AddComponent<RectTransform>();
+    rt->sizeDelta = {200, 20};
+    auto* c = bar.AddComponent<Canvas>();
+    c->renderMode = RenderMode::WorldSpace;
+    bar.transform().SetLocalScale({0.01f, 0.01f, 0.01f});  // 2 m by 0.2 m
+    bar.transform().SetLocalPosition({0, 3, 0});
+    RectTransform& fill = Element(bar, "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    fill.gameObject().AddComponent<Image>();
+    auto* slider = bar.AddComponent<Slider>();
+    slider->fillRect = &fill;
+    slider->maxValue = 100;
+    slider->value = 100;
+    slider->interactable = false;
+
+    // 10 m ahead, its point 3 m up: 960 / (2 * 10 * tan 30) pixels per metre.
+    const float ppm10 = 960 / (20 * std::tan(30 * kDeg2Rad));
+    carrier.transform().SetPosition({0, 0, 10});
+    auto items = UiSystem::Of(world).CollectDrawList();
+    ASSERT_EQ(items.size(), 1u);
+    ExpectRect(items[0].rect, {270 - ppm10, 480 + 3 * ppm10 - 0.1f * ppm10, 2 * ppm10, 0.2f * ppm10});
+
+    // It goes where its object goes, and half as large twice as far.
+    carrier.transform().SetPosition({2, 0, 20});
+    items = UiSystem::Of(world).CollectDrawList();
+    ASSERT_EQ(items.size(), 1u);
+    const float ppm20 = ppm10 / 2;
+    EXPECT_NEAR(items[0].rect.center().x, 270 + 2 * ppm20, 1e-2f);
+    EXPECT_NEAR(items[0].rect.center().y, 480 + 3 * ppm20, 1e-2f);
+    EXPECT_NEAR(items[0].rect.width, 2 * ppm20, 1e-2f);
+
+    // The fill shrinks with the value, from the left.
+    slider->SetValue(25);
+    items = UiSystem::Of(world).CollectDrawList();
+    EXPECT_NEAR(items[0].rect.width, 0.5f * ppm20, 1e-2f);
+    EXPECT_NEAR(items[0].rect.x, 270 + ppm20, 1e-2f);
+
+    // Behind the camera: nothing drawn, nothing hit.
+    carrier.transform().SetPosition({0, 0, -10});
+    EXPECT_TRUE(UiSystem::Of(world).CollectDrawList().empty());
+    EXPECT_EQ(UiSystem::Of(world).Raycast({270, 480 - 3 * ppm10}), nullptr);
+    // A screen canvas is laid out on the screen as before.
+    c->renderMode = RenderMode::ScreenSpaceOverlay;
+    EXPECT_EQ(UiSystem::Of(world).CollectDrawList().size(), 1u);
 }
 
 }  // namespace
