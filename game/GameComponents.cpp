@@ -87,6 +87,7 @@
 #include "game/robots/targetactor.h"
 #include "game/upgrades/FeelingManager.h"
 #include "game/upgrades/HelperSpecial.h"
+#include "game/upgrades/HelperZoneSpecial.h"
 #include "game/upgrades/InnerSectionSpecial.h"
 #include "host/core/ComponentType.h"
 
@@ -186,6 +187,7 @@ void RegisterGameComponents() {
     // Upgrades.
     ComponentRegistry::Register<Game::Managers::FeelingManager>();
     ComponentRegistry::Register<HelperSpecial>();
+    ComponentRegistry::Register<HelperZoneSpecial>();
     ComponentRegistry::Register<InnerSectionSpecial>();
 }
 

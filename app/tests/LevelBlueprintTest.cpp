@@ -418,7 +418,7 @@ TEST_F(LevelBlueprint, PathsJoinEveryStationOnTheFloor) {
         {"FactoryFloor/PlayerStart", "Stations/PolygonButton"},
         {"FactoryFloor/PlayerStart", "Stations/ActionButton"},
         {"FactoryFloor/PlayerStart", "Upgrades/GymUpgradeZone"},
-        {"FactoryFloor/PlayerStart", "Upgrades/HelperZone"},
+        {"FactoryFloor/PlayerStart", "Helper/HelperZone"},
         {"FactoryFloor/PlayerStart", "Upgrades/AttackFieldUpgradeZone"},
         {"FactoryFloor/PlayerStart", "Battlefield/Flags"},
     };

@@ -56,6 +56,14 @@ host::GameObject* LevelRoot() {
     return level ? &level->gameObject() : nullptr;
 }
 
+// The helper worker is carrying out a payment step of its own; the two take turns.
+bool HelperPaying() {
+    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
+    const LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    const HelperSpecial* helper = level ? level->helper.Get() : nullptr;
+    return helper && helper->isBusy;
+}
+
 bool IsCreatorZone(const host::GameObject& o) {
     return o.CompareTag("HeadCreatorArea") || o.CompareTag("BodyCreatorArea") ||
            o.CompareTag("ArmCreatorArea") || o.CompareTag("LegCreatorArea");
@@ -111,7 +119,7 @@ void PlayerStackingActor::Pay(const host::GameObject& other, std::string_view ta
     Zone* zone = other.GetComponent<Zone>();
     PlayerManager* players = PlayerManager::Instance.Get();
     if (!zone || !players || zone->refresh || players->cashCount <= 0 || zone->wantedCash <= 0 ||
-        parts.size() == CreatorZone::kFull)
+        parts.size() == CreatorZone::kFull || HelperPaying())
         return;
     isBusy = true;
     --players->cashCount;

@@ -5,6 +5,7 @@
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
+#include "game/player/TimeManager.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/RobotActor.h"
@@ -17,11 +18,13 @@ using Game::Managers::GameManagerPlus;
 using Game::Managers::GymManager;
 using Game::Managers::LimitManager;
 using Game::Managers::RobotManager;
+using Game::Managers::TimeManager;
 using Game::Managers::TrainingManager;
 
 namespace {
 constexpr host::Color kWhite{1, 1, 1, 1};
 constexpr host::Color kGrey{0.5f, 0.5f, 0.5f, 1};
+constexpr float kHelperThinkDelay = 3;
 
 bool HasArrived(const host::Ref<host::GameObject>& robot) {
     const host::GameObject* o = robot.Get();
@@ -156,8 +159,14 @@ void ButtonSpecial::Activate() {
                     Show(level->tutorialArrowGoToAction, true);
                     level->canPass = true;
                 }
-                // The helper worker picks its next job 3 s after each release; it comes with the
-                // helper's own code.
+                // The helper worker picks its next job 3 s after each release.
+                TimeManager::After(*this, kHelperThinkDelay, [] {
+                    const LevelSpecial* l = Level();
+                    HelperSpecial* helper = l ? l->helper.Get() : nullptr;
+                    if (helper && helper->gameObject().activeInHierarchy() &&
+                        helper->helperLevel != HelperLevel::Disabled)
+                        helper->Think();
+                });
             }
             break;
     }

@@ -1,12 +1,12 @@
 // The helper worker, bought and levelled at the helper zone: it walks the level's row of creator
 // zones paying the player's cash into them, presses the station buttons when robots wait, and
 // rests when there is nothing to do. Its object is tagged "Helper" and carries a rigid body, a
-// trigger collider, a path-following agent and its destination setter.
-//
-// Holds the fields; the behaviour comes with the helper worker code.
+// trigger collider, a path-following agent and its destination setter; the level's pathPosList,
+// pathIndex and its three buttons are read through the current level.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/common/HelperLevel.h"
 #include "host/core/Component.h"
@@ -15,6 +15,7 @@
 #include "host/gfx/ParticleSystem.h"
 #include "host/nav/AIDestinationSetter.h"
 #include "host/nav/AIPath.h"
+#include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/scene/Asset.h"
 
@@ -57,4 +58,33 @@ public:
                 MECH_FIELD(thinkTime), MECH_FIELD(thinkTimer), MECH_FIELD(destinationSetter),
                 MECH_FIELD(pathAgent), MECH_FIELD(currentAmount), MECH_FIELD(firstPos), MECH_FIELD(rotCheck),
                 MECH_FIELD(rb), MECH_FIELD(cash), MECH_FIELD(levelUpParticle))
+
+    // The agent's top speed at each bought level.
+    static constexpr float kLevel1Speed = 10, kLevel2Speed = 18, kLevel3Speed = 25;
+    // The lean's arc on the model's X axis, in degrees.
+    static constexpr float kLeanMin = -20, kLeanMax = 5;
+
+    void OnBegin() override;
+    void OnTick() override;
+    void OnFixedTick() override;
+    void OnZoneStay(host::Collider& other) override;
+
+    // 0 not bought, 1 to 3 the bought levels: model, speed and state; any value plays the
+    // level-up particles.
+    void SetLevel(int level);
+    // Picks the next destination: the rest point, a station button or the next creator stop.
+    void Think();
+    // Walks to the creator stop pathPosList[pathIndex].
+    void Creation();
+    // The angle clamped to the arc from min to max, all in degrees on the 0-360 circle.
+    static float ClampAngle(float angle, float min, float max);
+
+private:
+    void GoTo(const host::Ref<host::GameObject>& where);
+    // Pays one unit into a creator zone when everything allows it; Zone is the zone's class.
+    template <class Zone>
+    void Pay(host::GameObject& zoneObject, const std::vector<host::Ref<host::GameObject>>& parts);
+    // Grows the new model from nothing once the old one has shrunk away.
+    void SwapModel(const host::Ref<host::GameObject>& from, const host::Ref<host::GameObject>& to);
+    void Lean(float dt);
 };
