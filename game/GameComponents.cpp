@@ -86,9 +86,13 @@
 #include "game/robots/faractor.h"
 #include "game/robots/targetactor.h"
 #include "game/upgrades/FeelingManager.h"
+#include "game/upgrades/GymQueueUpgrade.h"
 #include "game/upgrades/HelperSpecial.h"
 #include "game/upgrades/HelperZoneSpecial.h"
 #include "game/upgrades/InnerSectionSpecial.h"
+#include "game/upgrades/PolygonQueueUpgrade.h"
+#include "game/upgrades/UpgradeArea.h"
+#include "game/upgrades/WarQueUpgrade.h"
 #include "host/core/ComponentType.h"
 
 namespace game {
@@ -189,6 +193,10 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<HelperSpecial>();
     ComponentRegistry::Register<HelperZoneSpecial>();
     ComponentRegistry::Register<InnerSectionSpecial>();
+    ComponentRegistry::Register<UpgradeArea>();
+    ComponentRegistry::Register<WarQueUpgrade>();
+    ComponentRegistry::Register<PolygonQueueUpgrade>();
+    ComponentRegistry::Register<GymQueueUpgrade>();
 }
 
 }  // namespace game

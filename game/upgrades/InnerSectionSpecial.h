@@ -1,8 +1,6 @@
 // A level's inner section, the walkable inner area with its borders, in two sizes; switching to
 // the larger one swaps the border and floor objects and re-scans the path graph. The level
-// reaches it through its innerSection.
-//
-// Holds the fields; the behaviour comes with the inner section code.
+// reaches it through its innerSection; the development key G switches it.
 #pragma once
 
 #include "game/upgrades/InnerSectionLevel.h"
@@ -20,6 +18,12 @@ public:
     host::Ref<host::GameObject> backBoarderLv2;
     host::Ref<host::GameObject> innerPlaneLv1;
     host::Ref<host::GameObject> innerPlaneLv2;
+
+    // Switches to the larger size once: each level-1 border and the floor off, its level-2 one
+    // on, the level's path graph re-scanned 0.1 s later. At Level2 it does nothing.
+    void Upgrade();
+    // Key G.
+    void OnTick() override;
 
     MECH_FIELDS(InnerSectionSpecial, host::Component, MECH_FIELD(innerSectionLevel),
                 MECH_FIELD(lv1RightBoarder), MECH_FIELD(lv2RightBoarder), MECH_FIELD(frontBoarderLv1),

@@ -1,0 +1,195 @@
+#include "game/upgrades/UpgradeArea.h"
+
+#include "game/player/CameraManager.h"
+#include "game/player/GameManagerPlus.h"
+#include "game/player/LevelSpecial.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/TimeManager.h"
+#include "game/production/PlayerStackingActor.h"
+#include "game/production/ProductionLineManager.h"
+#include "game/upgrades/FeelingManager.h"
+#include "host/core/World.h"
+#include "host/tween/Tween.h"
+#include "shell/VibrationManager.h"
+
+using Game::Managers::CameraManager;
+using Game::Managers::FeelingManager;
+using Game::Managers::GameManagerPlus;
+using Game::Managers::PlayerManager;
+using Game::Managers::ProductionLineManager;
+using Game::Managers::TimeManager;
+using Vantoro::Managers::VibrationManager;
+
+namespace {
+constexpr float kPulseTime = 0.2f;
+constexpr float kInside = 0.18f;
+constexpr float kOutside = 0.15f;
+constexpr float kStepTime = 0.1f;
+// The production line holds this many heads: no zone takes cash.
+constexpr size_t kFullLine = 5;
+constexpr float kUpgradeDelay = 1;
+constexpr float kReopenDelay = 1;
+constexpr float kTourTime = 2;
+
+LevelSpecial* CurrentLevel() {
+    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
+    return plus ? plus->currentLevel.Get() : nullptr;
+}
+
+void ScaleTo(const host::Ref<host::GameObject>& object, host::Vec3 to) {
+    if (host::GameObject* o = object.Get()) host::Tween::Scale(*o, to, kPulseTime);
+}
+
+void Hide(const host::Ref<host::GameObject>& object) {
+    if (host::GameObject* o = object.Get()) o->SetActive(false);
+}
+}  // namespace
+
+int32_t UpgradeArea::StepFor(int32_t wanted) {
+    if (wanted < 500) return 50;
+    if (wanted < 1500) return 75;
+    if (wanted < 3000) return 200;
+    if (wanted < 5000) return 500;
+    return 1000;
+}
+
+void UpgradeArea::OnBegin() {
+    canUpgrade = true;
+    wantedCash = level2Cost;
+}
+
+void UpgradeArea::OnTick() {
+    if (host::TextMesh3D* text = costText.Get()) text->SetText(std::to_string(wantedCash));
+}
+
+void UpgradeArea::OnZoneStay(host::Collider& other) {
+    host::GameObject& payer = other.gameObject();
+    if (!payer.CompareTag("Player") || refresh) return;
+    ScaleTo(border, host::Vec3(kInside, kInside, kInside));
+    ScaleTo(backGround, host::Vec3(kInside, kInside, kInside));
+    PlayerStackingActor* stack = payer.GetComponent<PlayerStackingActor>();
+    if (!stack) return;
+    if (stack->isBusy) {
+        ScaleTo(border, host::Vec3(kInside, kOutside, kOutside));
+        ScaleTo(backGround, host::Vec3(kOutside, kInside, kOutside));
+        return;
+    }
+    PlayerManager* players = PlayerManager::Instance.Get();
+    const ProductionLineManager* line = ProductionLineManager::Instance.Get();
+    if (!players || players->cashCount <= 0 || wantedCash <= 0 ||
+        (line && line->HeadList.size() == kFullLine))
+        return;
+    stack->isBusy = true;
+    buyFloat = StepFor(wantedCash);
+    // A full step when the player holds more than it, else all they hold.
+    const bool fullStep = players->cashCount > buyFloat;
+    const int32_t charged = fullStep ? buyFloat : players->cashCount;
+    players->cashCount -= charged;
+    // Bound to the player's stack, so that its busy mark clears even if this pad is gone by then.
+    const host::Ref<UpgradeArea> self(this);
+    TimeManager::After(*stack, kStepTime, [stack, self, charged, fullStep] {
+        UpgradeArea* zone = self.Get();
+        if (zone) {
+            zone->wantedCash -= charged;
+            if (fullStep)
+                if (host::TextMesh3D* text = zone->costText.Get())
+                    host::Tween::PunchScale(*text, host::Vec3(0.05f, 0.05f, 0.05f), 0.1f, 10, 1);
+        }
+        if (VibrationManager* haptics = VibrationManager::Instance.Get()) haptics->TriggerLightImpact();
+        stack->isBusy = false;
+        if (!zone) return;
+        const FeelingManager* feelings = FeelingManager::Instance.Get();
+        const host::GameObject* cash = feelings ? feelings->buttonDropCash.Get() : nullptr;
+        if (cash) {
+            const host::Vec3 at = zone->transform().position();
+            LevelSpecial* level = CurrentLevel();
+            host::GameObject& bundle = host::World::Current().Instantiate(
+                *cash, at, host::Quat::identity(), level ? &level->gameObject() : nullptr);
+            const host::Ref<host::GameObject> flying = bundle.ref();
+            host::Tween::Jump(bundle, at, 2, 1, 0.2f).OnComplete([flying] { host::Destroy(flying); });
+        }
+        zone->Done();
+    });
+}
+
+void UpgradeArea::Done() {
+    if (wantedCash > 0 || refresh) return;
+    host::TextMesh3D* text = costText.Get();
+    if (text) text->gameObject().SetActive(false);
+    wantedCash = 0;
+    if (text) text->SetColor(kWhite);
+    refresh = true;
+    CameraManager* cameras = CameraManager::Instance.Get();
+    const LevelSpecial* level = CurrentLevel();
+    const bool tutorial = level && level->tutorialLevel2;
+    switch (upgradeAreaType) {
+        case UpgradeAreaType::Gym:
+            if (cameras) cameras->UpgradePan(0, kTourTime);
+            gameObject().SetActive(false);
+            if (tutorial) Hide(level->arrowGymZone);
+            break;
+        case UpgradeAreaType::Polygon:
+            if (cameras) cameras->UpgradePan(1, kTourTime);
+            gameObject().SetActive(false);
+            if (tutorial) Hide(level->arrowPolygonZone);
+            break;
+        case UpgradeAreaType::AttackField:
+            if (cameras) cameras->UpgradePan(3, kTourTime);
+            if (tutorial) Hide(level->arrowAttackZone);
+            break;
+    }
+    TimeManager::After(*this, kUpgradeDelay, [this] {
+        UpgradeStation();
+        TimeManager::After(*this, kReopenDelay, [this] { Reopen(); });
+    });
+}
+
+AttackFieldHolder* UpgradeArea::Field() {
+    if (!attackField.Get())
+        if (LevelSpecial* level = CurrentLevel()) attackField = level->attackFieldHolder;
+    return attackField.Get();
+}
+
+void UpgradeArea::UpgradeStation() {
+    LevelSpecial* level = CurrentLevel();
+    switch (upgradeAreaType) {
+        case UpgradeAreaType::Gym:
+            if (GymHolder* gym = level ? level->gymHolder.Get() : nullptr) gym->Upgrade();
+            break;
+        case UpgradeAreaType::Polygon:
+            if (PolygonHolder* polygon = level ? level->polygonHolder.Get() : nullptr) polygon->Upgrade();
+            break;
+        case UpgradeAreaType::AttackField: {
+            AttackFieldHolder* field = Field();
+            AttackFieldHolder* holder = level ? level->attackFieldHolder.Get() : nullptr;
+            if (!field || !canUpgrade) break;
+            if (field->attackFieldLevel == AttackFieldLevel::Level1) {
+                if (holder) holder->Upgrade();
+                field->attackFieldLevel = AttackFieldLevel::Level2;
+                canUpgrade = false;
+            } else if (field->attackFieldLevel == AttackFieldLevel::Level2) {
+                if (holder) holder->Upgrade();
+                field->attackFieldLevel = AttackFieldLevel::Level3;
+                canUpgrade = false;
+            }
+            break;
+        }
+    }
+}
+
+void UpgradeArea::Reopen() {
+    host::TextMesh3D* text = costText.Get();
+    if (text) text->gameObject().SetActive(true);
+    refresh = false;
+    if (text) text->SetColor(kOrange);
+    canUpgrade = true;
+    if (upgradeAreaType != UpgradeAreaType::AttackField) return;
+    const AttackFieldHolder* field = Field();
+    if (!field) return;
+    if (field->attackFieldLevel == AttackFieldLevel::Level3) {
+        host::Destroy(gameObject());
+        if (text) text->SetText("MAX");
+    } else if (field->attackFieldLevel == AttackFieldLevel::Level2) {
+        wantedCash = level3Cost;
+    }
+}
