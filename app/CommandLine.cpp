@@ -71,13 +71,18 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE     save the window's picture (windowed runs only; without\n"
            "                        --frames or --seconds the run ends once it is taken) ...\n"
            "  --at S                ... at S seconds (default 0: the first frame)\n"
+           "  --autoplay            the game plays itself through the joystick and the menus, as\n"
+           "                        a player would (headless or in the window)\n"
+           "  --report FILE         with --autoplay: write the play report (JSON), one entry per\n"
+           "                        level played and the run's totals, after every level\n"
+           "  --levels N            with --autoplay: stop once N levels have ended (won or lost)\n"
            "  --help, --version\n"
            "Assets (templates, levels, materials) always come from one assets folder, whichever\n"
            "folder the scene is in: $MECHLINE_ASSETS, else an assets folder near the program, else\n"
            "the source tree's (docs/data-files.md).\n"
            "Without --headless the game opens a window; a build without the window says so and\n"
-           "exits with code 2. Exit codes: 0 done, 1 the state dump could not be written, 2 bad\n"
-           "command line or input timeline, 3 a data file that does not load.\n";
+           "exits with code 2. Exit codes: 0 done, 1 the state dump or the play report could not be\n"
+           "written, 2 bad command line or input timeline, 3 a data file that does not load.\n";
 }
 
 Options CommandLine::Parse(int argc, char** argv) {
@@ -146,6 +151,12 @@ Options CommandLine::Parse(const std::vector<std::string>& in) {
         } else if (a == "--at") {
             o.screenshotAt = Number(a, value(), 0, kMaxSeconds);
             atGiven = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--report") {
+            o.report = text();
+        } else if (a == "--levels") {
+            o.levels = static_cast<int64_t>(Unsigned(a, value(), 1, 1'000'000));
         } else if (a.rfind("-", 0) == 0) {
             throw UsageError("unknown option " + a);
         } else {
@@ -156,6 +167,8 @@ Options CommandLine::Parse(const std::vector<std::string>& in) {
     if (o.screenshotAt && o.seconds && *o.screenshotAt > *o.seconds)
         throw UsageError("--at " + Plain(*o.screenshotAt) + " is after the run ends (--seconds " +
                          Plain(*o.seconds) + ")");
+    if (!o.report.empty() && !o.autoplay) throw UsageError("--report goes with --autoplay");
+    if (o.levels && !o.autoplay) throw UsageError("--levels goes with --autoplay");
     if (!o.screenshot.empty() && o.headless)
         throw UsageError("--screenshot needs a window; leave out --headless");
     return o;

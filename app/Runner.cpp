@@ -19,6 +19,9 @@
 #ifdef MECHLINE_HAS_WINDOW
 #include "host/render/RunWindowed.h"
 #endif
+#ifdef MECHLINE_HAS_BOT
+#include "bot/Autoplayer.h"
+#endif
 #ifdef MECHLINE_HAS_UI
 #include "host/ui/UiSystem.h"
 #endif
@@ -38,6 +41,8 @@ bool LoggingRequested() {
 }
 
 Runner::Runner(Options options) : options_(std::move(options)) {}
+
+Runner::~Runner() = default;
 
 int Runner::Setup() {
     if (!options_.dataDir.empty()) host::DataDirectory::SetOverride(options_.dataDir);
@@ -108,6 +113,20 @@ int Runner::Setup() {
     if (!timeline_.entries().empty())
         timeline_.Attach(*world_, *input_, [this](const std::string& cmd) { console_->ExecuteAll(cmd); });
     if (!options_.exec.empty()) console_->ExecuteAll(options_.exec);
+
+    if (options_.autoplay) {
+#ifdef MECHLINE_HAS_BOT
+        bot::Autoplayer::Settings settings;
+        settings.reportFile = options_.report;
+        settings.levels = static_cast<int>(options_.levels.value_or(0));
+        const char* trace = std::getenv("MECHLINE_AUTOPLAY_TRACE");
+        settings.trace = trace && std::string(trace) == "1";
+        autoplayer_ = std::make_unique<bot::Autoplayer>(*world_, *input_, settings);
+#else
+        std::fprintf(stderr, "mechline: this build has no game to autoplay\n");
+        return kExitUsage;
+#endif
+    }
     return -1;
 }
 
@@ -121,6 +140,16 @@ int Runner::Finish() {
     if (!options_.dumpState.empty() &&
         !host::StateDump::WriteFile(*world_, options_.dumpState, assets_.get()))
         code = 1;
+#ifdef MECHLINE_HAS_BOT
+    if (autoplayer_) {
+        std::string error;
+        if (!autoplayer_->WriteReport(error)) {
+            std::fprintf(stderr, "mechline: %s\n", error.c_str());
+            code = 1;
+        }
+        autoplayer_.reset();
+    }
+#endif
     timeline_.Detach();
     world_->Quit();
     return code;
@@ -129,7 +158,7 @@ int Runner::Finish() {
 int Runner::RunHeadless() {
     if (int code = Setup(); code >= 0) return code;
     const float dt = static_cast<float>(options_.frameTime);
-    bool limited = options_.frames || options_.seconds;
+    bool limited = options_.frames || options_.seconds || options_.levels;
     if (!limited && emptyWorld_ && timeline_.entries().empty()) {
         // Nothing could ever ask an empty world to quit: one frame shows the run works.
         std::fprintf(stderr, "mechline: nothing to run; stopping after one frame\n");

@@ -13,6 +13,10 @@
 #include "host/scene/AssetLibrary.h"
 #include "host/scene/Console.h"
 
+namespace bot {
+class Autoplayer;
+}
+
 namespace app {
 
 // The process-wide request for the framework log (--log or MECHLINE_LOG=1).
@@ -25,6 +29,9 @@ public:
     static constexpr int kExitLoad = 3;
 
     explicit Runner(Options options);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
 
     // Everything before the first frame. Returns an exit code when the run cannot start
     // (the message is already printed), or -1 to go on.
@@ -63,6 +70,7 @@ private:
     std::unique_ptr<host::AssetLibrary> assets_;
     std::unique_ptr<host::Console> console_;
     host::InputTimeline timeline_;
+    std::unique_ptr<bot::Autoplayer> autoplayer_;  // --autoplay
     bool emptyWorld_ = false;
 };
 

@@ -2,6 +2,8 @@
 # Keeps the layers' includes pointing down. Fails (exit 1), naming each offending include, when
 #  - a file in host/ includes framework/, shell/, game/ or app/, or a non-test file in host/
 #    includes demo/;
+#  - a non-test file in framework/, shell/ or game/ includes bot/ or app/ (the autoplayer and the
+#    program sit above the game);
 #  - a file in game/ includes SDL, OpenGL, Bullet, Recast/Detour or an SDL/OpenGL ImGui backend,
 #    or a host/ header that brings one of them in (directly or through other host headers).
 # Usage: tools/check-layers.sh [SOURCE_ROOT]   (default: the repository this script is in)
@@ -41,6 +43,14 @@ while IFS=: read -r file line inc; do
         fail "$file:$line includes \"$inc\": the engine must not depend on the demo"
     fi
 done <<<"$host_includes"
+
+# The autoplayer reads the game; nothing of the game reads it.
+while IFS=: read -r file line inc; do
+    [[ -n $file && ! $file =~ /tests/ ]] || continue
+    if [[ $inc =~ ^(bot|app)/ ]]; then
+        fail "$file:$line includes \"$inc\": ${file%%/*}/ must not include ${inc%%/*}/ (the layers above it)"
+    fi
+done <<<"$(includes framework shell game)"
 
 # The host headers that bring a platform library in, and which one.
 declare -A brings=()

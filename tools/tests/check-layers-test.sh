@@ -19,7 +19,8 @@ expected=(
     'game/robots/UsesRigidbody.h:2 includes "host/physics/Rigidbody.h", which brings in <btBulletDynamicsCommon.h> (through host/physics/BulletBody.h)'
     'game/robots/Robot.cpp:3 includes <GL/glew.h>'
     'game/robots/Robot.cpp:4 includes <DetourCrowd.h>'
-    '7 include(s) point the wrong way'
+    'shell/UsesBot.h:3 includes "bot/Autoplayer.h": shell/ must not include bot/'
+    '8 include(s) point the wrong way'
 )
 for e in "${expected[@]}"; do
     if ! grep -qF -- "$e" <<<"$out"; then
@@ -27,7 +28,7 @@ for e in "${expected[@]}"; do
         status=1
     fi
 done
-for ok in Fine.h Clean.h Clean.cpp DemoFixtureTest.cpp; do
+for ok in Fine.h Clean.h Clean.cpp DemoFixtureTest.cpp ProgramFixtureTest.cpp; do
     if grep -q "^layer check: [^ ]*$ok:" <<<"$out"; then
         echo "reported a file that is fine: $ok"
         status=1

@@ -1,0 +1,164 @@
+#include "bot/Autoplayer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "game/player/GameManagerPlus.h"
+#include "game/player/LevelSpecial.h"
+#include "game/player/PlayerManager.h"
+#include "host/core/World.h"
+#include "host/input/Input.h"
+
+namespace bot {
+
+namespace {
+// How long a menu stays open before the bot taps it, as a person takes a moment to read it.
+constexpr double kMenuPause = 0.6;
+constexpr double kTapEvery = 1.0;
+// The player counts as stuck when it moved less than this in kStuckSeconds of walking.
+constexpr float kStuckDistance = 0.6f;
+constexpr double kStuckSeconds = 1.5;
+constexpr double kSidestepSeconds = 0.6;
+
+const host::PathGraph* LevelGraph() {
+    const auto* plus = Game::Managers::GameManagerPlus::Instance.Get();
+    const LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    return level ? level->pathfinding.Get() : nullptr;
+}
+
+bool PlayerPosition(host::Vec3& at) {
+    const auto* players = Game::Managers::PlayerManager::Instance.Get();
+    const host::GameObject* p = players ? players->player.Get() : nullptr;
+    if (!p) return false;
+    at = p->transform().position();
+    return true;
+}
+
+float Flat(host::Vec3 a, host::Vec3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+}  // namespace
+
+Autoplayer::Autoplayer(host::World& world, host::Input& input, Settings settings)
+    : world_(world), input_(input), settings_(std::move(settings)), view_(world), hand_(input) {
+    // Before the input applies the frame's events, so what the bot does this frame counts now.
+    hook_ = world_.AddStageHook(host::Stage::Input, host::Input::kApplyOrder - 5, [this] { Frame(); });
+}
+
+Autoplayer::~Autoplayer() {
+    world_.RemoveStageHook(hook_);
+}
+
+bool Autoplayer::WriteReport(std::string& error) const {
+    if (settings_.reportFile.empty()) return true;
+    return score_.report().Write(settings_.reportFile, error);
+}
+
+void Autoplayer::Frame() {
+    const double now = world_.time().unscaledTime;
+    if (now + 1e-9 >= nextLook_) {
+        nextLook_ = now + kLookEvery;
+        Decide(now);
+    }
+    Walk(now);
+}
+
+void Autoplayer::Decide(double now) {
+    view_.Look(sight_, looks_++ % kSweepEvery == 0);
+    if (score_.Observe(sight_, now)) {
+        const LevelRecord& last = score_.report().levels.back();
+        if (settings_.announce) {
+            int kills = 0;
+            for (const auto& [kind, n] : last.kills) kills += n;
+            std::printf(
+                "autoplay: %s %s in %.1f s (robots %d, kills %d, cash +%lld -%lld, upgrades %zu, %lld KiB)\n",
+                last.name.c_str(), last.won ? "won" : "lost", last.seconds, last.robotsBuilt, kills,
+                static_cast<long long>(last.cashCollected), static_cast<long long>(last.cashSpent),
+                last.upgrades.size(), static_cast<long long>(last.residentKiBAtStart));
+            std::fflush(stdout);
+        }
+        std::string error;
+        if (!WriteReport(error)) std::fprintf(stderr, "mechline: %s\n", error.c_str());
+        strategy_.Reset();
+        navigator_.Forget();
+        if (settings_.levels > 0 && static_cast<int>(score_.report().levels.size()) >= settings_.levels)
+            world_.RequestQuit();
+    }
+    if (sight_.screen != screenShown_) {
+        screenShown_ = sight_.screen;
+        screenSince_ = now;
+    }
+    if (sight_.screen != Screen::InGame) {
+        hand_.Release();
+        UseMenus(now);
+        return;
+    }
+    const Goal before = strategy_.goal();
+    const Goal& goal = strategy_.Choose(sight_, now);
+    if (settings_.trace && (goal.kind != before.kind || goal.index != before.index || goal.pad != before.pad))
+        std::fprintf(stderr,
+                     "autoplay %.1f: %s %d%s%s at (%.0f, %.0f); player (%.0f, %.0f), cash %d, health %.0f, "
+                     "robots %zu\n",
+                     now, GoalName(goal.kind), goal.index, goal.pad.empty() ? "" : " ", goal.pad.c_str(),
+                     goal.at.x, goal.at.z, sight_.playerAt.x, sight_.playerAt.z, sight_.cash, sight_.health,
+                     sight_.robots.size());
+}
+
+void Autoplayer::UseMenus(double now) {
+    if (now - screenSince_ < kMenuPause || now - lastTap_ < kTapEvery) return;
+    const host::Button* button = nullptr;
+    switch (sight_.screen) {
+        case Screen::Home:
+            button = sight_.play.Get();
+            break;
+        case Screen::Success:
+            button = sight_.proceed.Get();
+            break;
+        case Screen::Fail:
+            button = sight_.retry.Get();
+            break;
+        default:
+            return;
+    }
+    lastTap_ = now;
+    if (button && hand_.Tap(*button)) return;
+    // The home screen without a Play button starts on a tap anywhere.
+    hand_.TapAt(input_.width() * 0.5f, input_.height() * 0.5f);
+}
+
+void Autoplayer::Walk(double now) {
+    const Goal& goal = strategy_.goal();
+    host::Vec3 at;
+    if (sight_.screen != Screen::InGame || goal.kind == Goal::Kind::None || !PlayerPosition(at)) {
+        hand_.Release();
+        return;
+    }
+    if (now < sidestepUntil_) {
+        hand_.Steer(sidestep_);
+        return;
+    }
+    const host::Vec3 way = navigator_.Toward(LevelGraph(), at, goal.at, now);
+    if (way.magnitude() < 1e-4f) {
+        hand_.Release();
+        checkedAt_ = at;
+        checkedWhen_ = now;
+        return;
+    }
+    if (now - checkedWhen_ > kStuckSeconds) {
+        if (hand_.holding() && Flat(at, checkedAt_) < kStuckDistance) {
+            // Caught on a corner or a crowd: a step to one side, then plan again.
+            sidestep_ = {-way.z, 0, way.x};
+            if ((looks_ / 7) % 2) sidestep_ = sidestep_ * -1.0f;
+            sidestepUntil_ = now + kSidestepSeconds;
+            navigator_.Forget();
+        }
+        checkedAt_ = at;
+        checkedWhen_ = now;
+    }
+    // Slow down on the last metres so as to stop on the spot.
+    const float left = navigator_.remaining();
+    hand_.Steer(way, left < 2.5f ? std::max(0.35f, left / 2.5f) : 1.0f);
+}
+
+}  // namespace bot

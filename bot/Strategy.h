@@ -1,0 +1,48 @@
+// How the bot plays: from each look at the screen it picks what to do next -- follow a
+// tutorial arrow, stand on a lit station button, pay an upgrade pad it can afford, pay the
+// creator zones in turn for the next robot, collect the cash that fallen enemies dropped, or
+// fight beside its robots -- and keeps at a chosen task until it is done.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "bot/Goal.h"
+#include "bot/Sight.h"
+
+namespace bot {
+
+class Strategy {
+public:
+    // Cash kept back from upgrades so that the line can go on making robots.
+    static constexpr int kReserve = 80;
+    // At or below this share of its health the player leaves the battle to heal.
+    static constexpr float kHealBelow = 0.35f;
+
+    // The goal for this look (`now` in simulated seconds).
+    const Goal& Choose(const Sight& sight, double now);
+    // A new level (or a retry) starts: nothing is carried over.
+    void Reset();
+    const Goal& goal() const { return goal_; }
+
+private:
+    bool Finished(const Sight& sight, double now);
+    Goal Fresh(const Sight& sight, double now);
+    bool Arrived(const Sight& sight) const;
+    bool AtWar(const Sight& sight) const;
+    // The next creator zone of the round that takes cash now, or -1.
+    int NextZone(const Sight& sight, double now) const;
+    Goal FightGoal(const Sight& sight) const;
+    void Take(const Goal& goal, double now, bool afresh);
+
+    Goal goal_;
+    double since_ = 0;
+    double arrivedAt_ = -1;
+    double unlitSince_ = -1;
+    int nextZone_ = 0;
+    int startPrice_ = 0;
+    bool healing_ = false;
+    std::map<std::string, double> refused_;  // pads that took nothing, until when
+};
+
+}  // namespace bot

@@ -1,0 +1,117 @@
+// The real program plays itself headless from a fresh save: the first tutorial ends in a win
+// within a player's patience, with robots built and every enemy of the level fallen, and the
+// play report says so; the stored progress moves on to the next level.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#ifdef MECHLINE_BINARY
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+class AutoplayEndToEnd : public ::testing::Test {
+protected:
+    AutoplayEndToEnd() {
+        dir = fs::temp_directory_path() / ("mechline-autoplay-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    ~AutoplayEndToEnd() override { fs::remove_all(dir); }
+
+    int Run(const std::string& args) {
+        const std::string cmd = "cd " + Quote(dir.string()) +
+                                " && MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) + " " +
+                                Quote(MECHLINE_BINARY) + " --headless --data-dir " +
+                                Quote((dir / "data").string()) + " " + args + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return -1;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+        const int status = ::pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    json Report() {
+        std::ifstream in(dir / "report.json");
+        if (!in) {
+            ADD_FAILURE() << "no report\n" << output;
+            return json::object();
+        }
+        return json::parse(in);
+    }
+
+    fs::path dir;
+    std::string output;
+};
+
+TEST_F(AutoplayEndToEnd, TheBotWinsTheFirstTutorialFromAFreshSave) {
+    // Ten simulated minutes at most; the bot stops once the level has ended.
+    ASSERT_EQ(Run("--autoplay --levels 1 --seconds 600 --report report.json --dump-state end.json"), 0)
+        << output;
+    const json report = Report();
+    ASSERT_EQ(report["levels"].size(), 1u) << report.dump(1) << output;
+    const json& level = report["levels"][0];
+    EXPECT_EQ(level["name"], "Tutorial_01");
+    EXPECT_EQ(level["result"], "won") << level.dump(1);
+    EXPECT_GE(level["seconds"].get<double>(), 60.0) << "a whole factory run takes more than a minute";
+    EXPECT_LE(level["seconds"].get<double>(), 480.0) << "within eight minutes";
+    EXPECT_GE(level["robotsBuilt"].get<int>(), 1) << "won with robots, not the player alone";
+    int kills = 0;
+    for (const auto& [kind, n] : level["kills"].items()) kills += n.get<int>();
+    EXPECT_EQ(kills, 8) << "every enemy of the tutorial fell: " << level["kills"].dump();
+    EXPECT_GE(level["cashSpent"].get<int>(), 200) << "twenty parts of ten each";
+    const int collected = level["cashCollected"].get<int>();
+    EXPECT_EQ(collected % 20, 0) << "cash comes in drops of 20";
+    EXPECT_LE(collected, 20 * kills) << "one drop per fallen enemy";
+    EXPECT_EQ(level["deaths"], 0);
+
+    const json& totals = report["totals"];
+    EXPECT_EQ(totals["levelsPlayed"], 1);
+    EXPECT_EQ(totals["won"], 1);
+    EXPECT_EQ(totals["robotsBuilt"], level["robotsBuilt"]);
+
+    // The progress was stored: the next start builds the second tutorial.
+    output.clear();
+    ASSERT_EQ(Run("--seconds 0.5 --dump-state next.json"), 0) << output;
+    std::ifstream in(dir / "next.json");
+    ASSERT_TRUE(in);
+    const json next = json::parse(in);
+    bool second = false;
+    for (const auto& o : next["objects"])
+        if (o["path"] == "Tutorial_02") second = true;
+    EXPECT_TRUE(second) << "the won tutorial moved the progress on";
+}
+
+TEST_F(AutoplayEndToEnd, ReportAndLevelsNeedTheAutoplay) {
+    EXPECT_EQ(Run("--report report.json --seconds 1"), 2);
+    EXPECT_NE(output.find("--report goes with --autoplay"), std::string::npos) << output;
+    output.clear();
+    EXPECT_EQ(Run("--levels 2 --seconds 1"), 2);
+    EXPECT_NE(output.find("--levels goes with --autoplay"), std::string::npos) << output;
+}
+
+TEST_F(AutoplayEndToEnd, AReportThatCannotBeWrittenFailsTheRun) {
+    fs::create_directories(dir / "blocked" / "report.json.part");  // a directory where the file goes
+    EXPECT_EQ(Run("--autoplay --seconds 1 --report blocked/report.json"), 1);
+    EXPECT_NE(output.find("cannot write"), std::string::npos) << output;
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,2 @@
+// A test of a lower layer may drive the program.
+#include "app/Registration.h"

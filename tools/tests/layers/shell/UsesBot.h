@@ -1,0 +1,3 @@
+// Planted: the shell reaching up to the autoplayer.
+#pragma once
+#include "bot/Autoplayer.h"
