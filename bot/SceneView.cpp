@@ -69,6 +69,12 @@ StationButton ReadButton(const host::Ref<ButtonSpecial>& button) {
     return out;
 }
 
+// Laid out as a pad (not the tutorial's arrow of the same name): a price on child 1.
+bool IsPad(const host::GameObject& o) {
+    const auto& children = o.children();
+    return children.size() >= 2 && children[1]->GetComponent<host::TextMesh3D>() != nullptr;
+}
+
 host::GameObject* ChildNamed(host::GameObject& parent, std::string_view name) {
     for (host::GameObject* c : parent.children())
         if (c->name() == name) return c;
@@ -175,18 +181,16 @@ void SceneView::LookAtLevel(Sight& sight) {
                          Shown(level->tutorialArrowActionButton)};
     sight.doorArrow = Shown(level->tutorialArrowGoToAction);
 
-    // The pads: the three upgrade zones and the helper's, beside them in the level.
-    host::GameObject* upgrades = nullptr;
+    // The pads: the three upgrade zones, and the helper's in one of the level's areas.
     for (const host::Ref<host::GameObject>* ref :
-         {&level->gymUpgradeZone, &level->polygonUpgradeZone, &level->attackFieldUpgradeZone}) {
-        host::GameObject* o = ref->Get();
-        if (o && o->parent()) upgrades = o->parent();
-        if (o) sight.upgrades.push_back(ReadPad(o, o->name()));
-    }
-    if (!upgrades) upgrades = ChildNamed(const_cast<host::GameObject&>(level->gameObject()), "Upgrades");
-    if (upgrades)
-        if (host::GameObject* helperZone = ChildNamed(*upgrades, "HelperZone"))
+         {&level->gymUpgradeZone, &level->polygonUpgradeZone, &level->attackFieldUpgradeZone})
+        if (host::GameObject* o = ref->Get()) sight.upgrades.push_back(ReadPad(o, o->name()));
+    for (host::GameObject* area : level->gameObject().children())
+        if (host::GameObject* helperZone = ChildNamed(*area, "HelperZone");
+            helperZone && IsPad(*helperZone)) {
             sight.upgrades.push_back(ReadPad(helperZone, helperZone->name()));
+            break;
+        }
     for (const host::Ref<host::GameObject>* arrow :
          {&level->arrowGymZone, &level->arrowPolygonZone, &level->arrowAttackZone, &level->arrowHelperZone})
         if (Shown(*arrow)) sight.upgradeArrows.push_back(arrow->Get()->transform().position());
