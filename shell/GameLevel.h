@@ -1,4 +1,5 @@
-// The game's level asset: a Level with the enemies' look and the level's enemy total.
+// The game's level asset: a Level with the enemies' look, the level's enemy total and the cash
+// the player has at least when the level begins.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,8 @@ public:
     host::MaterialRef greenMat;
     // Soldiers and vehicles together.
     int32_t spawningHumanCount = 0;
+    // The player's cash is raised to this when the level begins (never below 500).
+    int32_t startingCash = 500;
 
     using FieldOwner = GameLevel;
     static const host::FieldTable& Fields();

@@ -74,8 +74,12 @@ TEST_F(AutoplayEndToEnd, TheBotWinsTheFirstTutorialFromAFreshSave) {
     EXPECT_GE(level["robotsBuilt"].get<int>(), 1) << "won with robots, not the player alone";
     int kills = 0;
     for (const auto& [kind, n] : level["kills"].items()) kills += n.get<int>();
-    EXPECT_EQ(kills, 8) << "every enemy of the tutorial fell: " << level["kills"].dump();
-    EXPECT_GE(level["cashSpent"].get<int>(), 200) << "twenty parts of ten each";
+    std::ifstream asset(fs::path(MECHLINE_ASSETS_DIR) / "levels" / "Tutorial_01.json");
+    ASSERT_TRUE(asset);
+    const int enemies = json::parse(asset)["fields"]["spawningHumanCount"].get<int>();
+    EXPECT_EQ(kills, enemies) << "every enemy of the tutorial fell: " << level["kills"].dump();
+    EXPECT_GE(level["cashSpent"].get<int>(), 40 * level["robotsBuilt"].get<int>())
+        << "four parts of ten a robot";
     const int collected = level["cashCollected"].get<int>();
     EXPECT_EQ(collected % 20, 0) << "cash comes in drops of 20";
     EXPECT_LE(collected, 20 * kills) << "one drop per fallen enemy";

@@ -1,5 +1,7 @@
 #include "game/player/LevelSpecial.h"
 
+#include <algorithm>
+
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/PlayerManager.h"
@@ -9,6 +11,8 @@
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/tween/Tweens.h"
+#include "shell/GameLevel.h"
+#include "shell/LevelManager.h"
 
 using Game::Managers::CameraManager;
 using Game::Managers::GameManagerPlus;
@@ -30,8 +34,10 @@ void LevelSpecial::OnInit() {
 }
 
 void LevelSpecial::OnBegin() {
-    if (PlayerManager* players = PlayerManager::Instance.Get())
-        if (players->cashCount < kMinimumCash) players->cashCount = kMinimumCash;
+    if (PlayerManager* players = PlayerManager::Instance.Get()) {
+        const int32_t cash = std::max(kMinimumCash, StartingCash());
+        if (players->cashCount < cash) players->cashCount = cash;
+    }
     GameManagerPlus* plus = GameManagerPlus::Instance.Get();
     if (plus) {
         plus->currentLevel = this;
@@ -50,6 +56,13 @@ void LevelSpecial::OnBegin() {
         });
     }
     PlacePlayer();
+}
+
+int32_t LevelSpecial::StartingCash() {
+    if (const auto* levels = Vantoro::Managers::LevelManager::Instance.Get())
+        if (const auto* level = dynamic_cast<const Game::Helpers::GameLevel*>(levels->levelData.get()))
+            return level->startingCash;
+    return kMinimumCash;
 }
 
 void LevelSpecial::PlacePlayer() const {

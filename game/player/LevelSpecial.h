@@ -1,8 +1,8 @@
 // A level's composition, on the level template's root: its stations, zones, buttons, path
 // graph and tutorial markers, and its tutorial state. When the level begins it makes itself the
-// current level, raises the player's cash to at least 500, stops every running tween (pending
-// waits of the previous level included), resets the managers' per-level state, opens the first
-// tutorial's head zone and puts the player at playerStart.
+// current level, raises the player's cash to the level's starting cash (at least 500), stops
+// every running tween (pending waits of the previous level included), resets the managers'
+// per-level state, opens the first tutorial's head zone and puts the player at playerStart.
 #pragma once
 
 #include <cstdint>
@@ -89,6 +89,8 @@ public:
     // Development key C: clears the robot queues and lets the spots refill them.
     void OnTick() override;
 
+    // The level asset's starting cash, or 500 without a game level.
+    static int32_t StartingCash();
     // Puts the player at playerStart, at rest.
     void PlacePlayer() const;
 

@@ -236,7 +236,7 @@ TEST_F(ShellEndToEnd, PlayWinContinueLoseRetryAndComeBack) {
 }
 
 TEST_F(ShellEndToEnd, LevelLooksFollowTheChosenLevel) {
-    // Level_02 (progress 3): a dark solid background, linear fog, the night sky as environment.
+    // Level_02 (progress 3): the dusk sky behind the camera (and linear fog).
     host::SettingsStore store;
     store.Open(dir / "data" / "settings.db");
     store.Set("__ENTITY(GameData)#default", R"({"Level":3,"LastLevels":[]})");
@@ -247,8 +247,8 @@ TEST_F(ShellEndToEnd, LevelLooksFollowTheChosenLevel) {
     EXPECT_EQ(Text(end, "Canvas/Pnl_Header/Txt_Level"), "LEVEL 4");
     EXPECT_TRUE(Object(end, "Level_02/Line"));
     json camera = Fields(end, "Main Camera", "Camera");
-    EXPECT_EQ(camera["clearFlags"], "SolidColor");
-    EXPECT_EQ(camera["backgroundColor"], json::parse("[0.18, 0.2, 0.26, 1.0]"));
+    EXPECT_EQ(camera["clearFlags"], "Skybox");
+    EXPECT_EQ(Fields(end, "Main Camera", "Skybox")["material"], "levels/materials/sky_dusk.json");
 }
 
 TEST_F(ShellEndToEnd, EmptyLevelListsReportAndKeepRunningOnTheHomeMenu) {

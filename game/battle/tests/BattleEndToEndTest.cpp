@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr double kFrame = 1.0 / 60.0;
-const std::string L = "Tutorial_01/";
+// The first ordered level: the full battlefield (four infantry, two heavy, two vehicles, eight
+// enemies in all); the tutorials are left out of the level lists so that play starts there.
+const std::string L = "Level_01/";
 
 std::string Quote(const std::string& s) {
     std::string out = "'";
@@ -45,7 +47,7 @@ protected:
         std::string cmd = "cd " + Quote(dir.string()) + " && MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) +
                           " " + Quote(MECHLINE_BINARY) + " --headless --seed 3 --data-dir " +
                           Quote((dir / "data").string()) + " --input " + Quote(file.string()) +
-                          " --seconds " + std::to_string(seconds) + " 2>&1";
+                          " --seconds " + std::to_string(seconds) + " --exec 'set LevelManager.tutorialLevels []' 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return -1;
         char buf[4096];
@@ -154,7 +156,7 @@ TEST_F(BattleEndToEnd, ThePlayersShotsKillEveryEnemyAndWinTheLevel) {
     EXPECT_TRUE(Active(won, "Canvas/Menu_Success"));
     EXPECT_TRUE(Active(won, L + "Battlefield/Flags/PlayerFlag"));
     EXPECT_FALSE(Active(won, L + "Battlefield/Flags/EnemyFlag"));
-    EXPECT_NE(Stored().find(R"({"Level":1,"LastLevels":["Tutorial_01"]})"), std::string::npos);
+    EXPECT_NE(Stored().find(R"({"Level":1,"LastLevels":["Level_01"]})"), std::string::npos);
     EXPECT_EQ(Fields(won, "HumanSpawnManager", "HumanSpawnManager")["killedHuman"], 0);
 }
 
@@ -219,7 +221,7 @@ TEST_F(BattleEndToEnd, KTheInnerGroundAndThePlayersDeathThatFailsTheLevel) {
     const json spawns = Fields(dead, "HumanSpawnManager", "HumanSpawnManager");
     EXPECT_EQ(spawns["killedHuman"], 0);
     EXPECT_EQ(spawns["spawningHumanCount"], 8) << "the game state reset";
-    EXPECT_EQ(Stored().find(R"("LastLevels":["Tutorial_01"])"), std::string::npos) << "nothing won";
+    EXPECT_EQ(Stored().find(R"("LastLevels":["Level_01"])"), std::string::npos) << "nothing won";
 }
 
 }  // namespace

@@ -14,15 +14,19 @@ protected:
     GameWorld g;
 };
 
-TEST_F(LevelSpecialTest, ALevelRaisesThePlayersCashToFiveHundred) {
+TEST_F(LevelSpecialTest, ALevelRaisesThePlayersCashToItsStartingCashAndAtLeastFiveHundred) {
     struct {
-        int32_t before, after;
-    } cases[] = {{120, 500}, {0, 500}, {499, 500}, {500, 500}, {800, 800}};
+        int32_t startingCash, before, after;
+    } cases[] = {{500, 120, 500}, {500, 0, 500},   {500, 499, 500}, {500, 500, 500}, {500, 800, 800},
+                 {800, 120, 800}, {800, 900, 900}, {300, 120, 500}, {-5, 10, 500}};
+    auto* data = dynamic_cast<Game::Helpers::GameLevel*>(g.levels->levelData.get());
+    ASSERT_NE(data, nullptr);
     for (const auto& c : cases) {
+        data->startingCash = c.startingCash;
         g.players->cashCount = c.before;
         LevelSpecial* level = g.MakeLevel();
         g.Frames(1);
-        EXPECT_EQ(g.players->cashCount, c.after) << c.before;
+        EXPECT_EQ(g.players->cashCount, c.after) << c.startingCash << " " << c.before;
         EXPECT_EQ(g.plus->currentLevel.Get(), level);
         g.world.Destroy(level->gameObject());
         g.Frames(1);

@@ -143,7 +143,7 @@ TEST_F(RobotsEndToEnd, ARobotsRoadFromTheArmorStationThroughTheWarDoor) {
     Dump(29.5, "shooting");
     Dump(34.5, "volley");
     Dump(38.0, "warqueue");
-    Command(38.1, "set EnemyManager.EnemyList [\"" + L + "Battlefield/TargetPositions/TargetPos_8\"]");
+    Command(38.1, "set EnemyManager.EnemyList [\"" + L + "Enemies/TargetPositions/TargetPos_8\"]");
     Stand(38.2, 0.2, "53 0 31", "48 0 38");
     Dump(38.6, "sent");
     Dump(42.2, "dooropen");
