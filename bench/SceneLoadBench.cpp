@@ -1,10 +1,11 @@
-// Loading a scene file with many root objects: reading, building and moving them into the
-// scene must stay linear in the number of roots.
+// Loading a scene file with many root objects (reading, building and moving them into the
+// scene) and parsing an object with many members must stay linear in their number.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "host/core/JsonText.h"
 #include "host/core/World.h"
 #include "host/scene/AssetLibrary.h"
 
@@ -37,5 +38,23 @@ void BM_LoadSceneRoots(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LoadSceneRoots)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// One object with many members (a data file's table): parsing must stay linear in the keys.
+void BM_ParseWideObject(benchmark::State& state) {
+    std::string text = "{";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        text += (i ? ",\"key " : "\"key ") + std::to_string(i) + "\": " + std::to_string(i);
+    text += "}";
+    for (auto _ : state) {
+        host::Json doc = host::JsonText::Parse(text, 4);
+        benchmark::DoNotOptimize(doc.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseWideObject)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A fuzz target's own place on disk, made once per process: a copy of the game's assets folder
 // (so an input's references to other assets resolve), a data directory and a working directory
-// where an input's relative paths land. Nothing an input writes reaches the source tree or a player's files,
+// where an input's relative paths land. The copy may leave out the levels' scenery, for targets
+// whose every input builds levels. Nothing an input writes reaches the source tree or a player's files,
 // and the log is silenced so that only the fuzzer's own report reaches stderr.
 #pragma once
 
@@ -13,8 +14,18 @@ namespace fuzz {
 
 class Sandbox {
 public:
-    // The process's sandbox; the first call makes it (call it from LLVMFuzzerInitialize).
-    static Sandbox& Get();
+    enum class Content {
+        Full,  // the assets as they are
+        // The level templates (templates/levels/) without their scenery: objects without
+        // children that only show a mesh, collide or emit particles and whose name no file
+        // mentions. Every reference still resolves and every game component is there, but a
+        // level builds several times faster under the sanitizers.
+        BareLevels,
+    };
+
+    // The process's sandbox. The first call makes it, with `content` (call it from
+    // LLVMFuzzerInitialize); later calls return that one.
+    static Sandbox& Get(Content content = Content::Full);
 
     const std::filesystem::path& assets() const { return assets_; }
     const std::filesystem::path& data() const { return data_; }
@@ -39,7 +50,7 @@ public:
     };
 
 private:
-    Sandbox();
+    explicit Sandbox(Content content);
     ~Sandbox();
 
     std::filesystem::path root_, assets_, data_, work_;

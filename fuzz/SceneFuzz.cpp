@@ -1,4 +1,6 @@
-// Scene files through the loader, as --scene loads them, then a few frames of what loaded.
+// Scene files through the loader, as --scene loads them, then a few frames of what loaded. The
+// levels a scene names build without their scenery (Sandbox::Content::BareLevels), so that an
+// input such as the main scene, which builds every level, stays far below the time limit.
 #include <cstddef>
 #include <cstdint>
 
@@ -6,7 +8,7 @@
 #include "fuzz/Sandbox.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Sandbox::Get();
+    fuzz::Sandbox::Get(fuzz::Sandbox::Content::BareLevels);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 // Template files through the loader (template storage, then copies in a scene, as a spawn makes
-// them), then a few frames. The template may name the other assets of the game by path.
+// them), then a few frames. The template may name the other assets of the game by path; the
+// level templates it names build without their scenery (Sandbox::Content::BareLevels), while
+// the real ones, whole, are among the seeds.
 #include <cstddef>
 #include <cstdint>
 
@@ -7,7 +9,7 @@
 #include "fuzz/Sandbox.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Sandbox::Get();
+    fuzz::Sandbox::Get(fuzz::Sandbox::Content::BareLevels);
     return 0;
 }
 

@@ -6,59 +6,89 @@
 namespace host {
 
 namespace {
-// Builds the value as the library's own reader does, checking depth and keys on the way. (The
-// library's filtering parser is not used: it rescans a list each time an element closes.)
+// Builds the value while checking depth and keys. (The library's filtering parser is not used:
+// it rescans a list each time an element closes. Nor is its plain builder: it looks each key up
+// in the object so far, which is quadratic in the keys of an ordered object; here a key is known
+// to be new, so it is appended.)
 class StrictReader {
 public:
-    StrictReader(Json& result, int maxDepth) : dom_(result, true), maxDepth_(maxDepth) {}
+    StrictReader(Json& result, int maxDepth) : root_(result), maxDepth_(maxDepth) {}
 
-    bool null() { return dom_.null(); }
-    bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom_.number_float(v, s); }
-    bool string(Json::string_t& v) { return dom_.string(v); }
-    bool binary(Json::binary_t& v) { return dom_.binary(v); }
-    bool start_object(std::size_t n) {
-        Open();
+    bool null() { return Put(nullptr); }
+    bool boolean(bool v) { return Put(v); }
+    bool number_integer(Json::number_integer_t v) { return Put(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Put(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(v); }
+    bool string(Json::string_t& v) { return Put(std::move(v)); }
+    bool binary(Json::binary_t& v) { return Put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) {
+        Open(Json::value_t::object);
         if (objects_ == keys_.size()) keys_.emplace_back();
         keys_[objects_++].clear();
-        return dom_.start_object(n);
+        return true;
     }
     bool key(Json::string_t& k) {
         if (!keys_[objects_ - 1].insert(k).second)
             throw JsonTextError(JsonTextError::Reason::DuplicateKey,
                                 "the key " + Json(k).dump() + " appears twice in one object");
-        return dom_.key(k);
+        // The object's own list of members: a new key goes at the end without a search.
+        Json::object_t::Container& members = *open_.back()->get_ptr<Json::object_t*>();
+        members.emplace_back(std::move(k), nullptr);
+        member_ = &members.back().second;
+        return true;
     }
     bool end_object() {
         --objects_;
-        --depth_;
-        return dom_.end_object();
+        open_.pop_back();
+        return true;
     }
-    bool start_array(std::size_t n) {
-        Open();
-        return dom_.start_array(n);
+    bool start_array(std::size_t) {
+        Open(Json::value_t::array);
+        return true;
     }
     bool end_array() {
-        --depth_;
-        return dom_.end_array();
+        open_.pop_back();
+        return true;
     }
     template <class Exception>
-    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
-        return dom_.parse_error(position, token, e);  // throws
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
     }
 
 private:
-    void Open() {
-        if (++depth_ > maxDepth_)
+    // The value goes where the text has it: the root, the end of the open list, or the member
+    // whose key came last. A value stays where it is while it is open (its container grows
+    // only after it closes).
+    template <class V>
+    Json* Place(V&& v) {
+        if (open_.empty()) {
+            root_ = Json(std::forward<V>(v));
+            return &root_;
+        }
+        Json& top = *open_.back();
+        if (top.is_array()) {
+            top.get_ptr<Json::array_t*>()->emplace_back(std::forward<V>(v));
+            return &top.back();
+        }
+        *member_ = Json(std::forward<V>(v));
+        return member_;
+    }
+    template <class V>
+    bool Put(V&& v) {
+        Place(std::forward<V>(v));
+        return true;
+    }
+    void Open(Json::value_t kind) {
+        if (static_cast<int>(open_.size()) >= maxDepth_)
             throw JsonTextError(JsonTextError::Reason::TooDeep,
                                 "nested deeper than " + std::to_string(maxDepth_) + " levels");
+        open_.push_back(Place(kind));
     }
 
-    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    Json& root_;
     int maxDepth_;
-    int depth_ = 0;
+    std::vector<Json*> open_;  // the lists and objects still open, innermost last
+    Json* member_ = nullptr;   // the member of the innermost object whose value comes next
     // Keys seen in each object still open; the sets are reused as objects close and open.
     std::vector<std::unordered_set<std::string>> keys_;
     std::size_t objects_ = 0;

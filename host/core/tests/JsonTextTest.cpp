@@ -44,6 +44,32 @@ TEST(JsonTextTest, RefusesAKeyGivenTwiceInOneObject) {
     EXPECT_EQ(ok.size(), 3u);
 }
 
+TEST(JsonTextTest, BuildsTheSameValueAsTheLibrary) {
+    std::string wide = "{";
+    for (int i = 0; i < 3000; ++i)
+        wide += (i ? ",\"k" : "\"k") + std::to_string(2999 - i) + "\": [" + std::to_string(i) + "]";
+    wide += "}";
+    for (const std::string& text :
+         {std::string("null"), std::string("-0.5"), std::string("18446744073709551615"), std::string("-3"),
+          std::string(R"("a\u00e9")"), std::string("[]"), std::string("{}"),
+          std::string(R"([[], {}, [[1], {"a": []}], true])"),
+          std::string(
+              R"({"z": 1, "a": {"y": [1, {"b": null, "a": "x"}], "x": {}}, "m": [{"q": 2}, {"p": 3}]})"),
+          wide}) {
+        const Json ours = JsonText::Parse(text, 8);
+        const Json theirs = Json::parse(text);
+        EXPECT_EQ(ours, theirs) << text.substr(0, 80);
+        // Members keep the order of the text, and each value its own type.
+        EXPECT_EQ(ours.dump(), theirs.dump()) << text.substr(0, 80);
+    }
+    const Json big = JsonText::Parse(wide, 2);
+    ASSERT_EQ(big.size(), 3000u);
+    EXPECT_EQ(big.begin().key(), "k2999");
+    EXPECT_EQ(big["k0"][0], 2999);
+    EXPECT_TRUE(JsonText::Parse("18446744073709551615", 1).is_number_unsigned());
+    EXPECT_TRUE(JsonText::Parse("-3", 1).is_number_integer());
+}
+
 TEST(JsonTextTest, ExcerptIsShortAndDoesNotRecurse) {
     EXPECT_EQ(JsonText::Excerpt(Json::parse(R"({"a": [1, "x"], "b": null})")), R"({"a":[1,"x"],"b":null})");
     EXPECT_EQ(JsonText::Excerpt(Json::array()), "[]");
