@@ -40,9 +40,6 @@ namespace {
 constexpr float kRetryDelay = 0.5f;
 constexpr int kBoxingTweenId = 0;
 constexpr float kBarbellScale = 0.01300543f;
-// How far past its end-reached distance an arrived agent may have settled.
-constexpr float kSettlingMargin = 0.3f;
-constexpr float kStandingSpeed = 0.05f;
 constexpr float kWarBulletImpulse = 131;
 constexpr float kWarBulletLife = 1.5f;
 constexpr float kSoulDelay = 4, kSoulLife = 2;
@@ -86,16 +83,7 @@ host::Ref<host::GameObject> RobotActor::GetClosestEnemy(
 
 bool RobotActor::Reached() const {
     const host::AIPath* agent = ai.Get();
-    if (!agent) return false;
-    if (agent->reachedDestination()) return true;
-    // The crowd can come to rest a little short of a small end-reached distance (one set after
-    // it began to brake, or under braking that fades out before the last centimetres) without
-    // ever calling it arrived: standing still on a complete path within a settling margin of
-    // the distance counts as there.
-    if (!agent->hasDestination() || agent->pathStatus() != host::PathStatus::Complete) return false;
-    if (agent->velocity().magnitude() > kStandingSpeed) return false;
-    const host::Vec3 d = agent->destination() - transform().position();
-    return host::Vec2{d.x, d.z}.magnitude() <= agent->endReachedDistance + kSettlingMargin;
+    return agent && agent->reachedDestination();
 }
 
 void RobotActor::SetDestination(const host::Ref<host::GameObject>& where) {

@@ -71,6 +71,7 @@ private:
     Vec3 velocity_{};
     Vec3 lastPosition_{};
     float lastSpeed_ = -1, lastAcceleration_ = -1;
+    bool homing_ = false;  // on the last stretch: steers without separation
 };
 
 }  // namespace host

@@ -26,6 +26,8 @@ constexpr int kMaxAgents = 512;
 constexpr int kMaxStraight = 64;
 constexpr int kMaxPath = 512;
 constexpr unsigned short kWalkFlag = 1;
+constexpr unsigned char kFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                                 DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
 
 template <class T, void (*Free)(T*)>
 struct Deleter {
@@ -451,13 +453,13 @@ void PathGraph::Readd(NavAgentBase& agent) {
     ap.collisionQueryRange = agentRadius * 12;
     ap.pathOptimizationRange = agentRadius * 30;
     ap.separationWeight = 2;
-    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    ap.updateFlags = kFlags;
     ap.obstacleAvoidanceType = 0;
     const float pos[3] = {onMesh.x, onMesh.y, onMesh.z};
     agent.crowdIndex_ = data_->crowd->addAgent(pos, &ap);
     agent.lastSpeed_ = ap.maxSpeed;
     agent.lastAcceleration_ = ap.maxAcceleration;
+    agent.homing_ = false;
     agent.lastPosition_ = p;
     agent.stopped_ = false;
     if (agent.hasDestination_) {
@@ -486,13 +488,21 @@ void PathGraph::Update(float dt) {
             float left = std::max(a->remaining_ - s.stopDistance, 0.0f);
             speed = std::min(speed, std::sqrt(2 * std::max(s.acceleration, 0.01f) * left) + 0.05f);
         }
-        if (speed != a->lastSpeed_ || s.acceleration != a->lastAcceleration_) {
+        // On the last metres of its way an agent homes in on the end without keeping its distance
+        // from the others: separation pushes it away from every neighbour within its query range,
+        // and beside standing agents (a queue) that push outweighs the braked pull towards the
+        // end and holds it short for good. Collisions are still resolved and avoided.
+        const bool homing = a->hasDestination_ && !a->pathPending() && a->remainingWhole_ &&
+                            a->remaining_ <= std::max(agentRadius * 4, s.stopDistance + agentRadius * 2);
+        if (speed != a->lastSpeed_ || s.acceleration != a->lastAcceleration_ || homing != a->homing_) {
             dtCrowdAgentParams ap = ca->params;
             ap.maxSpeed = speed;
             ap.maxAcceleration = std::max(s.acceleration, 0.01f);
+            ap.updateFlags = homing ? static_cast<unsigned char>(kFlags & ~DT_CROWD_SEPARATION) : kFlags;
             crowd.updateAgentParameters(a->crowdIndex_, &ap);
             a->lastSpeed_ = speed;
             a->lastAcceleration_ = s.acceleration;
+            a->homing_ = homing;
         }
         bool mayWalk = s.move && a->hasDestination_ && !a->arrived_;
         if (mayWalk && (a->needsRequest_ || a->stopped_)) {

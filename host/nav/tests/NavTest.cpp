@@ -216,6 +216,62 @@ TEST_F(Nav, CanMoveOffHoldsTheAgentAndATweenMoveIsFollowed) {
     EXPECT_NEAR(agent.transform().position().z, 5, 0.3f);
 }
 
+// A queue: agents stand on spots 2.5 m apart and a newcomer walks to the next free spot with the
+// small end-reached distance of a precise stop, set while it is already braking. Its neighbours
+// must not hold it short of the spot.
+TEST_F(Nav, AgentArrivesOnAQueueSpotBesideStandingNeighbours) {
+    MakeGraph();
+    struct Case {
+        const char* name;
+        float endReached;
+        float setWhenWithin;  // metres left when endReachedDistance is set; 0: from the start
+        int neighbours;
+    };
+    const Case cases[] = {
+        {"alone, precise from the start", 0.1f, 0, 0},
+        {"two neighbours, precise from the start", 0.1f, 0, 2},
+        {"four neighbours, precise from the start", 0.1f, 0, 4},
+        {"four neighbours, precise once braking", 0.1f, 1.0f, 4},
+        {"four neighbours, default distance", 0.3f, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<AIPath*> standing;
+        // Spots along z at x = 2; the newcomer's spot is z = 0, the others on both sides of it.
+        const float spots[] = {-2.5f, 2.5f, -5.0f, 5.0f};
+        for (int i = 0; i < c.neighbours; ++i) {
+            auto& n = MakeAgent<AIPath>({2, 0, spots[i]});
+            n.maxSpeed = 7;
+            n.maxAcceleration = 120;
+            n.endReachedDistance = 0.1f;
+            n.SetDestination({2, 0, spots[i]});
+            standing.push_back(&n);
+        }
+        RunUntil([] { return false; }, 0.5f);
+        auto& agent = MakeAgent<AIPath>({-6, 0, -4});
+        agent.maxSpeed = 7;
+        agent.maxAcceleration = 120;
+        agent.endReachedDistance = c.setWhenWithin > 0 ? 0.3f : c.endReached;
+        agent.SetDestination({2, 0, 0});
+        float t = RunUntil(
+            [&] {
+                if (c.setWhenWithin > 0 && agent.remainingDistance() < c.setWhenWithin)
+                    agent.endReachedDistance = c.endReached;
+                return agent.reachedDestination();
+            },
+            6);
+        EXPECT_LT(t, 6) << "stopped " << Distance(agent.transform().position(), agent.destination())
+                        << " m short";
+        Vec3 d = agent.transform().position() - Vec3{2, 0, 0};
+        EXPECT_LE(Vec2(d.x, d.z).magnitude(), c.endReached + 0.05f);
+        // The neighbours stay on their spots.
+        for (AIPath* n : standing) EXPECT_TRUE(n->reachedDestination());
+        for (AIPath* n : standing) world.Destroy(n->gameObject());
+        world.Destroy(agent.gameObject());
+        world.Frame(kFrame);
+    }
+}
+
 TEST_F(Nav, BodiesAreNotPartOfTheMesh) {
     GameObject& crate = Box(world, "Crate", {0, 1.5f, 0}, {3, 3, 3});
     crate.AddComponent<Rigidbody>()->isKinematic = true;
