@@ -224,7 +224,21 @@ private:
             }
             if (!zone->children()[1]->GetComponent<host::TextMesh3D>())
                 Fail(zone->Path(), "child 1 has no 3D text");
+            PadNumber(*zone);
         }
+        for (const char* path : {"Upgrades/GymUpgradeZone", "Upgrades/PolygonUpgradeZone",
+                                 "Upgrades/AttackFieldUpgradeZone", "Helper/HelperZone"})
+            if (GameObject* pad = At(path); pad && pad->children().size() >= 2) PadNumber(*pad);
+    }
+
+    // A pad's number stays in sight while someone pays on it: the follow camera looks north
+    // and down, so the number sits on the pad's south half, low, in front of the payer standing
+    // on the centre (over the centre it is hidden in the payer's body).
+    void PadNumber(GameObject& pad) {
+        const Vec3 d = pad.children()[1]->transform().position() - pad.transform().position();
+        const float half = 2.3f;  // the pads are 4.6 m square
+        if (d.z > -1.0f || d.z < -half || std::fabs(d.x) > half || d.y > 1.0f)
+            Fail(pad.Path(), "the number at " + Str(d) + " from the centre is hidden by whoever pays on it");
     }
 
     // Spot names are their numbers, in order, at least as many as the largest waiting limit.
