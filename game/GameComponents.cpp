@@ -15,6 +15,7 @@
 #include "game/battle/HumanPositionFindActor.h"
 #include "game/battle/HumanSpawnManager.h"
 #include "game/battle/HumanTargetPositionActor.h"
+#include "game/player/BattleCamera.h"
 #include "game/player/CameraFollowScript.h"
 #include "game/player/CameraManager.h"
 #include "game/player/FloatingTJoystick.h"
@@ -111,6 +112,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<PoolHolder>();
     ComponentRegistry::Register<TutorialArrow>();
     ComponentRegistry::Register<CameraFollowScript>();
+    ComponentRegistry::Register<BattleCamera>();
     // Production.
     ComponentRegistry::Register<Game::Managers::ProductionLineManager>();
     ComponentRegistry::Register<HeadCreatorAreaActor>();

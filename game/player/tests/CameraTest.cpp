@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/player/BattleCamera.h"
 #include "game/player/tests/GameWorld.h"
 
 namespace playertest {
@@ -211,6 +212,37 @@ TEST_F(CameraTest, TheRigFollowsThePlayerEveryPhysicsStep) {
     g.stacking->gun = true;
     g.Seconds(2);
     EXPECT_NEAR(g.follow->transform().position().x, g.player->transform().position().x, 0.05f);
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+// The battle view follows the player south of the war door's line and hands back to the
+// follow camera only a margin north of it, so walking along the line does not flicker.
+TEST(BattleCameraTest, OnSouthOfTheLineOffAMarginNorthOfIt) {
+    GameWorld g;
+    host::GameObject& rig = g.follow->gameObject();
+    host::GameObject& view = g.world.CreateObject("BattleCam", &rig);
+    auto* cam = view.AddComponent<host::VirtualCamera>();
+    view.SetActive(false);
+    auto* battle = rig.AddComponent<BattleCamera>();
+    battle->battleCam = cam;
+    g.Frames(1);
+    EXPECT_EQ(cam->follow.Get(), g.player);
+    struct {
+        float z;
+        bool on;
+    } walk[] = {{20, false},   {0.5f, false}, {-0.5f, true}, {-30, true}, {1.5f, true},
+                {2.5f, false}, {1.5f, false}, {-0.1f, true}, {10, false}};
+    for (const auto& step : walk) {
+        g.player->transform().SetPosition({70, 0, step.z});
+        g.rb->MovePosition({70, 0, step.z});
+        g.Frames(1);
+        EXPECT_EQ(view.activeSelf(), step.on) << "at z " << step.z;
+    }
 }
 
 }  // namespace
