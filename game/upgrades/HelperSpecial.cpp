@@ -41,6 +41,8 @@ constexpr float kPayDelay = 0.1f;
 constexpr float kBundleLife = 0.2f;
 // Below this measured speed the model straightens up instead of leaning.
 constexpr float kLeanSpeed = 3;
+// A target this close to the agent's destination is the one it walked to.
+constexpr float kSameTarget = 0.1f;
 
 LevelSpecial* Level() {
     const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
@@ -198,8 +200,7 @@ void HelperSpecial::OnTick() {
             thinkTimer = thinkTime;
         }
     }
-    const host::AIPath* agent = pathAgent.Get();
-    if (agent && agent->reachedDestination()) {
+    if (Arrived()) {
         if (Cash() <= 0) {
             GoTo(firstPos);
             canThink = true;
@@ -207,6 +208,17 @@ void HelperSpecial::OnTick() {
             Think();
         }
     }
+}
+
+bool HelperSpecial::Arrived() const {
+    const host::AIPath* agent = pathAgent.Get();
+    if (!agent || !agent->reachedDestination()) return false;
+    // The agent takes a new target up on its next step; until then it has not arrived there.
+    const host::AIDestinationSetter* setter = destinationSetter.Get();
+    const host::GameObject* target = setter ? setter->target.Get() : nullptr;
+    if (!target) return true;
+    const host::Vec3 d = target->transform().position() - agent->destination();
+    return host::Vec2{d.x, d.z}.magnitude() < kSameTarget;
 }
 
 void HelperSpecial::GoTo(const host::Ref<host::GameObject>& where) {

@@ -80,6 +80,8 @@ public:
     static float ClampAngle(float angle, float min, float max);
 
 private:
+    // Standing at the target it walks to (a target set this frame is not reached yet).
+    bool Arrived() const;
     void GoTo(const host::Ref<host::GameObject>& where);
     // Pays one unit into a creator zone when everything allows it; Zone is the zone's class.
     template <class Zone>

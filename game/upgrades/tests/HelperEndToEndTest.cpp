@@ -1,0 +1,229 @@
+// The real program, headless, on the real main scene: the player buys the helper at its pad; the
+// helper walks the creator stops paying the player's cash into the zones, never at the same time
+// as the player pays; without cash it presses the gym button for a waiting robot on its own; the
+// second level makes it faster.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#ifdef MECHLINE_BINARY
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kLevel = "Level_01";
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+class HelperEndToEnd : public ::testing::Test {
+protected:
+    HelperEndToEnd() {
+        dir = fs::temp_directory_path() / ("mechline-helper-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    ~HelperEndToEnd() override { fs::remove_all(dir); }
+
+    int Run(double seconds, std::string& output) {
+        const fs::path file = dir / "timeline.json";
+        std::ofstream(file) << timeline.dump(1);
+        std::string cmd = "cd " + Quote(dir.string()) + " && MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) +
+                          " " + Quote(MECHLINE_BINARY) + " --headless --seed 5 --data-dir " +
+                          Quote((dir / "data").string()) + " --input " + Quote(file.string()) +
+                          " --seconds " + std::to_string(seconds) + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return -1;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+        const int status = ::pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void Tap(double t) {
+        timeline.push_back({{"t", t}, {"pointer", "down"}, {"x", 270}, {"y", 300}});
+        timeline.push_back({{"t", t + 2 * kFrame}, {"pointer", "up"}, {"x", 270}, {"y", 300}});
+    }
+    void Key(double t, const char* name) {
+        timeline.push_back({{"t", t}, {"key", "down"}, {"name", name}});
+        timeline.push_back({{"t", t + 2 * kFrame}, {"key", "up"}, {"name", name}});
+    }
+    void Command(double t, const std::string& c) { timeline.push_back({{"t", t}, {"command", c}}); }
+    // Dumps named prefix_0, prefix_1, ... every `step` seconds from `from` to `to`; their count.
+    int Dumps(double from, double to, double step, const std::string& prefix) {
+        int n = 0;
+        for (double t = from; t <= to + 1e-9; t += step)
+            Command(t, "dump " + prefix + "_" + std::to_string(n++) + ".json");
+        return n;
+    }
+    json State(const std::string& name) {
+        std::ifstream in(dir / (name + ".json"));
+        if (!in) {
+            ADD_FAILURE() << "no dump " << name;
+            return json::object();
+        }
+        return json::parse(in);
+    }
+    static const json* Object(const json& dump, const std::string& path) {
+        for (const auto& o : dump["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    static json Fields(const json& dump, const std::string& path, const std::string& type) {
+        if (const json* o = Object(dump, path))
+            for (const auto& c : (*o)["components"])
+                if (c["type"] == type) return c["fields"];
+        ADD_FAILURE() << "no " << type << " at " << path;
+        return json::object();
+    }
+    static size_t Count(const json& list) { return list.is_array() ? list.size() : 0; }
+
+    fs::path dir;
+    json timeline = json::array();
+};
+
+struct Sample {
+    json helper, agent, setter, stack;
+    int32_t cash = 0;
+    // World position: the helper's parent HelperArea stands unturned at (15, 0, 62).
+    double x = 0, z = 0;
+    size_t gymList = 0;
+};
+
+TEST_F(HelperEndToEnd, BoughtAtItsPadItWalksTheStopsPaysTheZonesPressesAButtonAndGetsFaster) {
+    const std::string L = std::string(kLevel) + "/";
+    const std::string H = L + "Helper/HelperArea/Helper";
+    Tap(0.3);
+    Command(0.8, "call LevelManager.Debug_LevelComplete");
+    Command(1.5, "click Canvas/Menu_Success/Btn_Continue");
+    Tap(2.0);
+    Command(2.5, "call LevelManager.Debug_LevelComplete");
+    Command(3.2, "click Canvas/Menu_Success/Btn_Continue");
+    Tap(3.7);
+    // The player buys the helper, then stands aside where there is nothing to pay.
+    Command(4.0, "dump before.json");
+    Command(4.1, "teleport Player 15 0 72");
+    Command(6.9, "teleport Player 25 0 75");
+    Command(7.9, "dump bought.json");
+    const int walks = Dumps(8.0, 26.0, 0.5, "walk");
+    // A robot for the gym queue; the player pays a creator zone while the helper works.
+    Key(12.0, "Q");
+    Command(14.0, "teleport Player 8 0 47");
+    const int together = Dumps(14.5, 16.5, 0.05, "both");
+    Command(17.0, "teleport Player 25 0 75");
+    // Without cash the helper serves the buttons.
+    Command(26.0, "set PlayerManager.cashCount 0");
+    const int idle = Dumps(26.5, 38.0, 0.5, "nocash");
+    // The second level.
+    Command(38.5, "set PlayerManager.cashCount 1000");
+    Command(38.6, "teleport Player 15 0 72");
+    Command(43.5, "teleport Player 25 0 75");
+    const int fast = Dumps(45.0, 52.0, 0.25, "fast");
+    std::string output;
+    ASSERT_EQ(Run(52.5, output), 0) << output;
+
+    auto sample = [&](const std::string& name) {
+        json d = State(name);
+        Sample s;
+        s.helper = Fields(d, H, "HelperSpecial");
+        s.agent = Fields(d, H, "AIPath");
+        s.setter = Fields(d, H, "AIDestinationSetter");
+        s.stack = Fields(d, "Player", "PlayerStackingActor");
+        s.cash = Fields(d, "PlayerManager", "PlayerManager")["cashCount"];
+        if (const json* o = Object(d, H)) {
+            s.x = (*o)["position"][0].get<double>() + 15;
+            s.z = (*o)["position"][2].get<double>() + 62;
+        }
+        s.gymList = Count(Fields(d, "GymManager", "GymManager")["GymList"]);
+        return s;
+    };
+    auto target = [](const Sample& s) {
+        return s.setter["target"].is_string() ? s.setter["target"].get<std::string>() : "";
+    };
+
+    // Not bought at first; bought with the player's cash at its pad.
+    Sample before = sample("before");
+    EXPECT_EQ(before.helper["helperLevel"], "Disabled");
+    EXPECT_FALSE(before.helper["active"].get<bool>());
+    Sample bought = sample("bought");
+    EXPECT_EQ(bought.helper["helperLevel"], "Level1");
+    EXPECT_TRUE(bought.helper["active"].get<bool>());
+    EXPECT_EQ(before.cash - bought.cash, 200) << "the pad's first price";
+    EXPECT_EQ(Fields(State("walk_4"), L + "Helper/HelperZone", "HelperZoneSpecial")["wantedCash"], 400)
+        << "then asks the second level's price";
+
+    // It walks the creator stops in order, standing on each, and the player's cash goes down
+    // while only the helper pays.
+    const char* stops[] = {"Stop_Head", "Stop_Body", "Stop_Arm", "Stop_Leg"};
+    const double stopZ[] = {66, 47, 27, 10};
+    std::vector<std::string> order;
+    bool onStop[4] = {};
+    for (int i = 0; i < walks; ++i) {
+        Sample s = sample("walk_" + std::to_string(i));
+        const std::string t = target(s);
+        const std::string name = t.substr(t.rfind('/') + 1);
+        if (!name.empty() && (order.empty() || order.back() != name)) order.push_back(name);
+        for (int k = 0; k < 4; ++k)
+            if (std::hypot(s.x - 8, s.z - stopZ[k]) < 1.5) onStop[k] = true;
+    }
+    ASSERT_GE(order.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(order[k], stops[k]) << k;
+        EXPECT_TRUE(onStop[k]) << "stood on " << stops[k];
+    }
+    Sample walked = sample("walk_" + std::to_string(walks - 1));
+    EXPECT_LT(walked.cash, bought.cash - 10) << "it paid the zones with the player's cash";
+    EXPECT_FLOAT_EQ(bought.agent["maxSpeed"].get<float>(), 10);
+
+    // The player and the helper never pay at once, and both paid in that window.
+    int helperBusy = 0, playerBusy = 0;
+    for (int i = 0; i < together; ++i) {
+        Sample s = sample("both_" + std::to_string(i));
+        const bool h = s.helper["isBusy"].get<bool>(), p = s.stack["isBusy"].get<bool>();
+        EXPECT_FALSE(h && p) << "both paying at dump " << i;
+        helperBusy += h;
+        playerBusy += p;
+    }
+    EXPECT_GT(helperBusy, 0);
+    EXPECT_GT(playerBusy, 0);
+
+    // With no cash it goes to the gym button for the robot waiting there and presses it.
+    bool toGymButton = false;
+    size_t gymmed = 0;
+    for (int i = 0; i < idle; ++i) {
+        Sample s = sample("nocash_" + std::to_string(i));
+        toGymButton |= target(s) == L + "Stations/GymButton";
+        gymmed = std::max(gymmed, s.gymList);
+    }
+    EXPECT_TRUE(toGymButton);
+    EXPECT_GE(gymmed, 1u) << "the helper's press sent a robot to the gym";
+
+    // The second level: its top speed rises from 10 to 18 and it walks faster than level 1 can.
+    double fastest = 0;
+    for (int i = 0; i < fast; ++i) {
+        Sample s = sample("fast_" + std::to_string(i));
+        EXPECT_EQ(s.helper["helperLevel"], "Level2");
+        EXPECT_FLOAT_EQ(s.agent["maxSpeed"].get<float>(), 18);
+        fastest = std::max(fastest, s.helper["speed"].get<double>());
+    }
+    EXPECT_GT(fastest, 25) << "100 x metres per 0.02 s step: 10 m/s reads 20, 18 m/s reads 36";
+}
+
+}  // namespace
+
+#endif
