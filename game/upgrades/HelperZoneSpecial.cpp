@@ -77,6 +77,8 @@ void HelperZoneSpecial::OnZoneStay(host::Collider& other) {
     if (!players || players->cashCount <= 0 || wantedCash <= 0 ||
         (line && line->HeadList.size() == kFullLine))
         return;
+    // The helper worker paying a creator zone and the player take turns.
+    if (const HelperSpecial* helper = currentHelper.Get(); helper && helper->isBusy) return;
     if (stack) stack->isBusy = true;
     buyFloat = Step(wantedCash);
     const bool fullStep = players->cashCount > buyFloat;

@@ -78,13 +78,17 @@ TEST_F(HelperZoneTest, APlayerWithLessThanAStepPaysAllHeHolds) {
     EXPECT_FALSE(w.stacking->isBusy);
 }
 
-TEST_F(HelperZoneTest, ABusyPlayerOrAFullLineTakesNothing) {
+TEST_F(HelperZoneTest, ABusyPlayerAPayingHelperOrAFullLineTakesNothing) {
     w.players->cashCount = 500;
     w.stacking->isBusy = true;
     PlayerStands(0.5f);
     EXPECT_EQ(w.players->cashCount, 500);
     EXPECT_NEAR(w.zone->border->transform().localScale().y, 0.15f, 0.01f) << "the frame shows it is waiting";
     w.stacking->isBusy = false;
+    w.helper->isBusy = true;
+    PlayerStands(0.5f);
+    EXPECT_EQ(w.players->cashCount, 500) << "nor while the helper pays a creator zone";
+    w.helper->isBusy = false;
     for (int i = 0; i < 5; ++i) w.line->HeadList.push_back(w.world.CreateObject("LineHead").ref());
     PlayerStands(0.5f);
     EXPECT_EQ(w.players->cashCount, 500);
