@@ -147,7 +147,7 @@ TEST_F(RobotsEndToEnd, ARobotsRoadFromTheArmorStationThroughTheWarDoor) {
     Stand(38.2, 0.2, "53 0 31", "48 0 38");
     Dump(38.6, "sent");
     Dump(42.2, "dooropen");
-    Dump(47.5, "doorshut");
+    Dump(45.5, "doorshut");
     // Robots at the gym and at the polygon when the level ends.
     Stand(48.0, 0.2, "15 0 36");
     Stand(48.5, 0.6, "15 0 6");
