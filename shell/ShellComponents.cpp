@@ -10,6 +10,9 @@
 #include "shell/GameManager.h"
 #include "shell/GameUiActor.h"
 #include "shell/LevelManager.h"
+#include "shell/PauseManager.h"
+#include "shell/SettingsManager.h"
+#include "shell/SoundManager.h"
 #include "shell/UiActor.h"
 #include "shell/VibrationManager.h"
 
@@ -33,6 +36,9 @@ void RegisterShellComponents() {
     host::ComponentRegistry::Register<Vantoro::Managers::LevelManager>();
     host::ComponentRegistry::Register<Vantoro::Managers::AnalyticsManager>();
     host::ComponentRegistry::Register<Vantoro::Managers::VibrationManager>();
+    host::ComponentRegistry::Register<Vantoro::Managers::SettingsManager>();
+    host::ComponentRegistry::Register<Vantoro::Managers::PauseManager>();
+    host::ComponentRegistry::Register<Vantoro::Managers::SoundManager>();
     host::ComponentRegistry::Register<Game::Managers::CurrencyManager>();
     host::ComponentRegistry::Register<Vantoro::Actors::UiActor>();
     host::ComponentRegistry::Register<GameUiActor>();
@@ -44,6 +50,12 @@ void RegisterShellComponents() {
     CallOnLevelManager<&Vantoro::Managers::LevelManager::Debug_LevelComplete>(
         "LevelManager.Debug_LevelComplete");
     CallOnLevelManager<&Vantoro::Managers::LevelManager::Debug_LevelFailed>("LevelManager.Debug_LevelFailed");
+    host::Console::RegisterCall("PauseManager.Pause", [] {
+        if (auto* pause = Vantoro::Managers::PauseManager::Instance.Get()) pause->Pause();
+    });
+    host::Console::RegisterCall("PauseManager.Resume", [] {
+        if (auto* pause = Vantoro::Managers::PauseManager::Instance.Get()) pause->Resume();
+    });
 }
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include "host/gfx/RenderSettings.h"
 #include "host/input/Input.h"
 #include "host/tween/Tween.h"
+#include "host/ui/UiSystem.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/GameData.h"
 #include "shell/Level.h"
@@ -46,7 +47,12 @@ void UiActor::MB_Tick() {
     // A visible Play button takes the taps itself.
     if (host::Button* play = btn_Play.Get(); play && play->gameObject().activeSelf()) return;
     host::Input* input = host::Input::Current();
-    if (input && input->GetPointerDown()) BtnClick_Play();
+    if (!input || !input->GetPointerDown()) return;
+    // A tap on a button or panel of the menu (settings, say) is that element's, not a start.
+    if (host::UiSystem* ui = host::UiSystem::Find(host::World::Current());
+        ui && ui->IsPointerOverUi(host::UiSystem::WindowToScreen(input->pointerPosition())))
+        return;
+    BtnClick_Play();
 }
 
 // --- panels ---

@@ -5,6 +5,7 @@
 namespace Vantoro::Managers {
 
 bool VibrationManager::Play(host::HapticPreset preset) {
+    if (!enabled) return false;
     if (host::Haptics::Play(preset)) return true;
     ManagerFramework::CoreManager::Log(ManagerFramework::LogLevel::Info,
                                        std::string("No haptics back end: ") + host::Haptics::Name(preset));

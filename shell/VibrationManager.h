@@ -9,6 +9,9 @@ namespace Vantoro::Managers {
 
 class VibrationManager : public ManagerFramework::Manager<VibrationManager> {
 public:
+    // Off (the player's setting), no pattern plays.
+    bool enabled = true;
+
     virtual void TriggerSelection();
     virtual void TriggerSuccess();
     virtual void TriggerWarning();
@@ -19,8 +22,11 @@ public:
     virtual void TriggerMediumImpact();
     virtual void TriggerHeavyImpact();
 
+    MECH_FIELDS(VibrationManager, ManagerFramework::Manager<VibrationManager>, MECH_FIELD(enabled))
+
 protected:
-    // Plays the preset; true when a back end took it (otherwise a debug line while logging is on).
+    // Plays the preset; true when a back end took it; nothing while disabled (otherwise a debug line while
+    // logging is on).
     bool Play(host::HapticPreset preset);
 };
 

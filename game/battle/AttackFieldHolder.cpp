@@ -2,6 +2,7 @@
 
 #include "game/common/CustomManagerEvents.h"
 #include "game/player/TimeManager.h"
+#include "shell/Sounds.h"
 
 using Game::Managers::TimeManager;
 
@@ -12,6 +13,7 @@ constexpr float kRearm = 0.1f;
 void AttackFieldHolder::Upgrade() {
     if (!canUpgrade || attackFieldLevel == AttackFieldLevel::Level3) return;
     Push(CustomManagerEvents::GetUpgrade);
+    Sounds::Play(Sounds::Upgrade);
     canUpgrade = false;
     attackFieldLevel =
         attackFieldLevel == AttackFieldLevel::Level1 ? AttackFieldLevel::Level2 : AttackFieldLevel::Level3;

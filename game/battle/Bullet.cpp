@@ -7,6 +7,7 @@
 #include "game/upgrades/FeelingManager.h"
 #include "host/core/World.h"
 #include "host/physics/Collider.h"
+#include "shell/Sounds.h"
 
 using Game::Managers::FeelingManager;
 
@@ -18,6 +19,26 @@ void Effect(host::TemplateRef FeelingManager::*which, host::Vec3 at) {
         FeelingManager::Show(feel->*which, at, kEffectLife);
 }
 }  // namespace
+
+void Bullet::OnBegin() {
+    switch (bulletType) {
+        case BulletType::Tank:
+            Sounds::Play(Sounds::ShotTank);
+            break;
+        case BulletType::Infantry:
+            Sounds::Play(Sounds::ShotInfantry);
+            break;
+        case BulletType::Heavy:
+            Sounds::Play(Sounds::ShotHeavy);
+            break;
+        case BulletType::CompanionRobot:
+            Sounds::Play(Sounds::ShotRobot);
+            break;
+        case BulletType::Player:
+            Sounds::Play(Sounds::ShotPlayer);
+            break;
+    }
+}
 
 void Bullet::OnZoneEnter(host::Collider& other) {
     if (!isActiveAndEnabled()) return;
@@ -49,5 +70,7 @@ void Bullet::OnZoneEnter(host::Collider& other) {
         if (RobotActor* robot = hit.GetComponent<RobotActor>()) robot->TakeDamage(damage);
         used = true;
     }
-    if (used) host::Destroy(gameObject());
+    if (!used) return;
+    Sounds::Play(shell ? Sounds::Explosion : Sounds::Hit);
+    host::Destroy(gameObject());
 }

@@ -1,6 +1,6 @@
 // A fired shot: a body pushed once at firing and destroyed after its lifetime, carrying its damage
 // and its type; the type decides what it may hit. A hit shows the effects of the hit table and
-// uses the bullet up; anything else it touches it flies through.
+// uses the bullet up; anything else it touches it flies through. Each shot and hit sounds.
 #pragma once
 
 #include "game/common/BulletType.h"
@@ -13,5 +13,6 @@ public:
 
     MECH_FIELDS(Bullet, host::Component, MECH_FIELD(damage), MECH_FIELD(bulletType))
 
+    void OnBegin() override;  // the shot's sound, by type
     void OnZoneEnter(host::Collider& other) override;
 };

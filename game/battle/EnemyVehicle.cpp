@@ -21,6 +21,7 @@
 #include "host/physics/SphereCollider.h"
 #include "host/tween/Tween.h"
 #include "host/tween/Tweens.h"
+#include "shell/Sounds.h"
 
 using Game::Managers::EnemyManager;
 using Game::Managers::FeelingManager;
@@ -189,6 +190,7 @@ void EnemyVehicle::Die() {
     const host::Vec3 here = transform().position();
     if (const FeelingManager* feel = FeelingManager::Instance.Get()) {
         FeelingManager::Show(feel->tankExplosion, here, 2);
+        Sounds::Play(Sounds::Explosion);
         if (const host::GameObject* smoke = feel->tankLoopSmoke.Get()) {
             host::World& world = host::World::Current();
             host::GameObject& s =

@@ -15,12 +15,13 @@
 #include "game/player/LevelSpecial.h"
 #include "game/player/TimeManager.h"
 #include "game/production/ProductionLineManager.h"
-#include "host/physics/Collider.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
 #include "host/gfx/ParticleSystem.h"
 #include "host/gfx/TextMesh3D.h"
+#include "host/physics/Collider.h"
 #include "host/tween/Tween.h"
+#include "shell/Sounds.h"
 
 namespace CreatorZone {
 
@@ -103,6 +104,7 @@ bool TutorialStep(int32_t& made, const host::Ref<host::GameObject>& arrowHere, c
 // Step 6: the paid-up flourish; the price hides.
 template <class Zone>
 void Done(Zone& zone) {
+    Sounds::Play(Sounds::PartCreate);
     if (host::ParticleSystem* particle = zone.doneParticle.Get()) particle->Play();
     if (host::TextMesh3D* text = zone.text.Get()) {
         text->gameObject().SetActive(false);

@@ -14,6 +14,7 @@
 #include "host/core/World.h"
 #include "host/physics/Rigidbody.h"
 #include "host/tween/Tween.h"
+#include "shell/Sounds.h"
 
 namespace LinePart {
 
@@ -61,6 +62,7 @@ void Merge(Part& part, HeadActor& fitted, const host::Ref<host::GameObject>& mod
         .SetEase(host::Ease::InExpo)
         .SetOwner(part)
         .OnComplete([&part, head, model, kind] {
+            Sounds::Play(Sounds::Merge);
             host::World::Current().Destroy(part.gameObject());
             HeadActor* h = head.Get();
             host::GameObject* inner = model.Get();
@@ -75,8 +77,8 @@ void Merge(Part& part, HeadActor& fitted, const host::Ref<host::GameObject>& mod
             host::Tween::PunchScale(h->gameObject(), host::Vec3(0.2f, 0.2f, 0.2f), 0.2f, 10, 1);
             if (inner) host::Tween::PunchScale(*inner, host::Vec3(0.3f, 0.3f, 0.3f), 0.2f, 10, 1);
             if (const auto* effects = Game::Managers::FeelingManager::Instance.Get())
-                Game::Managers::FeelingManager::Show(effects->spark, h->transform().position() + kind.sparkOffset,
-                                                     kSparkLifetime);
+                Game::Managers::FeelingManager::Show(
+                    effects->spark, h->transform().position() + kind.sparkOffset, kSparkLifetime);
             Game::Managers::TimeManager::After(*h, kStageDelay, [h, kind] { h->*kind.stageAfter = true; });
             ProductionLineManager* line = ProductionLineManager::Instance.Get();
             if (!line) return;
@@ -117,7 +119,8 @@ void Queue(Part& part, int index, const ObjectList& slots, bool settleBySliding)
         host::Tween::Move(part.gameObject(), slot->transform().position(), kSettleTime)
             .SetOwner(part)
             .OnComplete([&part] {
-                Game::Managers::TimeManager::After(part, kWaitAtSlot, [&part] { part.readytoheadmerge = true; });
+                Game::Managers::TimeManager::After(part, kWaitAtSlot,
+                                                   [&part] { part.readytoheadmerge = true; });
             });
     } else if (index >= 1 && index <= 4) {
         SlideTo(part.gameObject(), slots, static_cast<size_t>(index));

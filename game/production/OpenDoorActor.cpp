@@ -2,6 +2,7 @@
 
 #include "game/player/TimeManager.h"
 #include "host/tween/Tween.h"
+#include "shell/Sounds.h"
 
 using Game::Managers::TimeManager;
 
@@ -16,7 +17,11 @@ void OpenDoorActor::MB_Begin() {
 }
 
 void OpenDoorActor::Triggered() {
-    host::Tween::Move(gameObject(), doorPos - host::Vec3(0, kDrop, 0), kMoveTime).SetOwner(*this).OnComplete([this] {
-        TimeManager::After(*this, kOpenTime, [this] { host::Tween::Move(gameObject(), doorPos, kMoveTime); });
-    });
+    Sounds::Play(Sounds::Door);
+    host::Tween::Move(gameObject(), doorPos - host::Vec3(0, kDrop, 0), kMoveTime)
+        .SetOwner(*this)
+        .OnComplete([this] {
+            TimeManager::After(*this, kOpenTime,
+                               [this] { host::Tween::Move(gameObject(), doorPos, kMoveTime); });
+        });
 }

@@ -30,6 +30,7 @@
 #include "host/tween/Tweens.h"
 #include "shell/LevelActor.h"
 #include "shell/LevelManager.h"
+#include "shell/Sounds.h"
 #include "shell/VibrationManager.h"
 
 using Game::Managers::GameManagerPlus;
@@ -136,6 +137,7 @@ void PlayerStackingActor::Pay(const host::GameObject& other, std::string_view ta
             ScaleChild(z->gameObject(), 3, host::Vec3(kIconHit, kIconHit, kIconHit), 0.1f);
             if (bundle) host::Tween::Jump(*bundle, z->transform().position(), 9, 1, 0.2f);
             if (VibrationManager* haptics = VibrationManager::Instance.Get()) haptics->TriggerLightImpact();
+            Sounds::Play(Sounds::Pay);
             --z->wantedCash;
             if (host::TextMesh3D* text = z->text.Get()) {
                 const host::Ref<host::GameObject> number = text->gameObjectRef();
@@ -157,6 +159,7 @@ void PlayerStackingActor::Collect(host::GameObject& drop) {
     if (!drop.CompareTag("Collectible") || isCollected) return;
     isCollected = true;
     if (VibrationManager* haptics = VibrationManager::Instance.Get()) haptics->TriggerSuccess();
+    Sounds::Play(Sounds::Pickup);
     const host::Ref<host::GameObject> pickup = drop.ref();
     TimeManager::Timer(kPickupTime)
         .SetOwner(*this)

@@ -12,6 +12,7 @@
 #include "game/robots/RobotManager.h"
 #include "game/robots/TrainingManager.h"
 #include "host/tween/Tween.h"
+#include "shell/Sounds.h"
 
 using Game::Managers::CameraManager;
 using Game::Managers::GameManagerPlus;
@@ -195,6 +196,7 @@ void ButtonSpecial::Triggered() {
                 break;
         }
         if (list && !list->empty()) Push(event, list->front());
+        Sounds::Play(Sounds::StationButton);
         if (host::ParticleSystem* nova = buttonNova.Get()) nova->Play();
         if (host::MeshRenderer* c = MainCap()) host::Tween::LocalMove(*c, kCapUp, 0.25f);
         isBusy = false;

@@ -6,6 +6,7 @@
 #include "game/robots/StationUpgrade.h"
 #include "host/input/Input.h"
 #include "host/tween/Tween.h"
+#include "shell/Sounds.h"
 
 using Game::Managers::LimitManager;
 using Game::Managers::TimeManager;
@@ -22,6 +23,7 @@ void GymHolder::MB_Tick() {
 
 void GymHolder::Upgrade() {
     if (gymLevel != GymLevel::Level1) return;
+    Sounds::Play(Sounds::Upgrade);
     host::StartRoutine(*this, Reveal());
     gymLevel = GymLevel::Level2;
     StationUpgrade::WalkPlayerTo(pWatchingPos.Get());

@@ -5,6 +5,7 @@
 #include "game/robots/LimitManager.h"
 #include "game/robots/StationUpgrade.h"
 #include "host/input/Input.h"
+#include "shell/Sounds.h"
 
 using Game::Managers::LimitManager;
 using Game::Managers::TimeManager;
@@ -28,6 +29,7 @@ void PolygonHolder::MB_Tick() {
 
 void PolygonHolder::Upgrade() {
     if (polygonLevel != PolygonLevel::Level1) return;
+    Sounds::Play(Sounds::Upgrade);
     host::StartRoutine(*this, Reveal());
     polygonLevel = PolygonLevel::Level2;
     StationUpgrade::WalkPlayerTo(pWatchingPos.Get());

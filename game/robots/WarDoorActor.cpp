@@ -7,6 +7,7 @@
 #include "game/production/PlayerStackingActor.h"
 #include "host/physics/Collider.h"
 #include "host/tween/Tween.h"
+#include "shell/Sounds.h"
 
 using Game::Managers::GameManagerPlus;
 using Game::Managers::PlayerManager;
@@ -31,6 +32,7 @@ void WarDoorActor::OnZoneEnter(host::Collider& other) {
         if (const host::GameObject* player = players->player.Get())
             if (auto* stacking = player->GetComponent<PlayerStackingActor>())
                 stacking->readyToWarPlayer = true;
+    Sounds::Play(Sounds::Door);
     host::Tween::LocalMoveX(doorLeft, kLeftOpen, 1);
     host::Tween::LocalMoveX(doorRight, kRightOpen, 1);
     TimeManager::After(*this, 4, [this] {

@@ -633,13 +633,22 @@ void World::RunBegins() {
 }
 
 void World::Frame(float unscaledDelta) {
+    const bool pausedAtStart = paused_;
     time_.unscaledDeltaTime = unscaledDelta;
-    time_.deltaTime = unscaledDelta * time_.timeScale;
+    time_.deltaTime = pausedAtStart ? 0 : unscaledDelta * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.unscaledTime += unscaledDelta;
     ++time_.frameCount;
 
     RunHooks(Stage::Input);
+    if (pausedAtStart || paused_) {
+        if (!pausedAtStart) {  // paused by this frame's input: none of its time has passed
+            time_.time -= time_.deltaTime;
+            time_.deltaTime = 0;
+        }
+        RunHooks(Stage::Render);
+        return;
+    }
     RunBegins();
 
     auto runOrdered = [this](void (Component::*hook)()) {

@@ -145,6 +145,14 @@ public:
     Random& random() { return random_; }
     int maxFixedStepsPerFrame = 8;
 
+    // Paused, a frame plays only its input (devices, the timeline, UI clicks) and its render
+    // hooks: simulated time, begin hooks, fixed steps and physics, ticks, routines, navigation,
+    // tweens, animators and destruction hold, and go on from where they stood once unpaused.
+    // The unscaled clock and the frame count still run. Pausing during the input stage holds
+    // the rest of that frame already.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+
     // A request to end the run after this frame (the loop driver reads it).
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -261,6 +269,7 @@ private:
     Random random_;
     uint64_t nextSeq_ = 1;
     bool quitRequested_ = false;
+    bool paused_ = false;
     bool quitting_ = false;
     bool quitDone_ = false;
     World* previous_ = nullptr;

@@ -77,10 +77,18 @@ void Input::QueueTap(float x, float y) {
     queue_.back().releaseNextFrame = true;
 }
 
+void Input::QueueFocus(bool focused) {
+    Event e;
+    e.type = Event::Type::Focus;
+    e.down = focused;
+    queue_.push_back(std::move(e));
+}
+
 void Input::Apply() {
     down_.clear();
     up_.clear();
     pointerDown_ = pointerUp_ = false;
+    focusLost_ = focusGained_ = false;
     std::erase_if(maps_, [](const std::weak_ptr<InputActionMap>& m) { return m.expired(); });
     for (auto& weak : maps_)
         if (auto m = weak.lock())
@@ -114,6 +122,11 @@ void Input::ApplyEvent(const Event& e) {
         case Event::Type::Stick:
             stick_ = {e.x, e.y};
             break;
+        case Event::Type::Focus:
+            if (e.down == focused_) break;
+            focused_ = e.down;
+            (focused_ ? focusGained_ : focusLost_) = true;
+            break;
         case Event::Type::Pointer: {
             Vec2 at{e.x, e.y};
             pointer_ = at;
@@ -124,7 +137,7 @@ void Input::ApplyEvent(const Event& e) {
                 pointerHeld_ = false;
                 pointerUp_ = true;
             }
-            FeedMaps(e.pointer, at);
+            if (!world_.paused() || e.pointer == PointerEvent::Up) FeedMaps(e.pointer, at);
             break;
         }
     }

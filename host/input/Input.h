@@ -3,7 +3,7 @@
 // origin top-left, "Touch" action maps, and a two-axis move input (WASD / arrows, or a stick).
 //
 // Every source -- the window's SDL events, the scripted timeline, the console -- only queues
-// events: QueueKey, QueuePointer, QueueStick, QueueKeyPress, QueueTap. Queued events apply in
+// events: QueueKey, QueuePointer, QueueStick, QueueKeyPress, QueueTap, QueueFocus. Queued events apply in
 // the order queued at the start of the next frame (Stage::Input), so a frame sees one
 // consistent state. An Input must not outlive its World.
 #pragma once
@@ -47,6 +47,8 @@ public:
     // Down in the next frame, up in the frame after.
     void QueueKeyPress(std::string_view name);
     void QueueTap(float x, float y);
+    // The window gained or lost the keyboard focus (an app going to the background on a phone).
+    void QueueFocus(bool focused);
 
     // --- keyboard (names compare case-insensitively) ---
     bool GetKey(std::string_view name) const;
@@ -59,11 +61,19 @@ public:
     bool GetPointerDown() const { return pointerDown_; }
     bool GetPointerUp() const { return pointerUp_; }
 
+    // --- window focus ---
+    bool hasFocus() const { return focused_; }
+    // The focus went away, or came back, in this frame.
+    bool GetFocusLost() const { return focusLost_; }
+    bool GetFocusGained() const { return focusGained_; }
+
     // WASD / arrow keys, or the stick when it is off centre; length at most 1.
     Vec2 move() const;
 
     // A new "Touch" map ("TouchInput" pass-through, "TouchPress" button, "TouchPosition" two
     // floats) fed from the primary pointer while the returned pointer is held and enabled.
+    // While the world is paused the maps get releases only, so a touch on a pause panel moves
+    // nothing in the game and a finger lifted during the pause is not left held.
     std::shared_ptr<InputActionMap> CreateTouchMap();
 
     // Window size in pixels (default 540x960).
@@ -79,7 +89,7 @@ public:
 
 private:
     struct Event {
-        enum class Type { Key, Pointer, Stick } type = Type::Key;
+        enum class Type { Key, Pointer, Stick, Focus } type = Type::Key;
         std::string key;
         bool down = false;
         bool releaseNextFrame = false;
@@ -97,6 +107,7 @@ private:
     std::set<std::string, std::less<>> held_, down_, up_;
     Vec2 pointer_{};
     bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+    bool focused_ = true, focusLost_ = false, focusGained_ = false;
     Vec2 stick_{};
     int width_ = 540, height_ = 960;
     std::vector<std::weak_ptr<InputActionMap>> maps_;

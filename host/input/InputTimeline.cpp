@@ -24,8 +24,10 @@ InputTimeline::Entry ParseEntry(const json& j) {
     if (t == j.end() || !t->is_number()) throw std::runtime_error("needs a number \"t\"");
     e.t = t->get<double>();
     if (!std::isfinite(e.t) || e.t < 0) throw std::runtime_error("\"t\" must be 0 or more");
-    int kinds = int(j.contains("pointer")) + int(j.contains("key")) + int(j.contains("command"));
-    if (kinds != 1) throw std::runtime_error("needs exactly one of \"pointer\", \"key\" or \"command\"");
+    int kinds = int(j.contains("pointer")) + int(j.contains("key")) + int(j.contains("command")) +
+                int(j.contains("focus"));
+    if (kinds != 1)
+        throw std::runtime_error("needs exactly one of \"pointer\", \"key\", \"command\" or \"focus\"");
 
     auto number = [&](const char* name) {
         auto it = j.find(name);
@@ -63,6 +65,13 @@ InputTimeline::Entry ParseEntry(const json& j) {
             throw std::runtime_error("needs a key \"name\" such as \"Q\"");
         e.name = n->get<std::string>();
         allowed = {"t", "key", "name"};
+    } else if (auto f = j.find("focus"); f != j.end()) {
+        e.type = InputTimeline::Entry::Type::Focus;
+        std::string kind = f->is_string() ? f->get<std::string>() : "";
+        if (kind != "lost" && kind != "gained")
+            throw std::runtime_error("\"focus\" must be \"lost\" or \"gained\", got " + Short(*f));
+        e.down = kind == "gained";
+        allowed = {"t", "focus"};
     } else {
         auto c = j.find("command");
         if (!c->is_string() || c->get<std::string>().empty())
@@ -158,6 +167,9 @@ void InputTimeline::Play() {
                 break;
             case Entry::Type::Command:
                 if (run_) run_(e.name);
+                break;
+            case Entry::Type::Focus:
+                input_->QueueFocus(e.down);
                 break;
         }
     }

@@ -1,6 +1,6 @@
 // A scripted input timeline: a JSON list of timed pointer, key and console-command entries
 //   [{"t": 0.5, "pointer": "down", "x": 270, "y": 700}, {"t": 1.0, "key": "down", "name": "Q"},
-//    {"t": 2.0, "command": "set PlayerManager.cashCount 25"}]
+//    {"t": 2.0, "command": "set PlayerManager.cashCount 25"}, {"t": 3.0, "focus": "lost"}]
 // t is in simulated (unscaled) seconds since the start. Attached to a world, each entry is
 // queued into the Input (or its command run) at the start of the first frame at or after t.
 #pragma once
@@ -28,13 +28,13 @@ public:
 class InputTimeline {
 public:
     struct Entry {
-        enum class Type { Pointer, Key, Command } type = Type::Key;
-        MECH_NESTED_ENUM_NAMES(Type, Pointer, Key, Command)
+        enum class Type { Pointer, Key, Command, Focus } type = Type::Key;
+        MECH_NESTED_ENUM_NAMES(Type, Pointer, Key, Command, Focus)
         double t = 0;
         PointerEvent pointer = PointerEvent::Move;
         float x = 0, y = 0;
-        bool down = false;
-        std::string name;  // key name or command line
+        bool down = false;  // a key pressed, or the focus gained
+        std::string name;   // key name or command line
     };
     using CommandFn = std::function<void(const std::string&)>;
     // A timeline file larger than this is refused unread; entries are flat objects, so lists

@@ -17,6 +17,7 @@
 #include "host/core/World.h"
 #include "host/gfx/Screen.h"
 #include "host/input/Input.h"
+#include "host/render/AudioOutput.h"
 #include "host/render/DebugOverlay.h"
 #include "host/render/GlRenderer.h"
 #include "host/render/Screenshot.h"
@@ -147,6 +148,10 @@ public:
                 input_.QueuePointer(PointerEvent::Up, e.tfinger.x * float(width_),
                                     e.tfinger.y * float(height_));
                 break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.QueueFocus(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input_.QueueFocus(true);
+                break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
                 break;
@@ -189,6 +194,8 @@ int RunWindowed(World& world, const WindowOptions& options, const FrameCallback&
     if (!Open(sdl, options)) return 1;
     GlRenderer renderer;
     if (!renderer.Init()) return 1;
+    AudioOutput audio;  // closed before the SDL session ends
+    if (options.sound) audio.Open();
 
     std::unique_ptr<Input> ownInput;
     Input* input = Input::Of(world);

@@ -1,7 +1,8 @@
 // The windowed loop: opens the window (SDL2, OpenGL 3.3 core), and each frame feeds the
-// window's events to the world's Input, runs World::Frame with the elapsed time, calls
+// window's events (and its focus) to the world's Input, runs World::Frame with the elapsed time, calls
 // `onFrame`, draws the world, its UI and the F1 overlay, and swaps -- until the window is
 // closed, the world asks to quit or a limit in the options is reached. F12 saves a screenshot.
+// The audio device (host/render/AudioOutput) is open while the loop runs.
 #pragma once
 
 #include <functional>

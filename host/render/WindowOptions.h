@@ -20,6 +20,7 @@ struct WindowOptions {
     long maxFrames = -1;       // stop after this many frames (-1: no limit)
     double maxSeconds = -1;    // stop at this simulated time (-1: no limit)
     bool showOverlay = false;  // the F1 overlay, open from the start
+    bool sound = true;         // open an audio device for host::Audio (silent when there is none)
 };
 
 }  // namespace host

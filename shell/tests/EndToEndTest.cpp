@@ -269,6 +269,90 @@ TEST_F(ShellEndToEnd, EmptyLevelListsReportAndKeepRunningOnTheHomeMenu) {
     EXPECT_EQ(Menu(State("after")), "ingame");
 }
 
+TEST_F(ShellEndToEnd, SoundAndVibrationSwitchesAreStoredReportedAndKeptAcrossRuns) {
+    Command(T(10), "click Canvas/Menu_Home/Btn_Settings");
+    Dump(T(12), "open");
+    Command(T(20), "click Canvas/Pnl_Settings/Pnl_Card/Btn_Sound");
+    Command(T(30), "click Canvas/Pnl_Settings/Pnl_Card/Btn_Vibration");
+    Dump(T(32), "switched");
+    Command(T(40), "click Canvas/Pnl_Settings/Pnl_Card/Btn_Close");
+    Dump(T(42), "closed");
+    Run run = Mechline({"--input", WriteTimeline(), "--frames", "50"});
+    ASSERT_EQ(run.code, 0) << run.output;
+
+    json open = State("open");
+    EXPECT_TRUE(Active(open, "Canvas/Pnl_Settings"));
+    EXPECT_EQ(Text(open, "Canvas/Pnl_Settings/Pnl_Card/Btn_Sound/Txt_Caption"), "SOUND: ON");
+    EXPECT_EQ(Text(open, "Canvas/Pnl_Settings/Pnl_Card/Btn_Vibration/Txt_Caption"), "VIBRATION: ON");
+    json switched = State("switched");
+    EXPECT_EQ(Text(switched, "Canvas/Pnl_Settings/Pnl_Card/Btn_Sound/Txt_Caption"), "SOUND: OFF");
+    EXPECT_EQ(Text(switched, "Canvas/Pnl_Settings/Pnl_Card/Btn_Vibration/Txt_Caption"), "VIBRATION: OFF");
+    EXPECT_EQ(Fields(switched, "VibrationManager", "VibrationManager")["enabled"], false);
+    json closed = State("closed");
+    EXPECT_FALSE(Active(closed, "Canvas/Pnl_Settings"));
+    EXPECT_EQ(Menu(closed), "home");
+    EXPECT_EQ(Fields(closed, "GameManager", "GameManager")["isGameStarted"], false)
+        << "taps on the settings are not a tap to play";
+    // Headless: the clicks asked for sounds and none was made.
+    json sound = Fields(closed, "SoundManager", "SoundManager");
+    EXPECT_EQ(sound["outputOpen"], false);
+    EXPECT_GT(sound["soundsRequested"].get<int>(), 0);
+    EXPECT_EQ(sound["soundsPlayed"], 0);
+
+    EXPECT_EQ(Stored("__ENTITY(SettingsData)#default"), R"({"Sound":"Off","Vibration":"Off"})");
+    EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"Sound:Status:False", "Vibrate:Status:False"}));
+
+    // The next run starts with both off, and turning sound on again is stored and reported.
+    Dump(T(5), "again");
+    Command(T(10), "click Canvas/Menu_Home/Btn_Settings");
+    Command(T(20), "click Canvas/Pnl_Settings/Pnl_Card/Btn_Sound");
+    Dump(T(22), "soundOn");
+    Run second = Mechline({"--input", WriteTimeline(), "--frames", "30"});
+    ASSERT_EQ(second.code, 0) << second.output;
+    json again = State("again");
+    EXPECT_EQ(Text(again, "Canvas/Pnl_Settings/Pnl_Card/Btn_Sound/Txt_Caption"), "SOUND: OFF");
+    EXPECT_EQ(Text(again, "Canvas/Pnl_Settings/Pnl_Card/Btn_Vibration/Txt_Caption"), "VIBRATION: OFF");
+    EXPECT_EQ(Fields(again, "VibrationManager", "VibrationManager")["enabled"], false);
+    EXPECT_EQ(Text(State("soundOn"), "Canvas/Pnl_Settings/Pnl_Card/Btn_Sound/Txt_Caption"), "SOUND: ON");
+    EXPECT_EQ(Stored("__ENTITY(SettingsData)#default"), R"({"Sound":"On","Vibration":"Off"})");
+    EXPECT_EQ(AnalyticsNames(),
+              (std::vector<std::string>{"Sound:Status:False", "Vibrate:Status:False", "Sound:Status:True"}));
+}
+
+TEST_F(ShellEndToEnd, FocusLossPausesTheLevelAndEscapeResumesWhereItStopped) {
+    Tap(T(30));
+    Command(T(40), "teleport Player 8 0.1 66");  // into the head creator zone: paying, tweens, timers
+    timeline.push_back({{"t", T(90)}, {"focus", "lost"}});
+    Dump(T(91), "paused");
+    Dump(T(200), "stillPaused");
+    timeline.push_back({{"t", T(205)}, {"focus", "gained"}});
+    Dump(T(206), "focusBack");
+    Key(T(210), "Escape");
+    Dump(T(260), "resumed");
+    Run run = Mechline({"--input", WriteTimeline(), "--frames", "265"});
+    ASSERT_EQ(run.code, 0) << run.output;
+
+    json paused = State("paused"), stillPaused = State("stillPaused");
+    EXPECT_EQ(Fields(paused, "PauseManager", "PauseManager")["isPaused"], true);
+    EXPECT_TRUE(Active(paused, "Canvas/Pnl_Pause"));
+    EXPECT_EQ(Menu(paused), "ingame") << "the pause panel lies over the in-game menu";
+    EXPECT_NEAR(paused["time"].get<double>(), 89 * kFrame, 1e-4) << "the pausing frame holds already";
+    EXPECT_EQ(stillPaused["time"], paused["time"]) << "no simulated time passes";
+    EXPECT_EQ(stillPaused["objects"], paused["objects"])
+        << "tweens, timers, physics and navigation hold: nothing in the world changed";
+    json focusBack = State("focusBack");
+    EXPECT_EQ(Fields(focusBack, "PauseManager", "PauseManager")["isPaused"], true)
+        << "the focus coming back waits for the player";
+
+    json resumed = State("resumed");
+    EXPECT_EQ(Fields(resumed, "PauseManager", "PauseManager")["isPaused"], false);
+    EXPECT_FALSE(Active(resumed, "Canvas/Pnl_Pause"));
+    EXPECT_EQ(Menu(resumed), "ingame");
+    EXPECT_NEAR(resumed["time"].get<double>(), (89 + 50) * kFrame, 1e-4)
+        << "simulated time goes on from where it stopped";
+    EXPECT_NE(resumed["objects"], paused["objects"]);
+}
+
 }  // namespace
 
 #endif  // MECHLINE_BINARY

@@ -141,6 +141,9 @@ TEST(InputTimelineTest, MalformedTimelinesNameTheEntry) {
         {R"([{"t": 1, "command": ""}])", "\"command\" must be a non-empty string"},
         {R"([{"t": 1, "key": "up", "name": "Q", "extra": 1}])", "unknown member \"extra\""},
         {R"([3])", "entry 0: expected an object"},
+        {R"([{"t": 1, "focus": "away"}])", "entry 0 (t 1): \"focus\" must be \"lost\" or \"gained\""},
+        {R"([{"t": 1, "focus": "lost", "x": 1}])", "unknown member \"x\""},
+        {R"([{"t": 1, "focus": "lost", "key": "down", "name": "Q"}])", "exactly one of"},
     };
     for (const BadTimeline& c : cases) {
         try {
@@ -220,6 +223,43 @@ TEST(InputTimelineTest, PlaysEachEntryAtTheFirstFrameAtOrAfterItsTime) {
     EXPECT_EQ(keyFrame, 6);
     EXPECT_EQ(upFrame, 9);
     EXPECT_EQ(timeline.remaining(), 0u);
+}
+
+TEST(InputTimelineTest, FocusEntriesReachTheInputForOneFrameEach) {
+    World world;
+    Input input(world);
+    InputTimeline timeline = InputTimeline::Parse(R"([
+        {"t": 0.05, "focus": "lost"}, {"t": 0.1, "focus": "lost"}, {"t": 0.15, "focus": "gained"}])");
+    timeline.Attach(world, input, {});
+    std::string seen;
+    for (int i = 0; i < 12; ++i) {
+        world.Frame(1.0f / 60);
+        seen += input.GetFocusLost() ? 'L' : input.GetFocusGained() ? 'G' : input.hasFocus() ? '.' : '_';
+    }
+    // Lost once (a second loss changes nothing), away until it comes back.
+    EXPECT_EQ(seen, "..L_____G...");
+}
+
+TEST_F(InputTest, WhileTheWorldIsPausedTouchMapsGetReleasesOnly) {
+    auto map = input.CreateTouchMap();
+    map->Enable();
+    InputAction* press = map->FindAction("TouchPress");
+    ASSERT_NE(press, nullptr);
+    world.SetPaused(true);
+    input.QueuePointer(PointerEvent::Down, 10, 10);
+    Step();
+    EXPECT_TRUE(input.GetPointer());  // the UI still sees the finger
+    EXPECT_FALSE(press->IsPressed());
+    input.QueuePointer(PointerEvent::Up, 10, 10);
+    Step();
+    world.SetPaused(false);
+    input.QueuePointer(PointerEvent::Down, 10, 10);
+    Step();
+    EXPECT_TRUE(press->IsPressed());
+    world.SetPaused(true);
+    input.QueuePointer(PointerEvent::Up, 10, 10);
+    Step();
+    EXPECT_FALSE(press->IsPressed()) << "a finger lifted during the pause is not left held";
 }
 
 }  // namespace
