@@ -36,6 +36,13 @@ LevelSpecial* CurrentLevel() {
     return plus ? plus->currentLevel.Get() : nullptr;
 }
 
+// The helper worker is paying a creator zone from the player's cash; the two take turns.
+bool HelperPaying() {
+    const LevelSpecial* level = CurrentLevel();
+    const HelperSpecial* helper = level ? level->helper.Get() : nullptr;
+    return helper && helper->isBusy;
+}
+
 void ScaleTo(const host::Ref<host::GameObject>& object, host::Vec3 to) {
     if (host::GameObject* o = object.Get()) host::Tween::Scale(*o, to, kPulseTime);
 }
@@ -77,7 +84,7 @@ void UpgradeArea::OnZoneStay(host::Collider& other) {
     PlayerManager* players = PlayerManager::Instance.Get();
     const ProductionLineManager* line = ProductionLineManager::Instance.Get();
     if (!players || players->cashCount <= 0 || wantedCash <= 0 ||
-        (line && line->HeadList.size() == kFullLine))
+        (line && line->HeadList.size() == kFullLine) || HelperPaying())
         return;
     stack->isBusy = true;
     buyFloat = StepFor(wantedCash);

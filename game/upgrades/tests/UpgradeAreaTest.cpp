@@ -94,6 +94,23 @@ TEST_F(UpgradeAreaTest, FiveHeadsOnTheLineBlockThePadAndFourDoNot) {
     EXPECT_EQ(w.g.players->cashCount, 950);
 }
 
+// The helper worker pays creator zones from the player's cash: while one of its steps is under
+// way the pad waits.
+TEST_F(UpgradeAreaTest, APayingHelperMakesThePadWait) {
+    host::GameObject& worker = w.g.world.CreateObject("Helper", &w.level->gameObject());
+    auto* helper = worker.AddComponent<HelperSpecial>();
+    w.level->helper = helper;
+    w.g.Frames(1);
+    w.g.players->cashCount = 1000;
+    helper->isBusy = true;
+    w.Stand(*w.gymZone, 0.3f);
+    EXPECT_EQ(w.g.players->cashCount, 1000);
+    EXPECT_FALSE(w.g.stacking->isBusy);
+    helper->isBusy = false;
+    w.Stand(*w.gymZone, 0.05f);
+    EXPECT_EQ(w.g.players->cashCount, 950);
+}
+
 TEST_F(UpgradeAreaTest, OnlyThePlayerPaysAndNotWhileThePadFinishes) {
     w.g.players->cashCount = 1000;
     host::GameObject& other = w.g.world.CreateObject("Robot");
