@@ -71,6 +71,7 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE     save the window's picture (windowed runs only; without\n"
            "                        --frames or --seconds the run ends once it is taken) ...\n"
            "  --at S                ... at S seconds (default 0: the first frame)\n"
+           "  --no-sound            windowed: open no audio device (headless runs never do)\n"
            "  --autoplay            the game plays itself through the joystick and the menus, as\n"
            "                        a player would (headless or in the window)\n"
            "  --report FILE         with --autoplay: write the play report (JSON), one entry per\n"
@@ -151,6 +152,8 @@ Options CommandLine::Parse(const std::vector<std::string>& in) {
         } else if (a == "--at") {
             o.screenshotAt = Number(a, value(), 0, kMaxSeconds);
             atGiven = true;
+        } else if (a == "--no-sound") {
+            o.noSound = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--report") {

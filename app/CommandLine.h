@@ -33,6 +33,7 @@ struct Options {
     std::string dumpState;
     std::string screenshot;
     std::optional<double> screenshotAt;
+    bool noSound = false;  // windowed: open no audio device
     bool autoplay = false;
     std::string report;             // the autoplay's play report (JSON)
     std::optional<int64_t> levels;  // autoplay: stop once this many levels have ended

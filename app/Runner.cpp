@@ -182,6 +182,7 @@ int Runner::RunWindowed() {
     w.height = options_.height;
     w.screenshotPath = options_.screenshot;
     w.screenshotAt = options_.screenshotAt.value_or(0);
+    w.sound = !options_.noSound;
     // A screenshot run without other limits ends once the picture is taken.
     w.quitAfterScreenshot = !options_.screenshot.empty() && !options_.frames && !options_.seconds;
     if (options_.frames) w.maxFrames = static_cast<long>(*options_.frames);

@@ -28,9 +28,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.exec, "set A.B.c 1; quit");
     EXPECT_EQ(o.dumpState, "s.json");
 
-    Options w = CommandLine::Parse(std::vector<std::string>{"--screenshot", "shot.png", "--at", "2"});
+    Options w =
+        CommandLine::Parse(std::vector<std::string>{"--screenshot", "shot.png", "--at", "2", "--no-sound"});
     EXPECT_EQ(w.screenshot, "shot.png");
     EXPECT_DOUBLE_EQ(*w.screenshotAt, 2);
+    EXPECT_TRUE(w.noSound);
 }
 
 TEST(CommandLineTest, DefaultsMatchTheHelp) {
@@ -41,6 +43,7 @@ TEST(CommandLineTest, DefaultsMatchTheHelp) {
     EXPECT_EQ(o.width, 540);
     EXPECT_EQ(o.height, 960);
     EXPECT_TRUE(o.scene.empty());
+    EXPECT_FALSE(o.noSound);
 }
 
 TEST(CommandLineTest, WrongOptionsAndValuesGiveAReason) {

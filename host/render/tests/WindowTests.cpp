@@ -6,12 +6,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "demo/DemoComponents.h"
 #include "demo/WindowDemo.h"
+#include "host/audio/Audio.h"
 #include "host/camera/Camera.h"
 #include "host/camera/CameraComponents.h"
 #include "host/core/World.h"
@@ -232,6 +240,49 @@ TEST_F(WindowTest, SmallDistantSpheresAreRoundSizedAndDepthSorted) {
     ASSERT_GT(count, 0);
     EXPECT_NEAR(sumX / count, cx, 1.0);
     EXPECT_NEAR(sumY / count, 480, 1.0);
+}
+
+TEST_F(WindowTest, SoundsPlayedInTheWindowReachTheAudioDeviceAndStopWithIt) {
+    // SDL's disk driver stands in for a sound card: it writes what the device plays to a file.
+    const std::filesystem::path raw = dir / "sound.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    Audio::bank().Add("beep", SoundClip{std::vector<float>(SoundClip::kSampleRate / 5, 0.5f), 1, 1});
+    for (bool sound : {false, true}) {
+        SCOPED_TRACE(sound ? "with sound" : "with --no-sound");
+        World world;
+        WindowOptions o;
+        o.vsync = false;
+        o.sound = sound;
+        o.maxFrames = 100000;
+        bool openDuring = false, played = false;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(
+            RunWindowed(world, o,
+                        [&](World& w) {
+                            openDuring = Audio::outputOpen();
+                            if (!played) played = Audio::Play("beep");
+                            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(600))
+                                w.RequestQuit();
+                        }),
+            0);
+        EXPECT_EQ(openDuring, sound);
+        EXPECT_EQ(played, sound);
+        EXPECT_FALSE(Audio::outputOpen());
+        EXPECT_EQ(Audio::mixer().voiceCount(), 0);
+    }
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    Audio::bank().Clear();
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    ASSERT_FALSE(samples.empty());
+    const long loud =
+        std::count_if(samples.begin(), samples.end(), [](float v) { return std::fabs(v - 0.5f) < 1e-4f; });
+    EXPECT_GT(loud, 1000) << "the beep on both channels";
+    EXPECT_LE(*std::max_element(samples.begin(), samples.end()), 1.0f);
 }
 
 }  // namespace
