@@ -353,6 +353,39 @@ TEST_F(ShellEndToEnd, FocusLossPausesTheLevelAndEscapeResumesWhereItStopped) {
     EXPECT_NE(resumed["objects"], paused["objects"]);
 }
 
+TEST_F(ShellEndToEnd, PauseAndResumeButtonsAndNoPauseOutsideALevelInPlay) {
+    timeline.push_back({{"t", T(10)}, {"focus", "lost"}});
+    Dump(T(12), "home");
+    timeline.push_back({{"t", T(14)}, {"focus", "gained"}});
+    Tap(T(30));
+    Command(T(60), "click Canvas/Menu_InGame/Btn_Pause");
+    Dump(T(62), "paused");
+    Command(T(90), "click Canvas/Pnl_Pause/Btn_Resume");
+    Dump(T(92), "resumed");
+    Command(T(100), "call LevelManager.Debug_LevelComplete");
+    Key(T(101), "Escape");
+    Dump(T(105), "won");
+    Run run = Mechline({"--input", WriteTimeline(), "--frames", "110"});
+    ASSERT_EQ(run.code, 0) << run.output;
+
+    json home = State("home");
+    EXPECT_EQ(Fields(home, "PauseManager", "PauseManager")["isPaused"], false)
+        << "nothing to pause on the menu";
+    EXPECT_FALSE(Active(home, "Canvas/Pnl_Pause"));
+    json paused = State("paused");
+    EXPECT_EQ(Fields(paused, "PauseManager", "PauseManager")["isPaused"], true);
+    EXPECT_TRUE(Active(paused, "Canvas/Pnl_Pause"));
+    EXPECT_NEAR(paused["time"].get<double>(), 59 * kFrame, 1e-4);
+    json resumed = State("resumed");
+    EXPECT_EQ(Fields(resumed, "PauseManager", "PauseManager")["isPaused"], false);
+    EXPECT_FALSE(Active(resumed, "Canvas/Pnl_Pause"));
+    EXPECT_NEAR(resumed["time"].get<double>(), 61 * kFrame, 1e-4);
+    json won = State("won");
+    EXPECT_EQ(Fields(won, "GameManager", "GameManager")["isGameOver"], true);
+    EXPECT_EQ(Fields(won, "PauseManager", "PauseManager")["isPaused"], false)
+        << "a level that ended stays unpaused";
+}
+
 }  // namespace
 
 #endif  // MECHLINE_BINARY
