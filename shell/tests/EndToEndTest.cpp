@@ -1,128 +1,36 @@
 // The real program, headless, on the real main scene: a scripted session (tap, win, continue,
 // lose, retry) with state dumps along the way, then a second run on the same data directory.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/storage/SettingsStore.h"
 
 #ifdef MECHLINE_BINARY
 
+#include "shell/tests/EndToEndSession.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using e2e::json;
+using e2e::kFrame;
+using e2e::Read;
 
-constexpr double kFrame = 1.0 / 60.0;
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    out += '\'';
-    return out;
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class ShellEndToEnd : public ::testing::Test {
+class ShellEndToEnd : public ::testing::Test, protected e2e::Session {
 protected:
-    ShellEndToEnd() {
-        std::string name = "mechline-shell-e2e-";
-        name += std::to_string(::getpid());
-        dir = fs::temp_directory_path() / name;
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    ~ShellEndToEnd() override { fs::remove_all(dir); }
+    using Run = e2e::Run;  // not testing::Test::Run
 
-    struct Run {
-        int code = -1;
-        std::string output;
-    };
-    Run Mechline(const std::vector<std::string>& args) {
-        // The console writes dumps below the working directory: run inside the test's folder.
-        std::string cmd = "cd " + Quote(dir.string()) + " && MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) +
-                          " " + Quote(MECHLINE_BINARY);
-        cmd += " --headless --data-dir ";
-        cmd += Quote((dir / "data").string());
-        for (const std::string& a : args) {
-            cmd += ' ';
-            cmd += Quote(a);
-        }
-        cmd += " 2>&1";
-        Run run;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return run;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
-        const int status = ::pclose(p);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
-    }
+    ShellEndToEnd() : Session("shell") {}
 
-    // Timeline entries; times are nudged just below a frame boundary so that entries one frame
-    // apart land in consecutive frames.
-    void Tap(double t) {
-        timeline.push_back({{"t", t}, {"pointer", "down"}, {"x", 270}, {"y", 300}});
-        timeline.push_back({{"t", t + kFrame}, {"pointer", "up"}, {"x", 270}, {"y", 300}});
-    }
-    void Key(double t, const char* name) {
-        timeline.push_back({{"t", t}, {"key", "down"}, {"name", name}});
-        timeline.push_back({{"t", t + kFrame}, {"key", "up"}, {"name", name}});
-    }
-    void Command(double t, const std::string& command) {
-        timeline.push_back({{"t", t}, {"command", command}});
-    }
-    // Dumps the state under `name` at time t.
-    void Dump(double t, const std::string& name) { Command(t, "dump " + name + ".json"); }
+    // Times are nudged just below a frame boundary so that entries one frame apart land in
+    // consecutive frames. Each run plays the timeline written last, which starts afresh.
     std::string WriteTimeline() {
-        const fs::path file = dir / "timeline.json";
-        std::ofstream(file) << timeline.dump(1);
+        std::string file = Session::WriteTimeline();
         timeline = json::array();
-        return file.string();
-    }
-    json State(const std::string& name) {
-        const std::string text = Read(dir / (name + ".json"));
-        if (text.empty()) {
-            ADD_FAILURE() << "no dump " << name;
-            return json::object();
-        }
-        return json::parse(text);
-    }
-    static const json* Object(const json& dump, const std::string& path) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
-    }
-    static bool Active(const json& dump, const std::string& path) {
-        const json* o = Object(dump, path);
-        return o && (*o)["active"].get<bool>();
-    }
-    static json Fields(const json& dump, const std::string& path, const std::string& type) {
-        if (const json* o = Object(dump, path))
-            for (const auto& c : (*o)["components"])
-                if (c["type"] == type) return c["fields"];
-        ADD_FAILURE() << "no " << type << " at " << path;
-        return json::object();
+        return file;
     }
     static std::string Text(const json& dump, const std::string& path) {
         return Fields(dump, path, "Text").value("text", "");
@@ -157,9 +65,6 @@ protected:
         }
         return out;
     }
-
-    fs::path dir;
-    json timeline = json::array();
 };
 
 constexpr double T(int frame) {

@@ -3,89 +3,32 @@
 // (success menu, the stored level number rises), and the player's death fails it and resets the
 // battle's state; K hurts by the tier rule and the inner ground heals.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #ifdef MECHLINE_BINARY
 
+#include "shell/tests/EndToEndSession.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using e2e::json;
+using e2e::kFrame;
 
-constexpr double kFrame = 1.0 / 60.0;
 // The first ordered level: the full battlefield (four infantry, two heavy, two vehicles, eight
 // enemies in all); the tutorials are left out of the level lists so that play starts there.
 const std::string L = "Level_01/";
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-class BattleEndToEnd : public ::testing::Test {
+class BattleEndToEnd : public ::testing::Test, protected e2e::Session {
 protected:
-    BattleEndToEnd() {
-        dir = fs::temp_directory_path() / ("mechline-battle-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    ~BattleEndToEnd() override { fs::remove_all(dir); }
+    BattleEndToEnd() : Session("battle") {}
 
     int Run(double seconds) {
-        const fs::path file = dir / "timeline.json";
-        std::ofstream(file) << timeline.dump(1);
-        std::string cmd = "cd " + Quote(dir.string()) + " && MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) +
-                          " " + Quote(MECHLINE_BINARY) + " --headless --seed 3 --data-dir " +
-                          Quote((dir / "data").string()) + " --input " + Quote(file.string()) +
-                          " --seconds " + std::to_string(seconds) + " --exec 'set LevelManager.tutorialLevels []' 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-        const int status = ::pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return Play(seconds, {"--seed", "3", "--exec", "set LevelManager.tutorialLevels []"});
     }
-    void Tap(double t) {
-        timeline.push_back({{"t", t}, {"pointer", "down"}, {"x", 270}, {"y", 300}});
-        timeline.push_back({{"t", t + 2 * kFrame}, {"pointer", "up"}, {"x", 270}, {"y", 300}});
-    }
-    void Key(double t, const char* name) {
-        timeline.push_back({{"t", t}, {"key", "down"}, {"name", name}});
-        timeline.push_back({{"t", t + 2 * kFrame}, {"key", "up"}, {"name", name}});
-    }
-    void Command(double t, const std::string& c) { timeline.push_back({{"t", t}, {"command", c}}); }
-    void Dump(double t, const std::string& name) { Command(t, "dump " + name + ".json"); }
-    json State(const std::string& name) {
-        std::ifstream in(dir / (name + ".json"));
-        if (!in) {
-            ADD_FAILURE() << "no dump " << name << "\n" << output;
-            return json::object();
-        }
-        return json::parse(in);
-    }
-    static const json* Object(const json& dump, const std::string& path) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
-    }
-    static json Fields(const json& dump, const std::string& path, const std::string& type) {
-        if (const json* o = Object(dump, path))
-            for (const auto& c : (*o)["components"])
-                if (c["type"] == type) return c["fields"];
-        ADD_FAILURE() << "no " << type << " at " << path;
-        return json::object();
-    }
+    void Tap(double t) { Session::Tap(t, 2 * kFrame); }
+    void Key(double t, const char* name) { Session::Key(t, name, 2 * kFrame); }
     // The fields of every component of `type`, with the object's path under "path".
     static std::vector<json> All(const json& dump, const std::string& type) {
         std::vector<json> out;
@@ -100,20 +43,7 @@ protected:
                 }
         return out;
     }
-    static bool Active(const json& dump, const std::string& path) {
-        const json* o = Object(dump, path);
-        return o && (*o)["active"].get<bool>();
-    }
-    std::string Stored() {
-        std::ifstream in(dir / "data" / "settings.db", std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    fs::path dir;
-    json timeline = json::array();
-    std::string output;
+    std::string Stored() const { return e2e::Read(dir / "data" / "settings.db"); }
 };
 
 TEST_F(BattleEndToEnd, ThePlayersShotsKillEveryEnemyAndWinTheLevel) {

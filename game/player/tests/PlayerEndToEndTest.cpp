@@ -2,41 +2,25 @@
 // the keys, the level's cash rule and broken levels. The test builds an assets folder of its own
 // (the real one's folders linked, the main scene's level lists pointed at its test levels).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #ifdef MECHLINE_BINARY
 
+#include "shell/tests/EndToEndSession.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using e2e::json;
+using e2e::kFrame;
+using e2e::Read;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr double T(int frame) {
     return frame * kFrame - 0.001;
-}
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // A level template: a floor with a collider, a start point and, unless told, LevelSpecial and a
@@ -62,13 +46,11 @@ json LevelTemplate(const std::string& name, bool special, bool pool) {
     return root;
 }
 
-class PlayerEndToEnd : public ::testing::Test {
+class PlayerEndToEnd : public ::testing::Test, protected e2e::Session {
 protected:
-    PlayerEndToEnd() {
-        dir = fs::temp_directory_path() / ("mechline-player-e2e-" + std::to_string(::getpid()));
-        assets = dir / "assets";
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
+    using Run = e2e::Run;  // not testing::Test::Run
+
+    PlayerEndToEnd() : Session("player"), assets(dir / "assets") {
         fs::create_directories(assets / "scenes");
         fs::create_directories(assets / "testlevels");
         for (const auto& entry : fs::directory_iterator(MECHLINE_ASSETS_DIR))
@@ -86,7 +68,6 @@ protected:
         }
         UseLevel("Flat");
     }
-    ~PlayerEndToEnd() override { fs::remove_all(dir); }
 
     // The main scene with `level` as its only level.
     void UseLevel(const std::string& level) {
@@ -101,77 +82,24 @@ protected:
         std::ofstream(assets / "scenes" / "main.json") << scene.dump(1);
     }
 
-    struct Run {
-        int code = -1;
-        std::string output;
-    };
+    // The program on the test's own assets and main scene, playing the timeline when it has one.
     Run Mechline(std::vector<std::string> args) {
-        std::string cmd = "cd " + Quote(dir.string()) + " && MECHLINE_ASSETS=" + Quote(assets.string()) +
-                          " " + Quote(MECHLINE_BINARY) + " --headless --data-dir " +
-                          Quote((dir / "data").string()) + " --scene " +
-                          Quote((assets / "scenes" / "main.json").string());
+        args.insert(args.begin(), {"--scene", (assets / "scenes" / "main.json").string()});
         if (!timeline.empty()) {
-            std::ofstream(dir / "timeline.json") << timeline.dump(1);
             args.push_back("--input");
-            args.push_back((dir / "timeline.json").string());
+            args.push_back(WriteTimeline());
         }
-        for (const std::string& a : args) cmd += ' ' + Quote(a);
-        cmd += " 2>&1";
-        Run run;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return run;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
-        const int status = ::pclose(p);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
-    }
-
-    void Pointer(double t, const char* kind, double x, double y) {
-        timeline.push_back({{"t", t}, {"pointer", kind}, {"x", x}, {"y", y}});
-    }
-    void Tap(double t) {
-        Pointer(t, "down", 270, 300);
-        Pointer(t + kFrame, "up", 270, 300);
-    }
-    void KeyAt(double t, const char* name, bool down) {
-        timeline.push_back({{"t", t}, {"key", down ? "down" : "up"}, {"name", name}});
-    }
-    void Dump(double t, const std::string& name) {
-        timeline.push_back({{"t", t}, {"command", "dump " + name + ".json"}});
-    }
-    json State(const std::string& name) {
-        const std::string text = Read(dir / (name + ".json"));
-        if (text.empty()) {
-            ADD_FAILURE() << "no dump " << name;
-            return json::object();
-        }
-        return json::parse(text);
-    }
-    static const json* Object(const json& dump, const std::string& path) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
+        return Session::Mechline(args, assets);
     }
     static json Get(const json& dump, const std::string& path, const char* key) {
         const json* o = Object(dump, path);
         return o ? (*o)[key] : json();
     }
-    static json Fields(const json& dump, const std::string& path, const std::string& type) {
-        if (const json* o = Object(dump, path))
-            for (const auto& c : (*o)["components"])
-                if (c["type"] == type) return c["fields"];
-        ADD_FAILURE() << "no " << type << " at " << path;
-        return json::object();
-    }
     static double X(const json& dump) { return Get(dump, "Player", "position")[0].get<double>(); }
     static double Z(const json& dump) { return Get(dump, "Player", "position")[2].get<double>(); }
     static double Yaw(const json& dump) { return Get(dump, "Player", "rotation")[1].get<double>(); }
 
-    fs::path dir;
     fs::path assets;
-    json timeline = json::array();
 };
 
 TEST_F(PlayerEndToEnd, DragKeysAndRelease) {

@@ -1,40 +1,21 @@
 // The real program, headless, on the real main scene and levels: the player is placed in the
 // creator zones by console teleports and the state is read from dumps along the timeline.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/storage/SettingsStore.h"
 
 #ifdef MECHLINE_BINARY
 
+#include "shell/tests/EndToEndSession.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using e2e::json;
 
 // Where the creator zones stand in the blueprint.
 constexpr const char* kHeadZone = "8 0 66";
@@ -43,14 +24,9 @@ constexpr const char* kArmZone = "8 0 27";
 constexpr const char* kLegZone = "8 0 10";
 constexpr const char* kAway = "20 0 20";
 
-class ProductionEndToEnd : public ::testing::Test {
+class ProductionEndToEnd : public ::testing::Test, protected e2e::Session {
 protected:
-    ProductionEndToEnd() {
-        dir = fs::temp_directory_path() / ("mechline-production-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    ~ProductionEndToEnd() override { fs::remove_all(dir); }
+    ProductionEndToEnd() : Session("production") {}
 
     // Starts on a stored level number: 0 and 1 are the tutorials, 2 the first ordered level.
     void StoredLevel(int level) {
@@ -60,15 +36,12 @@ protected:
                   "{\"Level\":" + std::to_string(level) + ",\"LastLevels\":[]}");
         store.Close();
     }
-    void Command(double t, const std::string& command) {
-        timeline.push_back({{"t", t}, {"command", command}});
-    }
     void Teleport(double t, const char* where) { Command(t, std::string("teleport Player ") + where); }
     void Cash(double t, int cash) {
         Command(t, "set PlayerManager.PlayerManager.cashCount " + std::to_string(cash));
     }
     void Dump(double t, const std::string& name) {
-        Command(t, "dump " + name + ".json");
+        Session::Dump(t, name);
         dumps.emplace_back(t, name);
     }
     // Dumps every `step` seconds from `from` to `to`, named prefix0, prefix1, ...
@@ -77,33 +50,9 @@ protected:
         for (double t = from; t <= to + 1e-9; t += step) Dump(t, prefix + std::to_string(i++));
     }
     void Run(double seconds) {
-        const fs::path file = dir / "timeline.json";
-        std::ofstream(file) << timeline.dump(1);
-        std::string cmd = "cd " + Quote(dir.string()) + " && MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) +
-                          " " + Quote(MECHLINE_BINARY) + " --headless --data-dir " +
-                          Quote((dir / "data").string()) + " --input " + Quote(file.string()) +
-                          " --seconds " + std::to_string(seconds) + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        ASSERT_TRUE(p);
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-        const int status = ::pclose(p);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        const int code = Play(seconds);
+        ASSERT_EQ(code, 0) << output;
         EXPECT_EQ(output.find("error"), std::string::npos) << output;
-    }
-    json State(const std::string& name) {
-        const std::string text = Read(dir / (name + ".json"));
-        if (text.empty()) {
-            ADD_FAILURE() << "no dump " << name;
-            return json::object();
-        }
-        return json::parse(text);
-    }
-    static const json* Object(const json& dump, const std::string& path) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
     }
     static json Component(const json& dump, const std::string& path, const std::string& type) {
         if (const json* o = Object(dump, path))
@@ -111,9 +60,6 @@ protected:
                 if (c["type"] == type) return c;
         ADD_FAILURE() << "no " << type << " at " << path;
         return json::object();
-    }
-    static json Fields(const json& dump, const std::string& path, const std::string& type) {
-        return Component(dump, path, type).value("fields", json::object());
     }
     static int CashCount(const json& dump) {
         return Fields(dump, "PlayerManager", "PlayerManager")["cashCount"];
@@ -128,20 +74,13 @@ protected:
                 if (c["type"] == type) out.push_back(&o);
         return out;
     }
-    static bool Active(const json& dump, const std::string& path) {
-        const json* o = Object(dump, path);
-        return o && (*o)["active"].get<bool>();
-    }
     static double Distance(const json& a, const std::vector<double>& b) {
         double s = 0;
         for (size_t i = 0; i < 3; ++i) s += (a[i].get<double>() - b[i]) * (a[i].get<double>() - b[i]);
         return std::sqrt(s);
     }
 
-    fs::path dir;
-    json timeline = json::array();
     std::vector<std::pair<double, std::string>> dumps;
-    std::string output;
 };
 
 const std::string kZone = "Level_01/CreatorZones/";

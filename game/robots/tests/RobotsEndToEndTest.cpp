@@ -3,91 +3,34 @@
 // the station buttons; the limits hold, a level's robots leave nothing behind in the next level,
 // and G upgrades the gym and the polygon.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #ifdef MECHLINE_BINARY
 
+#include "shell/tests/EndToEndSession.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using e2e::json;
+using e2e::kFrame;
 
-constexpr double kFrame = 1.0 / 60.0;
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-class RobotsEndToEnd : public ::testing::Test {
+class RobotsEndToEnd : public ::testing::Test, protected e2e::Session {
 protected:
-    RobotsEndToEnd() {
-        dir = fs::temp_directory_path() / ("mechline-robots-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    ~RobotsEndToEnd() override { fs::remove_all(dir); }
+    RobotsEndToEnd() : Session("robots") {}
 
-    int Run(double seconds, std::string& output) {
-        const fs::path file = dir / "timeline.json";
-        std::ofstream(file) << timeline.dump(1);
-        std::string cmd = "cd " + Quote(dir.string()) + " && MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) +
-                          " " + Quote(MECHLINE_BINARY) + " --headless --seed 5 --data-dir " +
-                          Quote((dir / "data").string()) + " --input " + Quote(file.string()) +
-                          " --seconds " + std::to_string(seconds) + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-        const int status = ::pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int Run(double seconds, std::string& out) {
+        const int code = Play(seconds, {"--seed", "5"});
+        out = output;
+        return code;
     }
-    void Tap(double t) {
-        timeline.push_back({{"t", t}, {"pointer", "down"}, {"x", 270}, {"y", 300}});
-        timeline.push_back({{"t", t + 2 * kFrame}, {"pointer", "up"}, {"x", 270}, {"y", 300}});
-    }
-    void Key(double t, const char* name) {
-        timeline.push_back({{"t", t}, {"key", "down"}, {"name", name}});
-        timeline.push_back({{"t", t + 2 * kFrame}, {"key", "up"}, {"name", name}});
-    }
-    void Command(double t, const std::string& c) { timeline.push_back({{"t", t}, {"command", c}}); }
-    void Dump(double t, const std::string& name) { Command(t, "dump " + name + ".json"); }
+    void Tap(double t) { Session::Tap(t, 2 * kFrame); }
+    void Key(double t, const char* name) { Session::Key(t, name, 2 * kFrame); }
     // The player stands on a spot from t for `seconds`, then steps aside.
     void Stand(double t, double seconds, const char* at, const char* aside = "10 0 30") {
         Command(t, std::string("teleport Player ") + at);
         Command(t + seconds, std::string("teleport Player ") + aside);
-    }
-    json State(const std::string& name) {
-        std::ifstream in(dir / (name + ".json"));
-        if (!in) {
-            ADD_FAILURE() << "no dump " << name;
-            return json::object();
-        }
-        return json::parse(in);
-    }
-    static json Fields(const json& dump, const std::string& path, const std::string& type) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path)
-                for (const auto& c : o["components"])
-                    if (c["type"] == type) return c["fields"];
-        ADD_FAILURE() << "no " << type << " at " << path;
-        return json::object();
-    }
-    static const json* Object(const json& dump, const std::string& path) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
     }
     // Every robot's object, in creation order.
     static std::vector<json> Robots(const json& dump) {
@@ -108,9 +51,6 @@ protected:
         return false;
     }
     static size_t Count(const json& list) { return list.is_array() ? list.size() : 0; }
-
-    fs::path dir;
-    json timeline = json::array();
 };
 
 // Play, then win twice (continuing each time) to reach the first level without a tutorial.
