@@ -3,6 +3,9 @@
 // the assets and of the tests' data, the JSON and command texts written in the tests' sources,
 // settings databases made by the settings store, and the names the program knows (component
 // classes and their fields, asset types and paths, console commands, command-line options).
+// A scene that names levels (the main scene builds every one of them, most of a second under
+// the sanitizers) goes to OUTDIR/slow/scene/, to be replayed as it is; its seed is the same
+// scene without the level names, and the levels are fuzzed as data assets.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,7 @@
 #include "host/storage/SettingsStore.h"
 #include "shell/CurrencyData.h"
 #include "shell/GameData.h"
+#include "shell/Level.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -33,6 +37,7 @@ const fs::path kSource = MECHLINE_SOURCE_DIR;
 
 struct Target {
     std::vector<std::string> seeds;
+    std::vector<std::string> slow;  // replayed, not mutated
     std::set<std::string> words;
 };
 std::map<std::string, Target> g_targets;
@@ -98,12 +103,67 @@ std::string Classify(const json& j) {
     return "";
 }
 
+// The asset paths of the levels ("levels/Level_01.json" and "levels/Level_01").
+const std::set<std::string>& LevelPaths() {
+    static const std::set<std::string> paths = [] {
+        std::set<std::string> out;
+        const host::AssetType* level = host::AssetRegistry::Find(typeid(Vantoro::Helpers::Level));
+        const fs::path assets = kSource / "assets";
+        for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+            json j = json::parse(ReadFile(entry.path()), nullptr, false);
+            if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string()) continue;
+            const host::AssetType* type = host::AssetRegistry::Find(j["asset"].get<std::string>());
+            if (!level || !type || !type->IsA(*level)) continue;
+            std::string rel = fs::relative(entry.path(), assets).generic_string();
+            out.insert(rel);
+            out.insert(rel.substr(0, rel.size() - 5));
+        }
+        return out;
+    }();
+    return paths;
+}
+
+// `j` without the level names in it: gone from lists, null where a field held one. True when
+// there were any.
+bool DropLevelNames(nlohmann::ordered_json& j) {
+    bool dropped = false;
+    if (j.is_array()) {
+        nlohmann::ordered_json kept = nlohmann::ordered_json::array();
+        for (nlohmann::ordered_json& e : j) {
+            if (e.is_string() && LevelPaths().count(e.get<std::string>())) {
+                dropped = true;
+                continue;
+            }
+            dropped |= DropLevelNames(e);
+            kept.push_back(std::move(e));
+        }
+        j = std::move(kept);
+    } else if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it->is_string() && LevelPaths().count(it->get<std::string>())) {
+                *it = nullptr;
+                dropped = true;
+            } else {
+                dropped |= DropLevelNames(*it);
+            }
+        }
+    }
+    return dropped;
+}
+
 void AddJsonText(const std::string& text) {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) return;
     const std::string target = Classify(j);
     if (target.empty()) return;
-    Seed(target, text);
+    nlohmann::ordered_json bare = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (target == "scene" && DropLevelNames(bare)) {
+        g_targets[target].slow.push_back(text);
+        Seed(target, bare.dump(1));
+    } else {
+        Seed(target, text);
+    }
     CollectWords(target, j);
     if (target == "timeline")
         for (const json& e : j)
@@ -348,22 +408,28 @@ int main(int argc, char** argv) {
     ProgramNames();
 
     fs::remove_all(out / "seeds");
+    fs::remove_all(out / "slow");
     fs::create_directories(out / "dict");
     for (auto& [name, target] : g_targets) {
-        const fs::path dir = out / "seeds" / name;
-        fs::create_directories(dir);
-        std::set<std::string> seen;
-        int n = 0;
-        for (const std::string& s : target.seeds) {
-            if (!seen.insert(s).second) continue;
-            char file[32];
-            std::snprintf(file, sizeof file, "seed-%03d", n++);
-            std::ofstream(dir / file, std::ios::binary) << s;
-        }
+        const auto write = [](const fs::path& dir, const std::vector<std::string>& texts) {
+            fs::create_directories(dir);
+            std::set<std::string> seen;
+            int n = 0;
+            for (const std::string& s : texts) {
+                if (!seen.insert(s).second) continue;
+                char file[32];
+                std::snprintf(file, sizeof file, "seed-%03d", n++);
+                std::ofstream(dir / file, std::ios::binary) << s;
+            }
+            return n;
+        };
+        const int n = write(out / "seeds" / name, target.seeds);
+        if (!target.slow.empty()) write(out / "slow" / name, target.slow);
         std::ofstream dict(out / "dict" / (name + ".dict"), std::ios::binary);
         dict << "# " << name << ": generated by mechline_fuzz_corpus\n";
         for (const std::string& w : target.words) dict << '"' << DictEscape(w) << "\"\n";
-        std::printf("%-13s %4d seeds %5zu words\n", name.c_str(), n, target.words.size());
+        std::printf("%-13s %4d seeds %5zu words %3zu slow\n", name.c_str(), n, target.words.size(),
+                    target.slow.size());
     }
     return 0;
 }

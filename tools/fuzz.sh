@@ -5,7 +5,9 @@
 # Builds build/fuzz (cmake --preset fuzz), keeps each target's corpus in build/fuzz/corpus/<target>,
 # findings in build/fuzz/findings/<target>/, logs in build/fuzz/logs/, and writes
 # build/fuzz/summary.txt. MECHLINE_FUZZ_JOBS caps the parallel runs (default: 6, at most the cores).
-# A finding that is fixed goes to tests/fuzz-regressions/<target>/ so the tests replay it.
+# Each target first replays its slow seeds (the main scene) and its saved findings, each once
+# with 10 s allowed; they must pass but are not mutated. Then it fuzzes its corpus and seeds with
+# 1 s allowed per input. A finding that is fixed goes to tests/fuzz-regressions/<target>/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -65,10 +67,17 @@ run_one() {
     local t="$1"
     local corpus="$build/corpus/$t" findings="$build/findings/$t"
     mkdir -p "$corpus" "$findings"
-    local inputs=("$corpus" "$gen/seeds/$t")
-    [ -d "$root/tests/fuzz-regressions/$t" ] && inputs+=("$root/tests/fuzz-regressions/$t")
+    local replay=()
+    [ -d "$gen/slow/$t" ] && replay+=("$gen/slow/$t")
+    [ -d "$root/tests/fuzz-regressions/$t" ] && replay+=("$root/tests/fuzz-regressions/$t")
+    rm -f "$build/logs/$t.replay.log"
+    if [ ${#replay[@]} -gt 0 ]; then
+        TMPDIR="$tmp" "$build/fuzz/mechline_fuzz_$t" -runs=0 -timeout=10 -rss_limit_mb=2048 \
+            -artifact_prefix="$findings/replay-" "${replay[@]}" >"$build/logs/$t.replay.log" 2>&1 ||
+            echo "replay failed" >>"$build/logs/$t.replay.log"
+    fi
     TMPDIR="$tmp" "$build/fuzz/mechline_fuzz_$t" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
-        -dict="$gen/dict/$t.dict" -artifact_prefix="$findings/" -print_final_stats=1 "${inputs[@]}" \
+        -dict="$gen/dict/$t.dict" -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$gen/seeds/$t" \
         >"$build/logs/$t.log" 2>&1 || true
 }
 export -f run_one
@@ -82,7 +91,7 @@ printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 summary="$build/summary.txt"
 {
     echo "fuzzing run of $(date -u '+%Y-%m-%d %H:%M UTC'), ${seconds}s per target, commit $(git rev-parse --short HEAD)"
-    printf '%-13s %12s %8s %8s %8s %8s  %s\n' target executions exec/s cov features corpus findings
+    printf '%-13s %12s %8s %8s %8s %8s %8s  %s\n' target executions exec/s cov features corpus replayed findings
     for t in "${targets[@]}"; do
         log="$build/logs/$t.log"
         execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
@@ -92,10 +101,19 @@ summary="$build/summary.txt"
         ft="$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")"
         corpus="$(find "$build/corpus/$t" -type f | wc -l)"
         found="$(find "$build/findings/$t" -type f -newer "$stamp" | wc -l)"
-        printf '%-13s %12s %8s %8s %8s %8s  %s\n' "$t" "${execs:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}" \
-            "$corpus" "$found"
-        grep -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error|ALARM|.*Test unit written)' "$log" | head -5 |
-            sed 's/^/    /' || true
+        replayed=-
+        if [ -f "$build/logs/$t.replay.log" ]; then
+            replayed="$(sed -n 's/^INFO: *\([0-9]*\) files found.*/\1/p' "$build/logs/$t.replay.log" |
+                awk '{n += $1} END {print n + 0}')"
+            grep -q '^replay failed' "$build/logs/$t.replay.log" && replayed="$replayed,FAIL"
+        fi
+        printf '%-13s %12s %8s %8s %8s %8s %8s  %s\n' "$t" "${execs:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}" \
+            "$corpus" "$replayed" "$found"
+        for l in "$build/logs/$t.replay.log" "$log"; do
+            [ -f "$l" ] || continue
+            grep -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error|ALARM|.*Test unit written)' "$l" | head -5 |
+                sed 's/^/    /' || true
+        done
     done
 } >"$summary"
 cat "$summary"
