@@ -18,6 +18,8 @@ constexpr double kZoneSeconds = 8, kButtonSeconds = 6, kPadSeconds = 15, kDropSe
 constexpr double kUnlitSeconds = 1.0;
 constexpr double kPadPatience = 2.5, kZonePatience = 3, kRefusedSeconds = 60;
 constexpr float kDropSafety = 18;
+// How far from its target the player stands to shoot (its sight reaches 50 m).
+constexpr float kStandOff = 24;
 
 float Flat(host::Vec3 a, host::Vec3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -171,19 +173,29 @@ int Strategy::NextZone(const Sight& sight, double now) const {
 }
 
 Goal Strategy::FightGoal(const Sight& sight) const {
-    if (sight.playerAt.z > 2 && Flat(sight.playerAt, kBeforeTheDoor) > 3)
-        return {Goal::Kind::Fight, 0, {}, kBeforeTheDoor};
-    // Behind the robots' front, or a little way into the field when none fights.
-    float sumX = 0, front = 0;
-    int n = 0;
-    for (const Robot& r : sight.robots)
-        if (r.alive && r.at.z < 0) {
-            sumX += r.at.x;
-            front = n == 0 ? r.at.z : std::min(front, r.at.z);
-            ++n;
-        }
+    // North of the door: first to the arming zone in front of it; from there straight on
+    // through the door, which opens as the player walks into it.
+    const host::Vec3 p = sight.playerAt;
+    const bool beforeTheDoor = p.z > 0 && p.z < 9 && std::fabs(p.x - kBeforeTheDoor.x) < 8;
+    if (p.z > 0 && !beforeTheDoor) return {Goal::Kind::Fight, 0, {}, kBeforeTheDoor};
+    // Within shooting range of the nearest enemy, on its side towards the door, and never ahead
+    // of the robots' front.
+    const Enemy* target = nullptr;
+    for (const Enemy& e : sight.enemies)
+        if (e.alive && (!target || Flat(e.at, sight.playerAt) < Flat(target->at, sight.playerAt)))
+            target = &e;
     host::Vec3 spot{70, 0, -10};
-    if (n > 0) spot = {host::Clamp(sumX / n, 56, 84), 0, host::Clamp(front + 10, -60, -6)};
+    if (target) {
+        host::Vec3 back{kBeforeTheDoor.x - target->at.x, 0, kBeforeTheDoor.z - target->at.z};
+        const float length = std::max(back.magnitude(), 1e-3f);
+        spot = target->at + back * (std::min(kStandOff, length) / length);
+    }
+    float front = -1e9f;
+    for (const Robot& r : sight.robots)
+        if (r.alive && r.at.z < 0) front = std::max(front, r.at.z);
+    if (front > -1e9f) spot.z = std::max(spot.z, front + 4);
+    spot.x = host::Clamp(spot.x, 54, 86);
+    spot.z = host::Clamp(spot.z, -72, -4);
     return {Goal::Kind::Fight, 0, {}, spot};
 }
 
