@@ -66,16 +66,18 @@ void Autoplayer::Frame() {
 
 void Autoplayer::Decide(double now) {
     view_.Look(sight_, looks_++ % kSweepEvery == 0);
-    if (score_.Observe(sight_, now)) {
+    if (score_.Observe(sight_, now, static_cast<int64_t>(world_.objectCount()))) {
         const LevelRecord& last = score_.report().levels.back();
         if (settings_.announce) {
             int kills = 0;
             for (const auto& [kind, n] : last.kills) kills += n;
             std::printf(
-                "autoplay: %s %s in %.1f s (robots %d, kills %d, cash +%lld -%lld, upgrades %zu, %lld KiB)\n",
+                "autoplay: %s %s in %.1f s (robots %d, kills %d, cash +%lld -%lld, upgrades %zu, %lld KiB, "
+                "%lld objects)\n",
                 last.name.c_str(), last.won ? "won" : "lost", last.seconds, last.robotsBuilt, kills,
                 static_cast<long long>(last.cashCollected), static_cast<long long>(last.cashSpent),
-                last.upgrades.size(), static_cast<long long>(last.residentKiBAtStart));
+                last.upgrades.size(), static_cast<long long>(last.residentKiBAtStart),
+                static_cast<long long>(last.objectsAtStart));
             std::fflush(stdout);
         }
         std::string error;

@@ -20,7 +20,8 @@ nlohmann::json Entry(const LevelRecord& r) {
             {"cashCollected", r.cashCollected},
             {"cashSpent", r.cashSpent},
             {"upgrades", r.upgrades},
-            {"residentKiBAtStart", r.residentKiBAtStart}};
+            {"residentKiBAtStart", r.residentKiBAtStart},
+            {"objectsAtStart", r.objectsAtStart}};
 }
 }  // namespace
 

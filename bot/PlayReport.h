@@ -1,7 +1,7 @@
 // The record of an autoplayed run: one entry per level played (its name, won or lost, the
 // simulated seconds from Play to the end, robots built, kills by enemy kind, the player's
-// deaths, cash collected and spent, upgrades bought, the resident memory when it started) and
-// the run's totals, written as JSON.
+// deaths, cash collected and spent, upgrades bought, the resident memory and the live objects when it
+// started) and the run's totals, written as JSON.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,7 @@ struct LevelRecord {
     int64_t cashSpent = 0;
     std::vector<std::string> upgrades;  // the pads paid off, in order
     int64_t residentKiBAtStart = 0;
+    int64_t objectsAtStart = 0;  // live scene objects when it started
 };
 
 class PlayReport {

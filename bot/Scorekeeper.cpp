@@ -2,11 +2,12 @@
 
 namespace bot {
 
-void Scorekeeper::Begin(const Sight& sight, double now) {
+void Scorekeeper::Begin(const Sight& sight, double now, int64_t objects) {
     playing_ = true;
     current_ = {};
     current_.name = sight.level;
     current_.residentKiBAtStart = PlayReport::ResidentKiB();
+    current_.objectsAtStart = objects;
     startedAt_ = now;
     lastCash_ = sight.cash;
     robots_.clear();
@@ -24,10 +25,10 @@ void Scorekeeper::End(bool won, double now) {
     report_.levels.push_back(current_);
 }
 
-bool Scorekeeper::Observe(const Sight& sight, double now) {
+bool Scorekeeper::Observe(const Sight& sight, double now, int64_t objects) {
     if (!playing_) {
         if (sight.screen != Screen::InGame || !sight.player) return false;
-        Begin(sight, now);
+        Begin(sight, now, objects);
     }
     if (sight.screen == Screen::Success || sight.screen == Screen::Fail) {
         End(sight.screen == Screen::Success, now);

@@ -16,15 +16,16 @@ namespace bot {
 
 class Scorekeeper {
 public:
-    // One look; `now` in simulated seconds. Returns true when a level ended at this look.
-    bool Observe(const Sight& sight, double now);
+    // One look; `now` in simulated seconds, `objects` the scene's live objects (noted when a
+    // level starts). Returns true when a level ended at this look.
+    bool Observe(const Sight& sight, double now, int64_t objects = 0);
 
     PlayReport& report() { return report_; }
     const PlayReport& report() const { return report_; }
     bool playing() const { return playing_; }
 
 private:
-    void Begin(const Sight& sight, double now);
+    void Begin(const Sight& sight, double now, int64_t objects);
     void End(bool won, double now);
 
     PlayReport report_;
