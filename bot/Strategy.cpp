@@ -87,7 +87,8 @@ const Goal& Strategy::Choose(const Sight& sight, double now) {
     }
     const float share = sight.health / std::max(sight.maxHealth, 1.0f);
     if (share <= kHealBelow && AtWar(sight)) healing_ = true;
-    if (healing_ && (share >= 0.9f || InHall(sight.playerAt))) healing_ = false;
+    // The hall heals at once; the bar fills over a few seconds, and the bot waits for it.
+    if (healing_ && share >= 0.9f) healing_ = false;
     if (healing_) {
         Take({Goal::Kind::Heal, 0, {}, kHallInside}, now, false);
         return goal_;
@@ -150,7 +151,7 @@ bool Strategy::Finished(const Sight& sight, double now) {
                 refused_[goal_.pad] = now + kRefusedSeconds;
                 return true;
             }
-            return !pad->priceShown || sight.cash <= 0 || standing > kPadSeconds;
+            return !pad->priceShown || sight.cash <= kReserve || standing > kPadSeconds;
         }
         case Goal::Kind::Drop: {
             const bool still = std::any_of(sight.cashDrops.begin(), sight.cashDrops.end(),
@@ -212,7 +213,7 @@ Goal Strategy::Fresh(const Sight& sight, double now) {
             if (auto r = refused_.find(p.name); r != refused_.end() && r->second > now) continue;
             if (p.present && p.priceShown && Flat(p.at, arrow) < 4) under = &p;
         }
-        if (under && sight.cash > 0) return {Goal::Kind::Pad, 0, under->name, under->at};
+        if (under && sight.cash > kReserve) return {Goal::Kind::Pad, 0, under->name, under->at};
     }
 
     // Robots waiting at a station: the lit buttons, the war's first.

@@ -11,7 +11,8 @@ out=${2:-"$root/build/soak"}
 [[ $levels =~ ^[1-9][0-9]*$ ]] || { echo "soak: LEVELS must be a whole number above 0, got '$levels'" >&2; exit 2; }
 
 cmake --preset asan >/dev/null -S "$root" || exit 2
-cmake --build "$root/build/asan" -j "${JOBS:-6}" --target mechline || exit 2
+cmake --build "$root/build/asan" -j "${JOBS:-6}" --target mechline >"${TMPDIR:-/tmp}/mechline-soak-build.log" 2>&1 ||
+    { echo "soak: the sanitizer build failed, see ${TMPDIR:-/tmp}/mechline-soak-build.log" >&2; exit 2; }
 
 rm -rf "$out"
 mkdir -p "$out/data"
