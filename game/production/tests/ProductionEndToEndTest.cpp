@@ -106,6 +106,11 @@ TEST_F(ProductionEndToEnd, TwentyFiveCashPayTheHeadZoneOnceAndItAsksTenAgainASec
         }
         if (paidAt < 0) {
             EXPECT_EQ(number["text"], std::to_string(zone["wantedCash"].get<int>())) << t;
+            // The zone's count trails the cash only by the unit in flight: what left the player
+            // and what the zone counted differ by at most one, so display and number agree.
+            const int spent = 25 - CashCount(d), counted = 10 - zone["wantedCash"].get<int>();
+            EXPECT_GE(spent - counted, 0) << t;
+            EXPECT_LE(spent - counted, 1) << t;
         }
         if (paidAt >= 0 && t < paidAt + 0.95) {
             EXPECT_EQ(All(d, "HeadActor").size(), 1u) << "exactly one head at " << t;
