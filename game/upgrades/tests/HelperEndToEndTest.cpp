@@ -3,67 +3,35 @@
 // as the player pays; without cash it presses the gym button for a waiting robot on its own; the
 // second level makes it faster.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #ifdef MECHLINE_BINARY
 
+#include "shell/tests/EndToEndSession.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using e2e::json;
+using e2e::kFrame;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kLevel = "Level_01";
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-class HelperEndToEnd : public ::testing::Test {
+class HelperEndToEnd : public ::testing::Test, protected e2e::Session {
 protected:
-    HelperEndToEnd() {
-        dir = fs::temp_directory_path() / ("mechline-helper-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    ~HelperEndToEnd() override { fs::remove_all(dir); }
+    HelperEndToEnd() : Session("helper") {}
 
-    int Run(double seconds, std::string& output) {
-        const fs::path file = dir / "timeline.json";
-        std::ofstream(file) << timeline.dump(1);
-        std::string cmd = "cd " + Quote(dir.string()) + " && MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) +
-                          " " + Quote(MECHLINE_BINARY) + " --headless --seed 5 --data-dir " +
-                          Quote((dir / "data").string()) + " --input " + Quote(file.string()) +
-                          " --seconds " + std::to_string(seconds) + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-        const int status = ::pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int Run(double seconds, std::string& out) {
+        const int code = Play(seconds, {"--seed", "5"});
+        out = output;
+        return code;
     }
-    void Tap(double t) {
-        timeline.push_back({{"t", t}, {"pointer", "down"}, {"x", 270}, {"y", 300}});
-        timeline.push_back({{"t", t + 2 * kFrame}, {"pointer", "up"}, {"x", 270}, {"y", 300}});
-    }
-    void Key(double t, const char* name) {
-        timeline.push_back({{"t", t}, {"key", "down"}, {"name", name}});
-        timeline.push_back({{"t", t + 2 * kFrame}, {"key", "up"}, {"name", name}});
-    }
-    void Command(double t, const std::string& c) { timeline.push_back({{"t", t}, {"command", c}}); }
+    void Tap(double t) { Session::Tap(t, 2 * kFrame); }
+    void Key(double t, const char* name) { Session::Key(t, name, 2 * kFrame); }
     // Dumps named prefix_0, prefix_1, ... every `step` seconds from `from` to `to`; their count.
     int Dumps(double from, double to, double step, const std::string& prefix) {
         int n = 0;
@@ -71,30 +39,7 @@ protected:
             Command(t, "dump " + prefix + "_" + std::to_string(n++) + ".json");
         return n;
     }
-    json State(const std::string& name) {
-        std::ifstream in(dir / (name + ".json"));
-        if (!in) {
-            ADD_FAILURE() << "no dump " << name;
-            return json::object();
-        }
-        return json::parse(in);
-    }
-    static const json* Object(const json& dump, const std::string& path) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
-    }
-    static json Fields(const json& dump, const std::string& path, const std::string& type) {
-        if (const json* o = Object(dump, path))
-            for (const auto& c : (*o)["components"])
-                if (c["type"] == type) return c["fields"];
-        ADD_FAILURE() << "no " << type << " at " << path;
-        return json::object();
-    }
     static size_t Count(const json& list) { return list.is_array() ? list.size() : 0; }
-
-    fs::path dir;
-    json timeline = json::array();
 };
 
 struct Sample {
