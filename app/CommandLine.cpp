@@ -51,7 +51,8 @@ uint64_t Unsigned(const std::string& opt, const std::string& v, uint64_t min, ui
 std::string CommandLine::Usage() {
     return "usage: mechline [options]\n"
            "  --headless            run without a window on simulated time\n"
-           "  --frame-time S        simulated seconds per headless frame, 0.0001 to 1 (default 1/60)\n"
+           "  --frame-time S        simulated seconds per frame, 0.0001 to 1 (headless default 1/60;\n"
+           "                        given in a window run, frames step by S, not by the clock)\n"
            "  --frames N            stop after N frames (at most 100000000)\n"
            "  --seconds S           stop after S simulated seconds (at most 1000000)\n"
            "                        (headless without either: run until the scene quits)\n"
@@ -125,6 +126,7 @@ Options CommandLine::Parse(const std::vector<std::string>& in) {
             o.headless = true;
         } else if (a == "--frame-time") {
             o.frameTime = Number(a, value(), kMinFrameTime, kMaxFrameTime);
+            o.frameTimeGiven = true;
         } else if (a == "--frames") {
             o.frames = static_cast<int64_t>(Unsigned(a, value(), 0, kMaxFrames));
         } else if (a == "--seconds") {

@@ -20,6 +20,8 @@ struct Options {
     bool version = false;
     bool headless = false;
     double frameTime = 1.0 / 60.0;
+    // --frame-time was given: a window run then steps by it too instead of by the clock.
+    bool frameTimeGiven = false;
     std::optional<double> seconds;
     std::optional<int64_t> frames;
     std::string scene;  // empty: the default main scene

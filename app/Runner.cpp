@@ -187,6 +187,8 @@ int Runner::RunWindowed() {
     w.quitAfterScreenshot = !options_.screenshot.empty() && !options_.frames && !options_.seconds;
     if (options_.frames) w.maxFrames = static_cast<long>(*options_.frames);
     if (options_.seconds) w.maxSeconds = *options_.seconds;
+    // Scripted runs (screenshots of a scene at a simulated moment) step by a fixed time.
+    if (options_.frameTimeGiven) w.fixedFrameTime = options_.frameTime;
     int windowCode = host::RunWindowed(*world_, w);
     int code = Finish();
     return windowCode != 0 ? windowCode : code;

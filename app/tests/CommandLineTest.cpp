@@ -16,6 +16,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
         "--dump-state", "s.json"});
     EXPECT_TRUE(o.headless);
     EXPECT_DOUBLE_EQ(o.frameTime, 0.02);
+    EXPECT_TRUE(o.frameTimeGiven);
+    EXPECT_FALSE(CommandLine::Parse(std::vector<std::string>{"--headless"}).frameTimeGiven);
     EXPECT_EQ(o.frames, 120);
     EXPECT_DOUBLE_EQ(*o.seconds, 3.5);
     EXPECT_EQ(o.scene, "a.json");

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Renders docs/screenshots/: one picture of every level in play and one of each menu, from the
+# real program in a window (on a virtual display, Xvfb, when DISPLAY is unset).
+#
+#   tools/screenshots.sh            # after `make` (or `make build-game`)
+#   tools/screenshots.sh OUT_DIR    # somewhere else
+#
+# MECHLINE_BIN names another program (default build/release/app/mechline). Each picture is a
+# scripted run: an input timeline reaches the level (winning the ones before it through the
+# debug operation, so the header shows the level's number), then places the player; the
+# frames step by a fixed time, so a picture shows the same moment on every machine.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$root/docs/screenshots}"
+bin="${MECHLINE_BIN:-$root/build/release/app/mechline}"
+jobs="${MECHLINE_SHOT_JOBS:-4}"
+
+if [[ ! -x "$bin" ]]; then
+    echo "screenshots: no program at $bin (run make first, or set MECHLINE_BIN)" >&2
+    exit 1
+fi
+display=()
+if [[ -z "${DISPLAY:-}" ]]; then
+    if ! command -v xvfb-run >/dev/null; then
+        echo "screenshots: no display and no xvfb-run (install xvfb and xauth: tools/setup.sh)" >&2
+        exit 1
+    fi
+    display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+fi
+
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+frame=0.033333  # simulated seconds per frame: 30 steps a simulated second
+add() { awk -v a="$1" -v b="$2" 'BEGIN { print a + b }'; }
+tap() { printf '{"t":%s,"pointer":"down","x":270,"y":300},{"t":%s,"pointer":"up","x":270,"y":300},\n' "$1" "$(add $1 0.04)"; }
+cmd() { printf '{"t":%s,"command":"%s"},\n' "$1" "$2"; }
+key() { printf '{"t":%s,"key":"down","name":"%s"},{"t":%s,"key":"up","name":"%s"},\n' "$1" "$2" "$(add $1 0.04)" "$2"; }
+
+# Plays from the first level and wins `skip` levels, then starts the next one; prints the time
+# at which that level is in play.
+reach() {
+    local skip=$1 t=0.3 i
+    tap "$t" >>"$timeline"
+    for ((i = 0; i < skip; ++i)); do
+        # The second tutorial opens with a 12-second camera tour; a level ended during it keeps
+        # the tour's camera on, so it is won only after the tour.
+        if ((i == 1)); then t=$(add $t 13); fi
+        cmd "$(add $t 0.5)" "call LevelManager.Debug_LevelComplete" >>"$timeline"
+        cmd "$(add $t 1.2)" "click Canvas/Menu_Success/Btn_Continue" >>"$timeline"
+        t=$(add $t 1.7)
+        tap "$t" >>"$timeline"
+    done
+    echo "$(add $t 0.5)"
+}
+
+# shot NAME AT EXEC: renders the timeline built in $timeline into $out/NAME.png at AT seconds.
+shot() {
+    local name=$1 at=$2 exec=()
+    [[ -n $3 ]] && exec=(--exec "$3")
+    local file="$work/$name.json"
+    { echo '['; sed '$ s/,$//' "$timeline"; echo ']'; } >"$file"
+    (
+        "${display[@]}" "$bin" --data-dir "$work/data-$name" --seed 1 --frame-time "$frame" \
+            --input "$file" "${exec[@]}" --screenshot "$out/$name.png" --at "$at" \
+            >"$work/$name.log" 2>&1 || {
+            echo "screenshots: $name failed:" >&2
+            tail -5 "$work/$name.log" >&2
+            touch "$work/failed"
+            exit 1
+        }
+        echo "  $out/$name.png"
+    ) &
+    while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
+}
+
+# The levels in play order: tutorials, ordered, then each random level on its own in the random
+# list (the level after the ordered ones is then that one).
+levels=(Tutorial_01 Tutorial_02 Level_01 Level_02 Level_03 Random_A Random_B Random_C)
+for i in "${!levels[@]}"; do
+    level=${levels[$i]}
+    timeline="$work/$level.tl"
+    : >"$timeline"
+    exec=""
+    skip=$i
+    if [[ $level == Random_* ]]; then
+        exec="set LevelManager.randomLevels [\"levels/$level.json\"]"
+    fi
+    t=$(reach "$skip")
+    case $level in
+        Tutorial_01)
+            # The first step: the arrow over the head zone, the player paying into it.
+            cmd "$t" "teleport Player 8.5 0 63" >>"$timeline"
+            at=$(add $t 2.5)
+            ;;
+        Tutorial_02)
+            # After the opening tour: robots queue for the gym, arrows over the upgrade pads.
+            for q in 12.2 12.6 13.0 13.4; do key "$(add $t $q)" Q >>"$timeline"; done
+            cmd "$(add $t 12.5)" "teleport Player 12 0 14" >>"$timeline"
+            at=$(add $t 21)
+            ;;
+        *)
+            # The battlefield: armed at the door, the player walks in among the level's enemies.
+            cmd "$t" "teleport Player 70 0 7.5" >>"$timeline"
+            cmd "$(add $t 0.3)" "set Player.PlayerStackingActor.playerHP 100000" >>"$timeline"
+            cmd "$(add $t 0.6)" "teleport Player 70 0 -14" >>"$timeline"
+            at=$(add $t 4)
+            ;;
+    esac
+    shot "level-$((i + 1))-$level" "$at" "$exec"
+done
+
+# The menus: home, in play (the factory's first minute), success and fail.
+timeline="$work/home.tl"
+: >"$timeline"
+shot menu-home 0.5 ""
+
+timeline="$work/ingame.tl"
+: >"$timeline"
+t=$(reach 2)
+for q in 0.2 0.6 1.0; do key "$(add $t $q)" Q >>"$timeline"; done
+cmd "$t" "teleport Player 12 0 30" >>"$timeline"
+shot menu-ingame "$(add $t 6)" ""
+
+timeline="$work/success.tl"
+: >"$timeline"
+t=$(reach 0)
+cmd "$t" "call LevelManager.Debug_LevelComplete" >>"$timeline"
+shot menu-success "$(add $t 1.5)" ""
+
+timeline="$work/fail.tl"
+: >"$timeline"
+t=$(reach 0)
+cmd "$t" "call LevelManager.Debug_LevelFailed" >>"$timeline"
+shot menu-fail "$(add $t 1.5)" ""
+
+wait
+if [[ -e "$work/failed" ]]; then exit 1; fi
+echo "screenshots: $(ls "$out"/*.png | wc -l) pictures in $out"
