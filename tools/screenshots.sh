@@ -105,7 +105,7 @@ for i in "${!levels[@]}"; do
             # The battlefield: armed at the door, the player walks in among the level's enemies.
             cmd "$t" "teleport Player 70 0 7.5" >>"$timeline"
             cmd "$(add $t 0.3)" "set Player.PlayerStackingActor.playerHP 100000" >>"$timeline"
-            cmd "$(add $t 0.6)" "teleport Player 70 0 -14" >>"$timeline"
+            cmd "$(add $t 0.6)" "teleport Player 70 0 -21" >>"$timeline"
             at=$(add $t 4)
             ;;
     esac
@@ -121,8 +121,8 @@ timeline="$work/ingame.tl"
 : >"$timeline"
 t=$(reach 2)
 for q in 0.2 0.6 1.0; do key "$(add $t $q)" Q >>"$timeline"; done
-cmd "$t" "teleport Player 12 0 30" >>"$timeline"
-shot menu-ingame "$(add $t 6)" ""
+cmd "$t" "teleport Player 17 0 15" >>"$timeline"
+shot menu-ingame "$(add $t 9)" ""
 
 timeline="$work/success.tl"
 : >"$timeline"
