@@ -1,0 +1,141 @@
+// What the bot chooses from a look at the screen: arrows first, then lit buttons (the war's
+// first), affordable pads with cash kept for robots, the line's zones in turn, cash drops away
+// from enemies, the battle; a hurt player heals before anything else, and a zone that takes
+// nothing is left alone.
+#include "bot/Strategy.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using bot::Goal;
+using bot::Pad;
+using bot::Sight;
+
+Sight Factory(int cash) {
+    Sight s;
+    s.screen = bot::Screen::InGame;
+    s.player = true;
+    s.playerAt = {11.5f, 0, 38};
+    s.health = s.maxHealth = 4000;
+    s.cash = cash;
+    const host::Vec3 zones[4] = {{8, 0, 66}, {8, 0, 47}, {8, 0, 27}, {8, 0, 10}};
+    const char* names[4] = {"HeadCreatorZone", "BodyCreatorZone", "ArmCreatorZone", "LegCreatorZone"};
+    for (int k = 0; k < 4; ++k) {
+        s.zones[k].name = names[k];
+        s.zones[k].at = zones[k];
+        s.zones[k].present = s.zones[k].priceShown = true;
+        s.zones[k].price = 10;
+    }
+    const host::Vec3 buttons[3] = {{15, 0, 6}, {15, 0, 36}, {53, 0, 31}};
+    for (int b = 0; b < 3; ++b) {
+        s.buttons[b].at = buttons[b];
+        s.buttons[b].present = true;
+    }
+    return s;
+}
+
+Pad PadAt(const char* name, host::Vec3 at, int price) {
+    Pad p;
+    p.name = name;
+    p.at = at;
+    p.present = p.priceShown = true;
+    p.price = price;
+    return p;
+}
+
+TEST(StrategyTest, FirstChoiceFromOneLook) {
+    struct Case {
+        const char* what;
+        Sight sight;
+        Goal::Kind kind;
+        int index;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"cash for parts: the head zone first", Factory(500), Goal::Kind::Zone, Sight::kHead});
+    {
+        Sight s = Factory(500);
+        s.zoneArrow[Sight::kArm] = true;
+        cases.push_back({"a tutorial arrow over a zone", s, Goal::Kind::Zone, Sight::kArm});
+    }
+    {
+        Sight s = Factory(500);
+        s.buttons[Sight::kGym].lit = s.buttons[Sight::kAction].lit = true;
+        cases.push_back({"lit buttons, the war's first", s, Goal::Kind::Button, Sight::kAction});
+    }
+    {
+        Sight s = Factory(500);
+        s.zones[Sight::kHead].full = true;
+        cases.push_back({"a full line's zone is passed over", s, Goal::Kind::Zone, Sight::kBody});
+    }
+    {
+        Sight s = Factory(0);
+        s.enemies.push_back({{}, {70, 0, -40}, bot::EnemyKind::Infantry, true});
+        cases.push_back({"no cash: to the battle", s, Goal::Kind::Fight, 0});
+    }
+    {
+        Sight s = Factory(0);
+        s.enemies.push_back({{}, {70, 0, -40}, bot::EnemyKind::Infantry, true});
+        s.cashDrops = {{60, 0, -10}, {70, 0, -38}};
+        cases.push_back({"a drop away from the enemies", s, Goal::Kind::Drop, 0});
+    }
+    for (const Case& c : cases) {
+        bot::Strategy strategy;
+        const Goal& g = strategy.Choose(c.sight, 1);
+        EXPECT_EQ(g.kind, c.kind) << c.what << ": " << bot::GoalName(g.kind);
+        EXPECT_EQ(g.index, c.index) << c.what;
+    }
+}
+
+TEST(StrategyTest, PadsOnlyWithCashLeftForRobotsAndTheHelperFirst) {
+    bot::Strategy strategy;
+    Sight s = Factory(450);
+    s.upgrades = {PadAt("GymUpgradeZone", {15, 0, 20}, 400), PadAt("HelperZone", {15, 0, 72}, 200)};
+    EXPECT_EQ(strategy.Choose(s, 1).pad, "HelperZone");
+    bot::Strategy poorer;
+    s.cash = 250;
+    s.upgrades[1].price = 200;  // 250 - 200 < the cash kept for robots
+    EXPECT_EQ(poorer.Choose(s, 1).kind, Goal::Kind::Zone);
+}
+
+TEST(StrategyTest, AHurtPlayerOnTheFieldHealsFirstAndWaitsForAFullBar) {
+    bot::Strategy strategy;
+    Sight s = Factory(500);
+    s.playerAt = {70, 0, -20};
+    s.health = 1000;
+    s.buttons[Sight::kAction].lit = true;
+    EXPECT_EQ(strategy.Choose(s, 1).kind, Goal::Kind::Heal);
+    s.playerAt = {36, 0, 34};  // in the hall, the bar still filling
+    s.health = 2000;
+    EXPECT_EQ(strategy.Choose(s, 2).kind, Goal::Kind::Heal);
+    s.health = 4000;
+    EXPECT_EQ(strategy.Choose(s, 3).kind, Goal::Kind::Button);
+}
+
+TEST(StrategyTest, AZoneThatTakesNothingIsLeftForTheNext) {
+    bot::Strategy strategy;
+    Sight s = Factory(500);
+    s.playerAt = s.zones[Sight::kHead].at;  // standing on it
+    ASSERT_EQ(strategy.Choose(s, 1).index, Sight::kHead);
+    strategy.Choose(s, 1.1);  // the arrival is seen at a look
+    // The price never moves (the tutorial has shut the zone).
+    const Goal& g = strategy.Choose(s, 4.5);
+    EXPECT_EQ(g.kind, Goal::Kind::Zone);
+    EXPECT_EQ(g.index, Sight::kBody);
+}
+
+TEST(StrategyTest, APaidZoneHandsOnToTheNextKind) {
+    bot::Strategy strategy;
+    Sight s = Factory(500);
+    s.playerAt = s.zones[Sight::kHead].at;
+    strategy.Choose(s, 1);
+    strategy.Choose(s, 1.1);
+    s.zones[Sight::kHead].price = 4;
+    strategy.Choose(s, 1.7);
+    s.zones[Sight::kHead].priceShown = false;  // paid up: the zone rests
+    const Goal& g = strategy.Choose(s, 2.2);
+    EXPECT_EQ(g.kind, Goal::Kind::Zone);
+    EXPECT_EQ(g.index, Sight::kBody);
+}
+
+}  // namespace
