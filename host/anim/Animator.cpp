@@ -1,6 +1,7 @@
 #include "host/anim/Animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -285,17 +286,23 @@ void Animator::FireEvents(float from, float to) {
     if (st.events.empty()) return;
     const bool loop = ClipLoops(*hold, state);
     // Every point k + time (k = 0, 1, ... cycles) inside [from, to), in time order.
-    std::vector<std::pair<float, const std::string*>> due;
+    std::array<std::pair<float, const std::string*>, kMaxEventsPerUpdate> due;
+    size_t count = 0;
     for (const auto& e : st.events) {
         float first = std::max(0.0f, std::ceil(from - e.time));
-        for (float k = first; (loop || k == 0) && k + e.time < to && due.size() < kMaxEventsPerUpdate; k += 1)
-            if (k + e.time >= from) due.emplace_back(k + e.time, &e.name);
+        for (float k = first; (loop || k == 0) && k + e.time < to && count < due.size(); k += 1)
+            if (k + e.time >= from) due[count++] = {k + e.time, &e.name};
     }
-    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& entry : due) {
-        const std::string* name = entry.second;
-        std::vector<Component*> comps = gameObject().components();
-        for (Component* comp : comps) {
+    for (size_t i = 1; i < count; ++i)  // in time order; a handful at most, so by insertion
+        for (size_t j = i; j > 0 && due[j].first < due[j - 1].first; --j) std::swap(due[j], due[j - 1]);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string* name = due[i].second;
+        // The components as they stand when the event is due, each once; by index, without a
+        // copy, as a handler may add components (those hear the next event).
+        const GameObject& obj = gameObject();
+        const size_t n = obj.components().size();
+        for (size_t j = 0; j < n && j < obj.components().size(); ++j) {
+            Component* comp = obj.components()[j];
             if (!isActiveAndEnabled() || bound_ != hold || state_ != state) return;
             if (comp->isActiveAndEnabled()) RunGuarded(comp, [&] { comp->OnAnimationEvent(*name); });
         }

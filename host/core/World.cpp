@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -210,7 +211,7 @@ bool World::ByOrder(const Component* a, const Component* b) {
 }
 
 void World::Activate(std::vector<Component*>& comps) {
-    std::stable_sort(comps.begin(), comps.end(), ByOrder);
+    std::sort(comps.begin(), comps.end(), ByOrder);  // a total order: as stable as stable_sort
     for (Component* c : comps) Activate(c);
 }
 
@@ -293,64 +294,102 @@ World::InitBatch::InitBatch(World& w) : world_(w) {
 
 World::InitBatch::~InitBatch() {
     if (--world_.initBatchDepth_ == 0) {
+        // A spare list takes the pending ones (hooks may start a batch of their own meanwhile).
         std::vector<Component*> pending;
+        if (!world_.spareInitLists_.empty()) {
+            pending.swap(world_.spareInitLists_.back());
+            world_.spareInitLists_.pop_back();
+        }
         pending.swap(world_.pendingInit_);
         world_.Activate(pending);
+        pending.clear();
+        world_.spareInitLists_.push_back(std::move(pending));
     }
 }
 
-namespace {
-class TreeRemap : public RefRemap {
-public:
-    std::unordered_map<uint32_t, Handle> objects, components;
-    Handle MapObject(Handle h) const override {
-        auto it = objects.find(h.serial);
-        return it != objects.end() && !h.empty() ? it->second : h;
+// Source serials to the copies' handles, sorted by serial once the tree is copied.
+struct World::CloneScratch : RefRemap {
+    using Pairs = std::vector<std::pair<uint32_t, Handle>>;
+    Pairs objects, components;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    bool busy = false;
+
+    static Handle Find(const Pairs& list, Handle h) {
+        if (h.empty()) return h;
+        auto it =
+            std::lower_bound(list.begin(), list.end(), h.serial,
+                             [](const std::pair<uint32_t, Handle>& p, uint32_t s) { return p.first < s; });
+        return it != list.end() && it->first == h.serial ? it->second : h;
     }
-    Handle MapComponent(Handle h) const override {
-        auto it = components.find(h.serial);
-        return it != components.end() && !h.empty() ? it->second : h;
+    Handle MapObject(Handle h) const override { return Find(objects, h); }
+    Handle MapComponent(Handle h) const override { return Find(components, h); }
+    void Clear() {
+        objects.clear();
+        components.clear();
+        pairs.clear();
     }
 };
-}  // namespace
+
+GameObject& World::CloneTree(const GameObject& src, GameObject* dstParent, CloneScratch& scratch) {
+    GameObject& dst =
+        dstParent ? NewObject(src.name_, dstParent->sceneId_) : NewObject(src.name_, activeScene_);
+    if (dstParent) {
+        dst.parent_ = dstParent;
+        dstParent->children_.push_back(&dst);
+    } else {
+        scene(dst.sceneId_)->roots.push_back(&dst);
+    }
+    dst.tag_ = src.tag_;
+    dst.layer_ = src.layer_;
+    dst.activeSelf_ = src.activeSelf_;
+    dst.transform_.localPosition_ = src.transform_.localPosition_;
+    dst.transform_.localRotation_ = src.transform_.localRotation_;
+    dst.transform_.localScale_ = src.transform_.localScale_;
+    scratch.objects.emplace_back(src.handle_.serial, dst.handle_);
+    for (const Component* c : src.components_) {
+        if (!c->type_->create) {
+            Log::Error("cannot copy component " + c->type_->name + " of " + src.Path());
+            continue;
+        }
+        std::unique_ptr<Component> fresh = c->type_->create();
+        fresh->enabled_ = c->enabled_;
+        Component* copy = Attach(dst, std::move(fresh), *c->type_);
+        scratch.components.emplace_back(c->handle_.serial, copy->handle_);
+        scratch.pairs.emplace_back(c, copy);
+    }
+    for (const GameObject* ch : src.children_) CloneTree(*ch, &dst, scratch);
+    return dst;
+}
 
 GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
     InitBatch batch(*this);
-    TreeRemap remap;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    std::function<GameObject&(const GameObject&, GameObject*)> clone =
-        [&](const GameObject& src, GameObject* dstParent) -> GameObject& {
-        GameObject& dst =
-            dstParent ? NewObject(src.name_, dstParent->sceneId_) : NewObject(src.name_, activeScene_);
-        if (dstParent) {
-            dst.parent_ = dstParent;
-            dstParent->children_.push_back(&dst);
-        } else {
-            scene(dst.sceneId_)->roots.push_back(&dst);
+    // No hook runs while a tree is copied (creation hooks wait for the batch), so one scratch
+    // serves; a second, made on the spot, covers any nesting all the same.
+    if (!cloneScratch_) cloneScratch_ = std::make_unique<CloneScratch>();
+    std::unique_ptr<CloneScratch> nested;
+    CloneScratch* scratch = cloneScratch_.get();
+    if (scratch->busy) {
+        nested = std::make_unique<CloneScratch>();
+        scratch = nested.get();
+    }
+    scratch->Clear();
+    scratch->busy = true;
+    struct Release {
+        CloneScratch* s;
+        ~Release() {
+            s->Clear();
+            s->busy = false;
         }
-        dst.tag_ = src.tag_;
-        dst.layer_ = src.layer_;
-        dst.activeSelf_ = src.activeSelf_;
-        dst.transform_.localPosition_ = src.transform_.localPosition_;
-        dst.transform_.localRotation_ = src.transform_.localRotation_;
-        dst.transform_.localScale_ = src.transform_.localScale_;
-        remap.objects[src.handle_.serial] = dst.handle_;
-        for (const Component* c : src.components_) {
-            if (!c->type_->create) {
-                Log::Error("cannot copy component " + c->type_->name + " of " + src.Path());
-                continue;
-            }
-            std::unique_ptr<Component> fresh = c->type_->create();
-            fresh->enabled_ = c->enabled_;
-            Component* copy = Attach(dst, std::move(fresh), *c->type_);
-            remap.components[c->handle_.serial] = copy->handle_;
-            pairs.emplace_back(c, copy);
-        }
-        for (const GameObject* ch : src.children_) clone(*ch, &dst);
-        return dst;
+    } release{scratch};
+    GameObject& root = CloneTree(original, parent, *scratch);
+    auto bySerial = [](const std::pair<uint32_t, Handle>& a, const std::pair<uint32_t, Handle>& b) {
+        return a.first < b.first;
     };
-    GameObject& root = clone(original, parent);
-    for (auto& [src, dst] : pairs) {
+    std::sort(scratch->objects.begin(), scratch->objects.end(), bySerial);
+    std::sort(scratch->components.begin(), scratch->components.end(), bySerial);
+    for (const auto& pair : scratch->pairs) {
+        const Component* src = pair.first;
+        Component* dst = pair.second;
         const FieldTable* table = src->type_->fields;
         // Fields of each table level live at that level's class pointer.
         for (const FieldTable* t = table; t; t = t->base) {
@@ -358,7 +397,7 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent) {
             void* d = t->fromComponent ? t->fromComponent(dst) : nullptr;
             void* s = t->fromComponent ? t->fromComponent(const_cast<Component*>(src)) : nullptr;
             if (!d || !s) continue;
-            for (const Field& f : t->fields) f.copy(d, s, remap);
+            for (const Field& f : t->fields) f.copy(d, s, *scratch);
         }
     }
     return root;
@@ -600,19 +639,22 @@ void World::RunHooks(Stage stage) {
 
 void World::MergePending() {
     if (pendingOrdered_.empty()) return;
-    std::stable_sort(pendingOrdered_.begin(), pendingOrdered_.end(), ByOrder);
-    size_t mid = ordered_.size();
-    ordered_.insert(ordered_.end(), pendingOrdered_.begin(), pendingOrdered_.end());
-    std::inplace_merge(ordered_.begin(), ordered_.begin() + static_cast<std::ptrdiff_t>(mid), ordered_.end(),
-                       ByOrder);
+    std::sort(pendingOrdered_.begin(), pendingOrdered_.end(), ByOrder);
+    // Merged into a kept buffer, which then trades places with the list: no allocation once warm.
+    mergeScratch_.clear();
+    mergeScratch_.reserve(ordered_.size() + pendingOrdered_.size());
+    std::merge(ordered_.begin(), ordered_.end(), pendingOrdered_.begin(), pendingOrdered_.end(),
+               std::back_inserter(mergeScratch_), ByOrder);
+    ordered_.swap(mergeScratch_);
     pendingOrdered_.clear();
 }
 
 void World::RunBegins() {
     for (int pass = 0; pass < 64 && !pendingBegin_.empty(); ++pass) {
-        std::vector<Component*> batch;
+        std::vector<Component*>& batch = beginScratch_;
+        batch.clear();
         batch.swap(pendingBegin_);
-        std::stable_sort(batch.begin(), batch.end(), ByOrder);
+        std::sort(batch.begin(), batch.end(), ByOrder);
         for (Component* c : batch) {
             if (c->destroying_ || c->faulted_) {
                 c->queuedBegin_ = false;
@@ -626,10 +668,16 @@ void World::RunBegins() {
             c->begun_ = true;
             RunGuarded(c, [c] { c->OnBegin(); });
         }
+        batch.clear();
         bool anyNew =
             std::any_of(pendingBegin_.begin(), pendingBegin_.end(), [](Component* c) { return c->live_; });
         if (!anyNew) break;
     }
+}
+
+void World::CollectTree(GameObject* o, std::vector<GameObject*>& out) {
+    out.push_back(o);
+    for (GameObject* ch : o->children_) CollectTree(ch, out);
 }
 
 void World::Frame(float unscaledDelta) {
@@ -691,15 +739,19 @@ void World::Frame(float unscaledDelta) {
 
 void World::RunDestruction() {
     if (!delayed_.empty()) {
-        std::vector<Delayed> due;
-        for (auto it = delayed_.begin(); it != delayed_.end();) {
-            if (it->due <= time_.time + 1e-9) {
-                due.push_back(*it);
-                it = delayed_.erase(it);
+        // The due ones leave in one pass; the rest keep their order.
+        std::vector<Delayed>& due = dueScratch_;
+        due.clear();
+        size_t kept = 0;
+        for (size_t i = 0; i < delayed_.size(); ++i) {
+            if (delayed_[i].due <= time_.time + 1e-9) {
+                due.push_back(delayed_[i]);
             } else {
-                ++it;
+                if (kept != i) delayed_[kept] = delayed_[i];
+                ++kept;
             }
         }
+        delayed_.resize(kept);
         for (auto& d : due) {
             if (GameObject* o = d.obj.Get()) Destroy(*o);
             if (Component* c = d.comp.Get()) Destroy(*c);
@@ -707,21 +759,25 @@ void World::RunDestruction() {
     }
     if (destroyObjects_.empty() && destroyComponents_.empty()) return;
 
-    std::vector<GameObject*> deadObjects;
-    std::vector<Component*> deadComps;
+    // Kept lists (nothing here runs RunDestruction again), so a frame's destruction allocates nothing.
+    DestroyScratch& k = destroyScratch_;
+    std::vector<GameObject*>& deadObjects = k.deadObjects;
+    std::vector<Component*>& deadComps = k.deadComps;
+    deadObjects.clear();
+    deadComps.clear();
     // Hooks may destroy more; keep going until nothing is left.
     for (int pass = 0; pass < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++pass) {
-        std::vector<GameObject*> objs;
+        std::vector<GameObject*>& objs = k.objs;
+        objs.clear();
         objs.swap(destroyObjects_);
-        std::vector<Component*> comps;
+        std::vector<Component*>& comps = k.comps;
+        comps.clear();
         comps.swap(destroyComponents_);
-        std::vector<GameObject*> tree;
-        std::function<void(GameObject*)> collect = [&](GameObject* o) {
-            tree.push_back(o);
-            for (GameObject* ch : o->children_) collect(ch);
-        };
-        for (GameObject* o : objs) collect(o);
-        std::vector<Component*> all = comps;
+        std::vector<GameObject*>& tree = k.tree;
+        tree.clear();
+        for (GameObject* o : objs) CollectTree(o, tree);
+        std::vector<Component*>& all = k.all;
+        all.assign(comps.begin(), comps.end());
         for (GameObject* o : tree)
             for (Component* c : o->components_) all.push_back(c);
         for (Component* c : all) Deactivate(c);

@@ -218,6 +218,11 @@ private:
         Ref<Component> comp;
     };
 
+    // Instantiate's lists, kept from one copy to the next so that copying a template allocates
+    // only the copy itself.
+    struct CloneScratch;
+    GameObject& CloneTree(const GameObject& src, GameObject* dstParent, CloneScratch& scratch);
+
     GameObject& NewObject(std::string name, int sceneId);
     Component* Attach(GameObject& obj, std::unique_ptr<Component> c, const ComponentType& type);
     void SetObjectScene(GameObject& obj, int sceneId);
@@ -256,6 +261,20 @@ private:
     std::vector<Component*> pendingBegin_;
     std::vector<Component*> pendingInit_;
     int initBatchDepth_ = 0;
+
+    static void CollectTree(GameObject* o, std::vector<GameObject*>& out);
+
+    std::unique_ptr<CloneScratch> cloneScratch_;
+    // Lists of a frame's stages, kept from frame to frame so that a running game allocates none.
+    struct DestroyScratch {
+        std::vector<GameObject*> objs, tree, deadObjects;
+        std::vector<Component*> comps, all, deadComps;
+    };
+    DestroyScratch destroyScratch_;
+    std::vector<Delayed> dueScratch_;
+    std::vector<Component*> beginScratch_;
+    std::vector<Component*> mergeScratch_;
+    std::vector<std::vector<Component*>> spareInitLists_;
 
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;

@@ -1028,20 +1028,26 @@ struct PhysicsScene::Impl {
 
     // A collider leaves: its contacts end now.
     void EndContactsOf(const ColliderProxy& cp) {
+        // In place, keeping the order of the rest: a bullet's end costs no allocation.
         bool any = false;
-        std::vector<Contact> kept;
-        for (Contact& c : contacts) {
+        size_t out = 0;
+        for (size_t i = 0; i < contacts.size(); ++i) {
+            const Contact& c = contacts[i];
             uint32_t lo = uint32_t(c.key >> 32), hi = uint32_t(c.key);
             if (lo == cp.id || hi == cp.id) {
                 queue.push_back({ContactEvent::Exit, c});
+                contactIndex.erase(c.key);
                 any = true;
-            } else {
-                kept.push_back(c);
+                continue;
             }
+            if (out != i) {
+                contacts[out] = c;
+                contactIndex.find(c.key)->second = out;
+            }
+            ++out;
         }
         if (!any) return;
-        contacts.swap(kept);
-        Reindex();
+        contacts.resize(out);
         if (World* w = World::CurrentOrNull(); w && w->quitting()) {
             queue.resize(queueHead);  // nobody is listening any more
             return;
