@@ -429,10 +429,18 @@ void RobotActor::TakeDamage(float amount) {
 }
 
 void RobotActor::Die() {
+    // The ragdoll's pieces rest switched off while the robot lives (they would only catch
+    // bullets and cost steps); at death they come on, solid and free.
     for (const auto& c : ragdollCol)
-        if (host::Collider* col = c.Get()) col->isTrigger = false;
+        if (host::Collider* col = c.Get()) {
+            col->isTrigger = false;
+            col->SetEnabled(true);
+        }
     for (const auto& r : ragdollRb)
-        if (host::Rigidbody* rb = r.Get()) rb->isKinematic = false;
+        if (host::Rigidbody* rb = r.Get()) {
+            rb->isKinematic = false;
+            rb->SetEnabled(true);
+        }
     if (host::GameObject* model = Child(&gameObject(), 0))
         if (host::GameObject* hips = Child(model, 0))
             if (auto* rb = hips->GetComponent<host::Rigidbody>())

@@ -1,9 +1,12 @@
 // The real program, headless, on the real main scene: Play fills the battlefield, the player's
 // shots kill soldiers and tanks, dead enemies drop cash worth 20, the last kill wins the level
-// (success menu, the stored level number rises), and the player's death fails it and resets the
-// battle's state; K hurts by the tier rule and the inner ground heals.
+// (success menu, the stored level number rises) even when that last enemy is a tank, a killed
+// soldier's place is filled again 5 s on while the level's budget lasts, a killed robot falls as
+// a ragdoll, and the player's death fails the level and resets the battle's state; K hurts by the
+// tier rule and the inner ground heals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,30 @@ protected:
         return out;
     }
     std::string Stored() const { return e2e::Read(dir / "data" / "settings.db"); }
+
+    // One shot placed on an enemy (or a robot): a bullet of the template, made deadly, that hits
+    // in the next physics step. The console finds the newest bullet by its name.
+    void ShotAt(double t, const std::string& bullet, double x, double y, double z, double damage = 1000) {
+        Command(t, "spawn templates/battle/" + bullet + ".json " + std::to_string(x) + " " +
+                       std::to_string(y) + " " + std::to_string(z));
+        Command(t, "set " + bullet + ".Bullet.damage " + std::to_string(damage));
+    }
+    static const json& Position(const json& dump, const std::string& target) {
+        for (const json& p : All(dump, "HumanTargetPositionActor"))
+            if (p["path"].get<std::string>().ends_with("/" + target)) {
+                static json kept;
+                kept = p;
+                return kept;
+            }
+        ADD_FAILURE() << "no target position " << target;
+        static const json none = json::object();
+        return none;
+    }
+    static double Distance(const json& a, const json& b) {
+        const double dx = a[0].get<double>() - b[0].get<double>(),
+                     dz = a[2].get<double>() - b[2].get<double>();
+        return std::sqrt(dx * dx + dz * dz);
+    }
 };
 
 TEST_F(BattleEndToEnd, ThePlayersShotsKillEveryEnemyAndWinTheLevel) {
@@ -152,6 +179,131 @@ TEST_F(BattleEndToEnd, KTheInnerGroundAndThePlayersDeathThatFailsTheLevel) {
     EXPECT_EQ(spawns["killedHuman"], 0);
     EXPECT_EQ(spawns["spawningHumanCount"], 8) << "the game state reset";
     EXPECT_EQ(Stored().find(R"("LastLevels":["Level_01"])"), std::string::npos) << "nothing won";
+}
+
+TEST_F(BattleEndToEnd, AKilledSoldierIsReplacedFiveSecondsLaterWhileTheBudgetLasts) {
+    Tap(0.3);
+    // One enemy left in the budget; Level_01's west spawner runs TargetPos_1, 2, 5, 7 in turn.
+    Command(1.0, "set HumanSpawnManager.HumanSpawnManager.spawningHumanCount 1");
+    ShotAt(1.0, "PlayerBullet", 64, 1, -34);  // the infantry soldier on TargetPos_2
+    Dump(1.2, "killed");
+    // Its death is announced 1.3 s on (2.3 s); the spawner passes TargetPos_1, waits 5 s, then
+    // sends a new soldier from itself to TargetPos_2 (7.3 s).
+    Dump(7.1, "waiting");
+    Dump(7.5, "refilled");
+    // The budget is spent: the next soldier killed stays unreplaced.
+    ShotAt(8.0, "PlayerBullet", 56, 1, -38);  // TargetPos_1's
+    Dump(17.0, "spent");
+    ASSERT_EQ(Run(17.1), 0) << output;
+
+    const json killed = State("killed");
+    EXPECT_TRUE(Position(killed, "TargetPos_2")["isAvailable"].get<bool>());
+    EXPECT_TRUE(Position(killed, "TargetPos_2")["mySoldier"].is_null());
+    EXPECT_EQ(Fields(killed, "HumanSpawnManager", "HumanSpawnManager")["killedHuman"], 1);
+
+    const json waiting = State("waiting");
+    EXPECT_TRUE(Position(waiting, "TargetPos_2")["isAvailable"].get<bool>()) << "not before its 5 s";
+    EXPECT_EQ(Fields(waiting, "HumanSpawnManager", "HumanSpawnManager")["spawningHumanCount"], 1);
+
+    const json refilled = State("refilled");
+    EXPECT_FALSE(Position(refilled, "TargetPos_2")["isAvailable"].get<bool>()) << "claimed at the refill";
+    EXPECT_EQ(Fields(refilled, "HumanSpawnManager", "HumanSpawnManager")["spawningHumanCount"], 0);
+    int walking = 0;
+    for (const json& h : All(refilled, "HumanActor"))
+        if (h["spawned"].get<bool>()) {
+            ++walking;
+            EXPECT_NE(h["targetPosScript"].get<std::string>().find("TargetPos_2"), std::string::npos);
+            EXPECT_LT(Distance(h["position"], json::array({58, 0, -75})), 3)
+                << "it starts at the west spawner";
+        }
+    EXPECT_EQ(walking, 1);
+
+    const json spent = State("spent");
+    EXPECT_TRUE(Position(spent, "TargetPos_1")["isAvailable"].get<bool>()) << "no budget, no replacement";
+    EXPECT_TRUE(Position(spent, "TargetPos_1")["mySoldier"].is_null());
+    const json& second = Position(spent, "TargetPos_2");
+    EXPECT_FALSE(second["mySoldier"].is_null()) << "the replacement has taken its place";
+    EXPECT_EQ(Fields(spent, "HumanSpawnManager", "HumanSpawnManager")["killedHuman"], 2);
+}
+
+TEST_F(BattleEndToEnd, ALevelWhoseLastEnemyIsATankIsWon) {
+    Tap(0.3);
+    // The six soldiers and the west tank first; their deaths are all announced by 3.0 s.
+    const double soldiers[][2] = {{56, -38}, {64, -34}, {76, -34}, {84, -38}, {60, -50}, {80, -50}};
+    double t = 1.0;
+    for (const auto& at : soldiers) {
+        ShotAt(t, "PlayerBullet", at[0], 1, at[1]);
+        t += 0.1;
+    }
+    ShotAt(t, "PlayerBullet", 64, 1, -62);
+    Dump(4.0, "sevendown");
+    // The east tank is the last enemy: its death is announced in the step its kill is counted.
+    ShotAt(4.1, "PlayerBullet", 76, 1, -62);
+    Dump(5.5, "won");
+    ASSERT_EQ(Run(5.6), 0) << output;
+
+    const json seven = State("sevendown");
+    EXPECT_EQ(Fields(seven, "Canvas/Menu_InGame/Pnl_Kills/Txt_HumanCount", "Text")["text"], "7/8");
+    EXPECT_FALSE(Active(seven, "Canvas/Menu_Success"));
+    const json won = State("won");
+    EXPECT_TRUE(Active(won, "Canvas/Menu_Success")) << "the tank's kill filled the count";
+    EXPECT_TRUE(Active(won, L + "Battlefield/Flags/PlayerFlag"));
+    EXPECT_FALSE(Active(won, L + "Battlefield/Flags/EnemyFlag"));
+    EXPECT_NE(Stored().find(R"({"Level":1,"LastLevels":["Level_01"]})"), std::string::npos);
+}
+
+TEST_F(BattleEndToEnd, AKilledRobotFallsAsARagdollAndLeavesItsSoul) {
+    Tap(0.3);
+    // A robot in the staging yard, out of the soldiers' reach, and one soldier's bullet for it.
+    Command(1.0, "spawn templates/robots/Robot.json 68 0 20");
+    Dump(1.1, "standing");
+    ShotAt(1.2, "SoldierBullet", 68, 1, 20, 500);
+    Dump(3.0, "fallen");
+    Dump(5.3, "gone");
+    ASSERT_EQ(Run(5.4), 0) << output;
+
+    const std::vector<std::string> parts = {"Robot/Model/Hips", "Robot/Model/Hips/ArmL",
+                                            "Robot/Model/Hips/ArmR", "Robot/Model/LegL", "Robot/Model/LegR"};
+    const json standing = State("standing");
+    for (const std::string& part : parts) {
+        const json* o = Object(standing, part);
+        ASSERT_NE(o, nullptr) << part;
+        for (const json& c : (*o)["components"]) {
+            if (c["type"] == "BoxCollider" || c["type"] == "Rigidbody") {
+                EXPECT_FALSE(c["enabled"].get<bool>()) << part << " " << c["type"] << ": off while it lives";
+            }
+        }
+    }
+    const json fallen = State("fallen");
+    EXPECT_FALSE(Fields(fallen, "Robot", "RobotActor")["isAlive"].get<bool>());
+    for (const std::string& part : parts) {
+        const json* o = Object(fallen, part);
+        ASSERT_NE(o, nullptr) << part;
+        for (const json& c : (*o)["components"]) {
+            if (c["type"] == "BoxCollider") {
+                EXPECT_TRUE(c["enabled"].get<bool>()) << part;
+                EXPECT_FALSE(c["fields"]["isTrigger"].get<bool>()) << part;
+            }
+            if (c["type"] == "Rigidbody") {
+                EXPECT_TRUE(c["enabled"].get<bool>()) << part;
+                EXPECT_FALSE(c["fields"]["isKinematic"].get<bool>()) << part;
+            }
+        }
+    }
+    // Pushed backwards and down to the floor, the limbs still held at the hips.
+    const json hipsBefore = (*Object(standing, "Robot/Model/Hips"))["position"];
+    const json hips = (*Object(fallen, "Robot/Model/Hips"))["position"];
+    EXPECT_LT(hips[1].get<double>(), hipsBefore[1].get<double>() - 0.3) << hips;
+    EXPECT_LT(hips[2].get<double>(), -0.3) << "the push of -15 along its facing";
+    for (const char* leg : {"Robot/Model/LegL", "Robot/Model/LegR"})
+        EXPECT_LT(Distance((*Object(fallen, leg))["position"], hips), 0.6) << leg << " stays at the hips";
+
+    const json gone = State("gone");
+    EXPECT_EQ(Object(gone, "Robot"), nullptr) << "removed 4 s after its death";
+    bool soul = false;
+    for (const auto& o : gone["objects"])
+        if (o["path"].get<std::string>().find("Soul") != std::string::npos) soul = true;
+    EXPECT_TRUE(soul) << "its soul rises where it fell";
 }
 
 }  // namespace
