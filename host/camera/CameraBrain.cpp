@@ -8,8 +8,9 @@ namespace host {
 
 VirtualCamera* CameraBrain::ChooseLive() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : World::Current().FindObjectsOfType<VirtualCamera>()) {
-        if (!v->isActiveAndEnabled()) continue;
+    for (const Ref<VirtualCamera>& ref : VirtualCamera::Live(World::Current())) {
+        VirtualCamera* v = ref.Get();
+        if (!v || !v->isActiveAndEnabled()) continue;
         if (!best || v->priority > best->priority ||
             (v->priority == best->priority && v->liveSince() > best->liveSince()))
             best = v;

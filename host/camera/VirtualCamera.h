@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "host/camera/CameraPose.h"
 #include "host/core/Component.h"
@@ -31,7 +32,12 @@ public:
     void SetFollow(GameObject* target) { follow = target; }
     void SetLookAt(GameObject* target) { lookAt = target; }
 
+    // The world's switched-on virtual cameras (some may have been destroyed since), kept as they
+    // switch on and off so that the brain need not search the scene every frame.
+    static const std::vector<Ref<VirtualCamera>>& Live(World& world);
+
     void OnEnabled() override;
+    void OnDisabled() override;
     void OnLateTick() override { UpdatePose(); }
 
     MECH_FIELDS(VirtualCamera, Component, MECH_FIELD(priority), MECH_FIELD(follow), MECH_FIELD(followOffset),

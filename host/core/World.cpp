@@ -640,12 +640,13 @@ void World::RunHooks(Stage stage) {
 void World::MergePending() {
     if (pendingOrdered_.empty()) return;
     std::sort(pendingOrdered_.begin(), pendingOrdered_.end(), ByOrder);
-    // Merged into a kept buffer, which then trades places with the list: no allocation once warm.
-    mergeScratch_.clear();
-    mergeScratch_.reserve(ordered_.size() + pendingOrdered_.size());
-    std::merge(ordered_.begin(), ordered_.end(), pendingOrdered_.begin(), pendingOrdered_.end(),
-               std::back_inserter(mergeScratch_), ByOrder);
-    ordered_.swap(mergeScratch_);
+    // Only the tail after the first newcomer's place moves: it goes to a kept buffer and is merged
+    // back with the newcomers, so a frame that made a few components copies a few, allocating none.
+    const auto first = std::upper_bound(ordered_.begin(), ordered_.end(), pendingOrdered_.front(), ByOrder);
+    mergeScratch_.assign(first, ordered_.end());
+    ordered_.erase(first, ordered_.end());
+    std::merge(mergeScratch_.begin(), mergeScratch_.end(), pendingOrdered_.begin(), pendingOrdered_.end(),
+               std::back_inserter(ordered_), ByOrder);
     pendingOrdered_.clear();
 }
 
