@@ -21,6 +21,7 @@
 #include "game/robots/RobotManager.h"
 #include "game/robots/WarActor.h"
 #include "game/robots/WarManager.h"
+#include "host/anim/Animator.h"
 #include "host/core/World.h"
 #include "host/scene/AssetLibrary.h"
 #include "host/storage/DataDirectory.h"
@@ -94,6 +95,15 @@ public:
             if (host::GameObject* p = players->player.Get()) p->transform().SetPosition({70, 0, -12});
     }
     size_t Bullets() { return world.FindObjectsOfType<Bullet>().size(); }
+    // A hotter battle than the templates': every fighter fires `rate` times as often (the
+    // soldiers' and robots' animations run faster, the tanks' countdown is shorter).
+    void FireFaster(float rate) {
+        for (HumanActor* h : world.FindObjectsOfType<HumanActor>())
+            if (auto* anim = h->GetComponent<host::Animator>()) anim->speed *= rate;
+        for (RobotActor* r : world.FindObjectsOfType<RobotActor>())
+            if (auto* anim = r->GetComponent<host::Animator>()) anim->speed *= rate;
+        for (EnemyVehicle* v : world.FindObjectsOfType<EnemyVehicle>()) v->shootTime /= rate;
+    }
 
     host::World world;
 

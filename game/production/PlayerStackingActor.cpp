@@ -28,6 +28,7 @@
 #include "host/physics/Rigidbody.h"
 #include "host/tween/Tween.h"
 #include "host/tween/Tweens.h"
+#include "host/ui/Canvas.h"
 #include "shell/LevelActor.h"
 #include "shell/LevelManager.h"
 #include "shell/Sounds.h"
@@ -251,9 +252,12 @@ void PlayerStackingActor::CombatTick() {
     if (playerHP <= 0 || !controller || !controller->canMove) return;
     const host::Input* input = host::Input::Current();
     if (input && input->GetKeyDown("K")) TakeDamage(50);
-    if (host::Slider* slider = hpBar.Get())
-        if (const host::Camera* camera = host::Camera::main())
+    if (host::Slider* slider = hpBar.Get()) {
+        // The bar's own canvas keeps the camera it is seen through; the scene is not searched.
+        const host::Canvas* canvas = slider->GetComponent<host::Canvas>();
+        if (const host::Camera* camera = canvas ? canvas->viewCamera() : host::Camera::main())
             slider->transform().LookAt(camera->transform().position());
+    }
     if (!readyToWarPlayer && playerHP < kInnerGroundHP) {
         playerHP = kInnerGroundHP;
         HpBarGainEffect();
