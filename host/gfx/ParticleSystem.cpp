@@ -22,6 +22,11 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int count) {
+    // One allocation for a burst instead of one per doubling.
+    const size_t room = static_cast<size_t>(std::clamp(count, 0, std::max(maxParticles, 0)));
+    if (particles_.size() + room > particles_.capacity())
+        particles_.reserve(
+            std::min(particles_.size() + room, static_cast<size_t>(std::max(maxParticles, 0))));
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
