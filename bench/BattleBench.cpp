@@ -26,10 +26,10 @@ double Now() {
 }
 
 void BM_BattleFrame(benchmark::State& state) {
+    double physics = 0, nav = 0, physicsStart = 0, navStart = 0;  // outlive the world's hooks
     Battle battle(40, 40, 20, 6);
     battle.FireFaster(kFireRate);
     // Stopwatches around the physics step and the crowd, in their own stages.
-    double physics = 0, nav = 0, physicsStart = 0, navStart = 0;
     battle.world.AddStageHook(host::Stage::Physics, -1000000, [&] { physicsStart = Now(); });
     battle.world.AddStageHook(host::Stage::Physics, 1000000, [&] { physics += Now() - physicsStart; });
     battle.world.AddStageHook(host::Stage::Routines, kNavOrder - 1, [&] { navStart = Now(); });
