@@ -98,6 +98,11 @@ float HelperSpecial::ClampAngle(float angle, float min, float max) {
     return angle;
 }
 
+void HelperSpecial::OnDestroyed() {
+    if (host::GameObject* rest = detachedRest_.Get(); rest && !rest->transform().parent())
+        host::World::Current().Destroy(*rest);
+}
+
 void HelperSpecial::OnBegin() {
     active = false;
     thinkTimer = thinkTime;
@@ -107,7 +112,10 @@ void HelperSpecial::OnBegin() {
         .SetLoops(host::Tween::kInfiniteLoops)
         .SetId(kIdle);
     host::Tweens::Pause(kIdle);
-    if (host::GameObject* rest = firstPos.Get()) rest->transform().SetParent(nullptr, true);
+    if (host::GameObject* rest = firstPos.Get()) {
+        rest->transform().SetParent(nullptr, true);
+        detachedRest_ = firstPos;
+    }
     SetLevel(0);
     if (host::GameObject* model = FirstChild(gameObject()))
         model->transform().SetLocalRotation(host::Quat::identity());

@@ -68,6 +68,9 @@ public:
     void OnTick() override;
     void OnFixedTick() override;
     void OnZoneStay(host::Collider& other) override;
+    // The rest point left its parent at begin, so it would outlive the level: it goes with the
+    // helper.
+    void OnDestroyed() override;
 
     // 0 not bought, 1 to 3 the bought levels: model, speed and state; any value plays the
     // level-up particles.
@@ -80,6 +83,8 @@ public:
     static float ClampAngle(float angle, float min, float max);
 
 private:
+    // The rest point as detached at begin.
+    host::Ref<host::GameObject> detachedRest_;
     // Standing at the target it walks to (a target set this frame is not reached yet).
     bool Arrived() const;
     void GoTo(const host::Ref<host::GameObject>& where);

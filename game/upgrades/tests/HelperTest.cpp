@@ -64,6 +64,17 @@ TEST_F(HelperTest, BeginsDisabledOnItsPadWithTheRestPointDetachedAndNoStopYet) {
     EXPECT_EQ(w.Target(), nullptr);
 }
 
+TEST_F(HelperTest, TheDetachedRestPointGoesWithTheLevel) {
+    const host::Ref<host::GameObject> rest = w.helper->firstPos;
+    ASSERT_TRUE(rest.alive());
+    ASSERT_EQ(rest->transform().parent(), nullptr) << "detached at begin";
+    // The level is destroyed on restart; nothing of it may stay at the scene's root, level after
+    // level.
+    w.world.Destroy(*w.level);
+    w.Frames(1);
+    EXPECT_FALSE(rest.alive());
+}
+
 TEST_F(HelperTest, EachLevelSwapsTheModelAndRaisesTheTopSpeed) {
     w.helper->SetLevel(1);
     EXPECT_TRUE(w.helper->active);
