@@ -105,7 +105,7 @@ for i in "${!levels[@]}"; do
             # The battlefield: armed at the door, the player walks in among the level's enemies.
             cmd "$t" "teleport Player 70 0 7.5" >>"$timeline"
             cmd "$(add $t 0.3)" "set Player.PlayerStackingActor.playerHP 100000" >>"$timeline"
-            cmd "$(add $t 0.6)" "teleport Player 70 0 -21" >>"$timeline"
+            cmd "$(add $t 0.6)" "teleport Player 70 0 -53" >>"$timeline"
             at=$(add $t 4)
             ;;
     esac

@@ -1,7 +1,8 @@
 // Every level asset is built from the one blueprint (docs/level-layout.md); these are the
 // invariants the game's code relies on: the line's fixed world points, the level's composition
 // with every reference set, the tags and volumes the contact rules test, the creator zones'
-// children, the numbered queue spots and the war door's leaves.
+// children, the numbered queue spots, the war door's leaves and the enemies' room on the
+// battlefield.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "app/Registration.h"
+#include "game/battle/HumanPositionFindActor.h"
+#include "game/battle/HumanTargetPositionActor.h"
 #include "game/player/LevelSpecial.h"
 #include "host/core/ComponentType.h"
 #include "host/core/World.h"
@@ -50,6 +53,10 @@ bool ParseInt(const std::string& s, int& out) {
     const char* end = s.data() + s.size();
     auto [p, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && p == end && !s.empty();
+}
+
+float Flat(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
 }
 
 bool HasTrigger(const GameObject& o) {
@@ -110,6 +117,7 @@ public:
         Queues();
         Stations();
         WarDoor();
+        Battle();
         return problems_;
     }
 
@@ -341,6 +349,53 @@ private:
         if (seam <= 40) Fail(door->Path(), "the door opens onto this side of the FakeOrigin");
     }
 
+    // Soldiers chase any robot (the player counts as one) within squared distance 3000, 54.8 m
+    // (vehicles 55.7 m), and robots at war halt 40 m from the nearest enemy. So every enemy post
+    // keeps 60 m from every place north of the war door where robots wait and the player works
+    // (their trigger volumes), and lies more than 45 m beyond the door's line, so that robots
+    // marching on it are through the door before they halt; posts and spawners stand on the
+    // battlefield's floor, clear of its walls.
+    void Battle() {
+        static constexpr float kClear = 60, kBeyondTheDoor = 45, kFromTheWalls = 2;
+        GameObject* door = At("Battlefield/WarDoor");
+        if (!door) return;
+        const float line = door->transform().position().z;
+        std::vector<GameObject*> posts, spawners, north;
+        std::vector<host::Bounds> floors;
+        Visit(*root_, [&](GameObject& o) {
+            if (o.GetComponent<HumanTargetPositionActor>()) posts.push_back(&o);
+            if (o.GetComponent<HumanPositionFindActor>()) spawners.push_back(&o);
+            if (HasTrigger(o) && o.transform().position().z > line) north.push_back(&o);
+            for (host::Collider* c : o.GetComponents<host::Collider>())
+                if (!c->isTrigger && o.tag() == "Ground") floors.push_back(c->bounds());
+        });
+        if (posts.empty()) Fail("", "no enemy positions");
+        for (GameObject* post : posts) {
+            const Vec3 p = post->transform().position();
+            GameObject* nearest = nullptr;
+            for (GameObject* place : north)
+                if (!nearest ||
+                    Flat(p, place->transform().position()) < Flat(p, nearest->transform().position()))
+                    nearest = place;
+            if (const float d = nearest ? Flat(p, nearest->transform().position()) : kClear + 1; d <= kClear)
+                Fail(post->Path(), std::to_string(d) + " m from " + nearest->Path() +
+                                       ": its soldier would come for whoever stands there");
+            if (p.z > line - kBeyondTheDoor)
+                Fail(post->Path(),
+                     "at " + Str(p) + ": robots marching on it halt before they are through the door");
+        }
+        std::vector<GameObject*> standing = posts;
+        standing.insert(standing.end(), spawners.begin(), spawners.end());
+        for (GameObject* o : standing) {
+            const Vec3 p = o->transform().position();
+            bool onFloor = false;
+            for (const host::Bounds& b : floors)
+                onFloor |= p.x > b.min.x + kFromTheWalls && p.x < b.max.x - kFromTheWalls &&
+                           p.z > b.min.z + kFromTheWalls && p.z < b.max.z - kFromTheWalls;
+            if (!onFloor) Fail(o->Path(), "at " + Str(p) + ": off the battlefield's floor");
+        }
+    }
+
     host::AssetLibrary& assets_;
     std::string file_;
     GameObject* root_ = nullptr;
@@ -426,6 +481,8 @@ TEST_F(LevelBlueprint, PathsJoinEveryStationOnTheFloor) {
         {"Stations/Polygon/PolygonLevel1/ShootSpot_5", "Stations/WarQueue/32"},
         {"Stations/WarQueue/32", "Enemies/TargetPositions/TargetPos_1"},
         {"Stations/WarQueue/1", "Enemies/TargetPositions/TargetPos_8"},
+        {"Enemies/Spawners/EnemySpawner_West", "Enemies/TargetPositions/TargetPos_1"},
+        {"Enemies/Spawners/EnemySpawner_East", "Enemies/TargetPositions/TargetPos_8"},
         {"FactoryFloor/PlayerStart", "CreatorZones/HeadCreatorZone"},
         {"FactoryFloor/PlayerStart", "CreatorZones/LegCreatorZone"},
         {"FactoryFloor/PlayerStart", "Stations/GymButton"},

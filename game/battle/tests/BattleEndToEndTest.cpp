@@ -79,9 +79,9 @@ TEST_F(BattleEndToEnd, ThePlayersShotsKillEveryEnemyAndWinTheLevel) {
     // The player stands amid the battlefield, kept alive and made deadly; the tanks go first.
     Command(1.0, "set Player.PlayerStackingActor.playerHP 1000000000");
     Command(1.0, "set Player.PlayerStackingActor.damage 1000");
-    Command(1.0, "teleport Player 70 0 -58");
+    Command(1.0, "teleport Player 70 0 -90");
     Dump(3.0, "tanksdown");
-    Command(3.1, "teleport Player 70 0 -45");
+    Command(3.1, "teleport Player 70 0 -77");
     Dump(40.0, "won");
     ASSERT_EQ(Run(41), 0) << output;
 
@@ -122,7 +122,7 @@ TEST_F(BattleEndToEnd, ADeadSoldiersCashIsWorthTwentyToThePlayer) {
     Tap(0.3);
     Command(1.0, "set Player.PlayerStackingActor.playerHP 1000000000");
     Command(1.0, "set Player.PlayerStackingActor.damage 1000");
-    Command(1.0, "teleport Player 56 0 -20");
+    Command(1.0, "teleport Player 56 0 -52");
     Dump(1.0, "before");
     Dump(3.5, "dropped");
     ASSERT_EQ(Run(3.6), 0) << output;
@@ -154,7 +154,7 @@ TEST_F(BattleEndToEnd, KTheInnerGroundAndThePlayersDeathThatFailsTheLevel) {
     for (int i = 0; i < 7; ++i) Key(1.6 + 0.2 * i, "K");
     Dump(3.5, "yard");  // the bar's last slide (0.6 s) has ended
     // On the battlefield the bullets finish the player.
-    Command(3.6, "teleport Player 70 0 -45");
+    Command(3.6, "teleport Player 70 0 -77");
     Dump(30.0, "dead");
     ASSERT_EQ(Run(30.2), 0) << output;
 
