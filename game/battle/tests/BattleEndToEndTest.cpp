@@ -185,14 +185,14 @@ TEST_F(BattleEndToEnd, AKilledSoldierIsReplacedFiveSecondsLaterWhileTheBudgetLas
     Tap(0.3);
     // One enemy left in the budget; Level_01's west spawner runs TargetPos_1, 2, 5, 7 in turn.
     Command(1.0, "set HumanSpawnManager.HumanSpawnManager.spawningHumanCount 1");
-    ShotAt(1.0, "PlayerBullet", 64, 1, -34);  // the infantry soldier on TargetPos_2
+    ShotAt(1.0, "PlayerBullet", 64, 1, -66);  // the infantry soldier on TargetPos_2
     Dump(1.2, "killed");
     // Its death is announced 1.3 s on (2.3 s); the spawner passes TargetPos_1, waits 5 s, then
     // sends a new soldier from itself to TargetPos_2 (7.3 s).
     Dump(7.1, "waiting");
     Dump(7.5, "refilled");
     // The budget is spent: the next soldier killed stays unreplaced.
-    ShotAt(8.0, "PlayerBullet", 56, 1, -38);  // TargetPos_1's
+    ShotAt(8.0, "PlayerBullet", 56, 1, -70);  // TargetPos_1's
     Dump(17.0, "spent");
     ASSERT_EQ(Run(17.1), 0) << output;
 
@@ -213,7 +213,7 @@ TEST_F(BattleEndToEnd, AKilledSoldierIsReplacedFiveSecondsLaterWhileTheBudgetLas
         if (h["spawned"].get<bool>()) {
             ++walking;
             EXPECT_NE(h["targetPosScript"].get<std::string>().find("TargetPos_2"), std::string::npos);
-            EXPECT_LT(Distance(h["position"], json::array({58, 0, -75})), 3)
+            EXPECT_LT(Distance(h["position"], json::array({58, 0, -107})), 3)
                 << "it starts at the west spawner";
         }
     EXPECT_EQ(walking, 1);
@@ -229,16 +229,16 @@ TEST_F(BattleEndToEnd, AKilledSoldierIsReplacedFiveSecondsLaterWhileTheBudgetLas
 TEST_F(BattleEndToEnd, ALevelWhoseLastEnemyIsATankIsWon) {
     Tap(0.3);
     // The six soldiers and the west tank first; their deaths are all announced by 3.0 s.
-    const double soldiers[][2] = {{56, -38}, {64, -34}, {76, -34}, {84, -38}, {60, -50}, {80, -50}};
+    const double soldiers[][2] = {{56, -70}, {64, -66}, {76, -66}, {84, -70}, {60, -82}, {80, -82}};
     double t = 1.0;
     for (const auto& at : soldiers) {
         ShotAt(t, "PlayerBullet", at[0], 1, at[1]);
         t += 0.1;
     }
-    ShotAt(t, "PlayerBullet", 64, 1, -62);
+    ShotAt(t, "PlayerBullet", 64, 1, -94);
     Dump(4.0, "sevendown");
     // The east tank is the last enemy: its death is announced in the step its kill is counted.
-    ShotAt(4.1, "PlayerBullet", 76, 1, -62);
+    ShotAt(4.1, "PlayerBullet", 76, 1, -94);
     Dump(5.5, "won");
     ASSERT_EQ(Run(5.6), 0) << output;
 
