@@ -119,6 +119,12 @@ void UpgradeArea::OnZoneStay(host::Collider& other) {
     });
 }
 
+void UpgradeArea::OnZoneExit(host::Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    ScaleTo(border, host::Vec3(kInside, kOutside, kOutside));
+    ScaleTo(backGround, host::Vec3(kOutside, kInside, kOutside));
+}
+
 void UpgradeArea::Done() {
     if (wantedCash > 0 || refresh) return;
     host::TextMesh3D* text = costText.Get();

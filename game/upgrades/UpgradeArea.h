@@ -46,6 +46,9 @@ public:
     void OnBegin() override;
     void OnTick() override;
     void OnZoneStay(host::Collider& other) override;
+    // The player steps off: the frame and the plate go back to their resting shapes, as a creator
+    // zone's do (held at a uniform 0.18, the plate would stand out of the frame's sides).
+    void OnZoneExit(host::Collider& other) override;
     // Finishes the purchase once nothing is owed.
     void Done();
 

@@ -84,6 +84,22 @@ TEST_F(UpgradeAreaTest, ABusyPlayerPaysNothingAndThePadPulses) {
     EXPECT_NEAR(w.gymZone->border->transform().localScale().x, 0.18f, 1e-3f);
 }
 
+TEST_F(UpgradeAreaTest, SteppingOffGivesTheFrameAndPlateTheirRestingShapesBack) {
+    w.g.players->cashCount = 0;
+    w.Stand(*w.polygonZone, 0.5f);
+    ASSERT_NEAR(w.polygonZone->backGround->transform().localScale().x, 0.18f, 1e-3f);
+    w.polygonZone->OnZoneExit(*w.g.player->GetComponent<host::Collider>());
+    w.g.Seconds(0.3f);
+    const host::Vec3 frame = w.polygonZone->border->transform().localScale();
+    const host::Vec3 plate = w.polygonZone->backGround->transform().localScale();
+    EXPECT_NEAR(frame.x, 0.18f, 1e-3f);
+    EXPECT_NEAR(frame.y, 0.15f, 1e-3f);
+    EXPECT_NEAR(frame.z, 0.15f, 1e-3f);
+    EXPECT_NEAR(plate.x, 0.15f, 1e-3f);
+    EXPECT_NEAR(plate.y, 0.18f, 1e-3f);
+    EXPECT_NEAR(plate.z, 0.15f, 1e-3f);
+}
+
 TEST_F(UpgradeAreaTest, FiveHeadsOnTheLineBlockThePadAndFourDoNot) {
     w.g.players->cashCount = 1000;
     for (int i = 0; i < 5; ++i) w.g.line->HeadList.push_back(w.g.world.CreateObject("Head").ref());
