@@ -3,96 +3,47 @@
 // player's cash step by step and upgrades the gym behind a tour that holds the player; the attack
 // field pad's two prices step the attack field twice, and each step grows the war queue.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #ifdef MECHLINE_BINARY
 
+#include "shell/tests/EndToEndSession.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using e2e::json;
+using e2e::Session;
 
-constexpr double kFrame = 1.0 / 60.0;
 const std::string L = "Tutorial_02/";
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 class UpgradesEndToEnd : public ::testing::Test {
 protected:
-    UpgradesEndToEnd() {
-        dir = fs::temp_directory_path() / ("mechline-upgrades-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
+    static int Cash(const json& dump) {
+        return Session::Fields(dump, "PlayerManager", "PlayerManager")["cashCount"];
     }
-    ~UpgradesEndToEnd() override { fs::remove_all(dir); }
-
-    int Run(double seconds, std::string& output) {
-        const fs::path file = dir / "timeline.json";
-        std::ofstream(file) << timeline.dump(1);
-        std::string cmd = "cd " + Quote(dir.string()) + " && MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) +
-                          " " + Quote(MECHLINE_BINARY) + " --headless --seed 3 --data-dir " +
-                          Quote((dir / "data").string()) + " --input " + Quote(file.string()) +
-                          " --seconds " + std::to_string(seconds) + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-        const int status = ::pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    void Tap(double t) {
-        timeline.push_back({{"t", t}, {"pointer", "down"}, {"x", 270}, {"y", 300}});
-        timeline.push_back({{"t", t + 2 * kFrame}, {"pointer", "up"}, {"x", 270}, {"y", 300}});
-    }
-    void Command(double t, const std::string& c) { timeline.push_back({{"t", t}, {"command", c}}); }
-    void Dump(double t, const std::string& name) { Command(t, "dump " + name + ".json"); }
-    json State(const std::string& name) {
-        std::ifstream in(dir / (name + ".json"));
-        if (!in) {
-            ADD_FAILURE() << "no dump " << name;
-            return json::object();
-        }
-        return json::parse(in);
-    }
-    static const json* Object(const json& dump, const std::string& path) {
-        for (const auto& o : dump["objects"])
-            if (o["path"] == path) return &o;
-        return nullptr;
-    }
-    static json Fields(const json& dump, const std::string& path, const std::string& type) {
-        if (const json* o = Object(dump, path))
-            for (const auto& c : (*o)["components"])
-                if (c["type"] == type) return c["fields"];
-        ADD_FAILURE() << "no " << type << " at " << path;
-        return json::object();
-    }
-    static bool Active(const json& dump, const std::string& path) {
-        const json* o = Object(dump, path);
-        EXPECT_NE(o, nullptr) << path;
-        return o && (*o)["active"].get<bool>();
-    }
-    static int Cash(const json& dump) { return Fields(dump, "PlayerManager", "PlayerManager")["cashCount"]; }
     static bool CanMove(const json& dump) {
-        return Fields(dump, "Player", "PlayerControllerActor")["canMove"].get<bool>();
+        return Session::Fields(dump, "Player", "PlayerControllerActor")["canMove"].get<bool>();
     }
     static json Pad(const json& dump, const std::string& name) {
-        return Fields(dump, L + "Upgrades/" + name, "UpgradeArea");
+        return Session::Fields(dump, L + "Upgrades/" + name, "UpgradeArea");
     }
+    static bool Active(const json& dump, const std::string& path) {
+        EXPECT_NE(Session::Object(dump, path), nullptr) << path;
+        return Session::Active(dump, path);
+    }
+    static json Fields(const json& dump, const std::string& path, const std::string& type) {
+        return Session::Fields(dump, path, type);
+    }
+    static const json* Object(const json& dump, const std::string& path) {
+        return Session::Object(dump, path);
+    }
+    void Tap(double t) { s.Tap(t, 2 * e2e::kFrame); }
+    void Command(double t, const std::string& c) { s.Command(t, c); }
+    void Dump(double t, const std::string& name) { s.Dump(t, name); }
+    json State(const std::string& name) { return s.State(name); }
 
-    fs::path dir;
-    json timeline = json::array();
+    Session s{"upgrades"};
 };
 
 TEST_F(UpgradesEndToEnd, PadsUpgradeTheGymAndTheAttackFieldAndTheWarQueueGrows) {
@@ -119,8 +70,7 @@ TEST_F(UpgradesEndToEnd, PadsUpgradeTheGymAndTheAttackFieldAndTheWarQueueGrows) 
     Command(28.6, "call LevelManager.Debug_LevelFailed");
     Command(29.6, "click Canvas/Menu_Fail/Btn_Retry");
     Dump(32.0, "retry");
-    std::string output;
-    ASSERT_EQ(Run(32.5, output), 0) << output;
+    ASSERT_EQ(s.Play(32.5, {"--seed", "3"}), 0) << s.output;
 
     // The tour: the helper's camera on, the player held, the helper's arrow shown.
     json tour = State("tour");
@@ -143,6 +93,9 @@ TEST_F(UpgradesEndToEnd, PadsUpgradeTheGymAndTheAttackFieldAndTheWarQueueGrows) 
     EXPECT_LT(taken, 400);
     EXPECT_EQ(taken % 50, 0);
     EXPECT_LE(Pad(paying, "GymUpgradeZone")["wantedCash"].get<int>(), 400 - taken + 50);
+    EXPECT_EQ(Fields(paying, L + "Upgrades/GymUpgradeZone/Number", "TextMesh3D")["text"],
+              std::to_string(Pad(paying, "GymUpgradeZone")["wantedCash"].get<int>()))
+        << "the number shows what is still owed";
 
     // Paid: the pad and its arrow go, the gym's camera takes the view and the player is held.
     json paid = State("paid");
