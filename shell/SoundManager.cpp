@@ -25,8 +25,8 @@ void SoundManager::MB_Listen(bool status) {
     if (!status) return;
     for (const char* click : {"BtnClick_Play", "BtnClick_Continue", "BtnClick_Retry"})
         On<&SoundManager::OnButton>(GameManager::Instance, click);
-    On<&SoundManager::OnButton>(PauseManager::Instance, "GamePaused");
-    On<&SoundManager::OnButton>(PauseManager::Instance, "GameResumed");
+    On<&SoundManager::OnPause>(PauseManager::Instance, "GamePaused");
+    On<&SoundManager::OnResume>(PauseManager::Instance, "GameResumed");
     On<&SoundManager::OnGameOver>(GameManager::Instance, "GameStatus_GameOver");
 }
 
@@ -38,6 +38,16 @@ void SoundManager::MB_LateTick() {
 
 void SoundManager::OnButton(const host::Args&) {
     host::Audio::Play(Sounds::Button);
+}
+
+void SoundManager::OnPause(const host::Args& args) {
+    OnButton(args);
+    if (ToBool(music)) host::Audio::SetMusic(Sounds::Music, musicVolume * pausedMusicVolume);
+}
+
+void SoundManager::OnResume(const host::Args& args) {
+    OnButton(args);
+    if (ToBool(music)) host::Audio::SetMusic(Sounds::Music, musicVolume);
 }
 
 void SoundManager::OnGameOver(const host::Args& args) {

@@ -16,6 +16,8 @@ class SoundManager : public ManagerFramework::Manager<SoundManager> {
 public:
     OnOffSwitch music = OnOffSwitch::On;
     float musicVolume = 1;
+    // The music's share of musicVolume while the game is paused.
+    float pausedMusicVolume = 0.35f;
 
     // Copied from host::Audio after each frame, for the dump and the inspector.
     bool outputOpen = false;
@@ -23,8 +25,8 @@ public:
     int32_t soundsPlayed = 0;
 
     MECH_FIELDS(SoundManager, ManagerFramework::Manager<SoundManager>, MECH_FIELD(music),
-                MECH_FIELD(musicVolume), MECH_FIELD(outputOpen), MECH_FIELD(soundsRequested),
-                MECH_FIELD(soundsPlayed))
+                MECH_FIELD(musicVolume), MECH_FIELD(pausedMusicVolume), MECH_FIELD(outputOpen),
+                MECH_FIELD(soundsRequested), MECH_FIELD(soundsPlayed))
 
 protected:
     void MB_Begin() override;
@@ -33,6 +35,8 @@ protected:
 
 private:
     void OnButton(const host::Args& args);
+    void OnPause(const host::Args& args);
+    void OnResume(const host::Args& args);
     void OnGameOver(const host::Args& args);
 };
 

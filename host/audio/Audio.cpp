@@ -46,7 +46,11 @@ bool Audio::Play(std::string_view name, float gain) {
 
 void Audio::SetMusic(std::string_view name, float gain) {
     State& s = S();
-    if (s.music == name && s.musicGain == gain && (s.musicVoice || !s.open)) return;
+    if (s.music == name && (s.musicVoice || !s.open)) {
+        s.musicGain = gain;
+        if (s.musicVoice) s.mixer.SetGain(s.musicVoice, gain);
+        return;
+    }
     s.music = std::string(name);
     s.musicGain = gain;
     StartMusic(s);

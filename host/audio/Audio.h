@@ -24,7 +24,7 @@ public:
     // muted, or for a name the bank lacks.
     static bool Play(std::string_view name, float gain = 1);
     // The clip that loops under everything while an output is open (it starts when one opens);
-    // an empty name stops it.
+    // an empty name stops it. The same name again with another gain changes only its loudness.
     static void SetMusic(std::string_view name, float gain = 1);
     static const std::string& music();
 

@@ -40,6 +40,12 @@ void Mixer::Stop(int voice) {
     std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
 }
 
+void Mixer::SetGain(int voice, float gain) {
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_)
+        if (v.id == voice) v.gain = std::max(0.0f, gain);
+}
+
 void Mixer::StopAll() {
     std::lock_guard lock(mutex_);
     voices_.clear();

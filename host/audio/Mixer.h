@@ -21,6 +21,8 @@ public:
     // oldest one-shot voice gives way.
     int Play(std::shared_ptr<const SoundClip> clip, float gain = 1, bool loop = false);
     void Stop(int voice);
+    // A playing voice's new gain (the music turned down during a pause, say).
+    void SetGain(int voice, float gain);
     void StopAll();
     bool IsPlaying(int voice) const;
     int voiceCount() const;

@@ -145,6 +145,12 @@ TEST_F(AudioFacade, AnOpenOutputStartsTheMusicAndPlaysKnownNamesUnlessMuted) {
     Audio::SetMusic("loop");
     Audio::SetOutputOpen(true);
     EXPECT_EQ(Audio::mixer().voiceCount(), 1) << "the music starts with the output";
+    std::vector<float> quiet(8, 0.0f);
+    Audio::mixer().Mix(quiet.data(), 4, 2);
+    Audio::SetMusic("loop", 0.5f);  // turned down, not restarted
+    EXPECT_EQ(Audio::mixer().voiceCount(), 1);
+    Audio::mixer().Mix(quiet.data(), 4, 2);
+    EXPECT_FLOAT_EQ(quiet[0], 0.05f);
     EXPECT_TRUE(Audio::Play("beep"));
     EXPECT_FALSE(Audio::Play("no such sound"));
     EXPECT_EQ(Audio::mixer().voiceCount(), 2);
