@@ -41,11 +41,11 @@ host::SoundClip MusicLoop() {
 
 }  // namespace
 
-const std::array<std::string_view, 18>& Sounds::All() {
-    static const std::array<std::string_view, 18> all{
-        Button,     Pay,       PartCreate,   Merge,     StationButton, Door,
-        ShotPlayer, ShotRobot, ShotInfantry, ShotHeavy, ShotTank,      Hit,
-        Explosion,  Pickup,    Upgrade,      Win,       Lose,          Music};
+const std::array<std::string_view, 19>& Sounds::All() {
+    static const std::array<std::string_view, 19> all{
+        Button,     Pay,       PartCreate,   Merge,     RobotReady, StationButton, Door,
+        ShotPlayer, ShotRobot, ShotInfantry, ShotHeavy, ShotTank,   Hit,           Explosion,
+        Pickup,     Upgrade,   Win,          Lose,      Music};
     return all;
 }
 
@@ -70,6 +70,10 @@ void Sounds::Build(host::SoundBank& bank) {
     bank.Add(Merge, Synth::Render({{Wave::Noise, 0, 0, 0, 0.08f, 0.6f, 0.001f, 3, 0.6f},
                                    {Wave::Square, 180, 90, 0, 0.12f, 0.5f, 0.002f, 2, 0.8f}},
                                   0.9f, 3, 0.35f));
+    bank.Add(RobotReady, Synth::Render({{Wave::Saw, 220, 440, 0, 0.25f, 0.5f, 0.02f, 1, 0.85f},
+                                        {Wave::Triangle, N(76), N(76), 0.2f, 0.12f, 1, 0.003f, 2},
+                                        {Wave::Triangle, N(83), N(83), 0.3f, 0.25f, 1, 0.003f, 2}},
+                                       0.9f, 2, 0.4f));
     bank.Add(StationButton, Synth::Render({{Wave::Sine, 520, 390, 0, 0.12f, 1, 0.002f, 2},
                                            {Wave::Sine, 780, 780, 0.08f, 0.16f, 0.5f, 0.002f, 2}},
                                           0.9f, 2, 0.4f));

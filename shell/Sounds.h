@@ -14,6 +14,7 @@ struct Sounds {
     static constexpr const char* Pay = "Pay";
     static constexpr const char* PartCreate = "PartCreate";
     static constexpr const char* Merge = "Merge";
+    static constexpr const char* RobotReady = "RobotReady";
     static constexpr const char* StationButton = "StationButton";
     static constexpr const char* Door = "Door";
     static constexpr const char* ShotPlayer = "ShotPlayer";
@@ -30,7 +31,7 @@ struct Sounds {
     static constexpr const char* Music = "Music";
 
     // Every name above, in declaration order.
-    static const std::array<std::string_view, 18>& All();
+    static const std::array<std::string_view, 19>& All();
     // Plays the sound once (host::Audio::Play): silent headless, muted or without a device.
     static bool Play(const char* name, float gain = 1);
     // Puts every sound into the bank.

@@ -12,6 +12,7 @@
 #include "host/anim/Animator.h"
 #include "host/core/World.h"
 #include "host/tween/Tween.h"
+#include "shell/Sounds.h"
 
 using Game::Managers::GameManagerPlus;
 using Game::Managers::ProductionLineManager;
@@ -35,6 +36,7 @@ void RobotSpawnActor::OnRobotCreate(const host::Args&) {
         host::World::Current().Instantiate(*shape, pool->poolRobotSpawnPos->transform().position(),
                                            host::Quat::identity(), &level->gameObject());
     robots->robotQueueGymList.push_back(robot.ref());
+    Sounds::Play(Sounds::RobotReady);
     const host::Vec3 goTo = pool->poolRobotGoPos->transform().position();
     const host::Ref<host::GameObject> self = robot.ref();
     host::Tween::Rotate(robot, {0, 90, 0}, 0.2f).SetOwner(*this).OnComplete([this, self, goTo] {
