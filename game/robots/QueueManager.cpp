@@ -30,18 +30,26 @@ void Remove(List& list, const host::Ref<host::GameObject>& entry) {
 }
 
 // Stable sort by the spots' numbers, each read once; entries whose spot is gone sort last.
+// Equal numbers keep their order through the entries' places, so the sort needs no buffer
+// of its own (a stable sort would take one from the heap at every call, every frame).
 template <class Spot>
 void SortByNumber(List& list) {
-    thread_local std::vector<std::pair<int32_t, host::Ref<host::GameObject>>> keyed;
+    struct Keyed {
+        int32_t number;
+        size_t place;
+        host::Ref<host::GameObject> entry;
+    };
+    thread_local std::vector<Keyed> keyed;
     keyed.clear();
     for (const auto& r : list) {
         const host::GameObject* o = r.Get();
         const Spot* s = o ? o->GetComponent<Spot>() : nullptr;
-        keyed.emplace_back(s ? s->nameNumber : INT32_MAX, r);
+        keyed.push_back(Keyed{s ? s->nameNumber : INT32_MAX, keyed.size(), r});
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.number != b.number ? a.number < b.number : a.place < b.place;
+    });
+    for (size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].entry;
 }
 
 template <class Spot>
