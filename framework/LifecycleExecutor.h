@@ -49,6 +49,27 @@ public:
         Quit = 1 << 8,
     };
 
+    // The per-frame hooks T uses: those whose user hook or internal stage it overrides.
+    template <class T>
+    static constexpr uint8_t FrameHooksOf() {
+        using Hook = void (LifecycleExecutor::*)();
+        uint8_t hooks = 0;
+        // A hook T cannot name here (an override T made private) counts as used.
+        if constexpr (
+            !requires { requires std::is_same_v<decltype(&T::MB_FixedTick), Hook>; } ||
+            !requires { requires std::is_same_v<decltype(&T::FixedTick_), Hook>; })
+            hooks |= host::kFixedTickHook;
+        if constexpr (
+            !requires { requires std::is_same_v<decltype(&T::MB_Tick), Hook>; } ||
+            !requires { requires std::is_same_v<decltype(&T::Tick_), Hook>; })
+            hooks |= host::kTickHook;
+        if constexpr (
+            !requires { requires std::is_same_v<decltype(&T::MB_LateTick), Hook>; } ||
+            !requires { requires std::is_same_v<decltype(&T::LateTick_), Hook>; })
+            hooks |= host::kLateTickHook;
+        return hooks;
+    }
+
     // How many subscriptions and UI listeners this component's listening set holds.
     size_t listeningCount() const { return listening_.size(); }
 

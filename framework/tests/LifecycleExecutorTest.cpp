@@ -98,6 +98,60 @@ TEST_F(Calls, EachHostHookRunsItsStageThenItsUserHook) {
     EXPECT_EQ(calls, (Steps{"OnDisabled_", "MB_OnDisabled", "OnDestroyed_", "MB_OnDestroyed"}));
 }
 
+// Each takes one per-frame hook, in a different way; Idle takes none.
+class TicksPrivately : public LifecycleExecutor {
+    void MB_Tick() override { Note("private MB_Tick"); }
+};
+class LateTicksByStage : public LifecycleExecutor {
+protected:
+    void LateTick_() override { Note("LateTick_"); }
+};
+class FixedTicks : public LifecycleExecutor {
+public:
+    void MB_FixedTick() override { Note("public MB_FixedTick"); }
+};
+class Idle : public LifecycleExecutor {
+protected:
+    void MB_Begin() override { Note("idle MB_Begin"); }
+};
+class PlainTicker : public host::Component {
+    void OnTick() override { Note("plain OnTick"); }
+};
+
+TEST(FrameHooks, AClassUsesTheHooksItOverridesHoweverItDeclaresThem) {
+    struct Case {
+        const host::ComponentType& type;
+        uint8_t hooks;
+    };
+    const Case cases[] = {
+        {host::ComponentTypeOf<Recorder>(), host::kAllFrameHooks},
+        {host::ComponentTypeOf<TakesOverBegin>(), host::kAllFrameHooks},
+        {host::ComponentTypeOf<TicksPrivately>(), host::kTickHook},
+        {host::ComponentTypeOf<LateTicksByStage>(), host::kLateTickHook},
+        {host::ComponentTypeOf<FixedTicks>(), host::kFixedTickHook},
+        {host::ComponentTypeOf<Idle>(), 0},
+        {host::ComponentTypeOf<PlainTicker>(), host::kTickHook},
+        {host::ComponentTypeOf<host::Component>(), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.type.frameHooks, c.hooks) << c.type.name;
+}
+
+TEST_F(Calls, TheFrameReachesEveryHookInUseInCreationOrder) {
+    host::World world;
+    host::GameObject& object = world.CreateObject("R");
+    object.AddComponent<TicksPrivately>();
+    object.AddComponent<Idle>();
+    object.AddComponent<PlainTicker>();
+    world.Frame(0.02f);
+    object.AddComponent<LateTicksByStage>();
+    object.AddComponent<FixedTicks>();
+    object.AddComponent<TicksPrivately>();
+    calls.clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(calls, (Steps{"public MB_FixedTick", "private MB_Tick", "plain OnTick", "private MB_Tick",
+                            "LateTick_"}));
+}
+
 TEST_F(Calls, FalseInitSkipsUserInit) {
     host::World world;
     fwtest::MakeInactive<Recorder>(world, "R", [](Recorder& r) { r.initResult = false; })

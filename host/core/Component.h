@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "host/core/ComponentType.h"
 #include "host/core/Field.h"
@@ -47,6 +48,21 @@ public:
 
     template <class T>
     T* GetComponent() const;
+
+    // The per-frame hooks (FrameHook bits) that T overrides. A class that routes the host hooks
+    // to hooks of its own hides this with a version that looks at those.
+    template <class T>
+    static constexpr uint8_t FrameHooksOf() {
+        using Hook = void (Component::*)();
+        uint8_t hooks = 0;
+        // A hook T cannot name here (an override T made private) counts as used.
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnFixedTick), Hook>; })
+            hooks |= kFixedTickHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTick), Hook>; }) hooks |= kTickHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnLateTick), Hook>; })
+            hooks |= kLateTickHook;
+        return hooks;
+    }
 
     // Host hooks; the world calls them in the frame's stages.
     virtual void OnInit() {}

@@ -18,6 +18,14 @@ namespace host {
 class Component;
 class Collider;
 
+// The per-frame hooks, as bits of ComponentType::frameHooks.
+enum FrameHook : uint8_t {
+    kFixedTickHook = 1 << 0,
+    kTickHook = 1 << 1,
+    kLateTickHook = 1 << 2,
+    kAllFrameHooks = kFixedTickHook | kTickHook | kLateTickHook,
+};
+
 struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
@@ -25,6 +33,8 @@ struct ComponentType {
     std::unique_ptr<Component> (*create)() = nullptr;
     const FieldTable* fields = nullptr;
     bool (*isInstance)(const Component*) = nullptr;
+    // The per-frame hooks the class uses; the frame visits a component only in those stages.
+    uint8_t frameHooks = kAllFrameHooks;
 };
 
 // The descriptor of T, made on first use; registered or not.
@@ -40,6 +50,7 @@ const ComponentType& ComponentTypeOf() {
         }
         t.fields = &T::Fields();
         t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        t.frameHooks = T::template FrameHooksOf<T>();
         return t;
     }();
     return type;

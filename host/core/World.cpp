@@ -1,6 +1,7 @@
 #include "host/core/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <iterator>
 #include <set>
@@ -637,16 +638,27 @@ void World::RunHooks(Stage stage) {
     }
 }
 
+void World::MergeSorted(std::vector<Component*>& list, const std::vector<Component*>& newcomers) {
+    if (newcomers.empty()) return;
+    // Only the tail after the first newcomer's place moves: it goes to a kept buffer and is merged
+    // back with the newcomers, so a frame that made a few components copies a few, allocating none.
+    const auto first = std::upper_bound(list.begin(), list.end(), newcomers.front(), ByOrder);
+    mergeScratch_.assign(first, list.end());
+    list.erase(first, list.end());
+    std::merge(mergeScratch_.begin(), mergeScratch_.end(), newcomers.begin(), newcomers.end(),
+               std::back_inserter(list), ByOrder);
+}
+
 void World::MergePending() {
     if (pendingOrdered_.empty()) return;
     std::sort(pendingOrdered_.begin(), pendingOrdered_.end(), ByOrder);
-    // Only the tail after the first newcomer's place moves: it goes to a kept buffer and is merged
-    // back with the newcomers, so a frame that made a few components copies a few, allocating none.
-    const auto first = std::upper_bound(ordered_.begin(), ordered_.end(), pendingOrdered_.front(), ByOrder);
-    mergeScratch_.assign(first, ordered_.end());
-    ordered_.erase(first, ordered_.end());
-    std::merge(mergeScratch_.begin(), mergeScratch_.end(), pendingOrdered_.begin(), pendingOrdered_.end(),
-               std::back_inserter(ordered_), ByOrder);
+    MergeSorted(ordered_, pendingOrdered_);
+    for (size_t bit = 0; bit < std::size(hookOrdered_); ++bit) {
+        hookScratch_.clear();
+        for (Component* c : pendingOrdered_)
+            if (c->type_->frameHooks & (1u << bit)) hookScratch_.push_back(c);
+        MergeSorted(hookOrdered_[bit], hookScratch_);
+    }
     pendingOrdered_.clear();
 }
 
@@ -700,11 +712,13 @@ void World::Frame(float unscaledDelta) {
     }
     RunBegins();
 
-    auto runOrdered = [this](void (Component::*hook)()) {
+    // Only the components whose class uses the hook are visited, in the order of ordered_.
+    auto runOrdered = [this](void (Component::*hook)(), FrameHook bit) {
         MergePending();
-        const size_t n = ordered_.size();
+        const std::vector<Component*>& list = hookOrdered_[std::countr_zero(static_cast<unsigned>(bit))];
+        const size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = ordered_[i];
+            Component* c = list[i];
             if (c->live_ && c->begun_ && !c->destroying_) RunGuarded(c, [c, hook] { (c->*hook)(); });
         }
     };
@@ -722,17 +736,17 @@ void World::Frame(float unscaledDelta) {
         time_.fixedTime += step;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        runOrdered(&Component::OnFixedTick);
+        runOrdered(&Component::OnFixedTick, kFixedTickHook);
         RunHooks(Stage::Physics);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
         ++steps;
     }
 
-    runOrdered(&Component::OnTick);
+    runOrdered(&Component::OnTick, kTickHook);
     RunHooks(Stage::Routines);
     RunHooks(Stage::Tweens);
-    runOrdered(&Component::OnLateTick);
+    runOrdered(&Component::OnLateTick, kLateTickHook);
     RunHooks(Stage::EndOfFrame);
     RunDestruction();
     RunHooks(Stage::Render);
@@ -823,6 +837,7 @@ void World::Finalize(std::vector<GameObject*>& objects, std::vector<Component*>&
     comps.erase(std::unique(comps.begin(), comps.end()), comps.end());
     auto dead = [&](Component* c) { return std::binary_search(comps.begin(), comps.end(), c); };
     std::erase_if(ordered_, dead);
+    for (auto& list : hookOrdered_) std::erase_if(list, dead);
     std::erase_if(pendingOrdered_, dead);
     std::erase_if(pendingBegin_, dead);
     std::erase_if(pendingInit_, dead);

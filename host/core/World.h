@@ -235,6 +235,7 @@ private:
     void Deactivate(Component* c);
     void ComponentEnabledChanged(Component& c);
     void MergePending();
+    void MergeSorted(std::vector<Component*>& list, const std::vector<Component*>& newcomers);
     void RunBegins();
     void RunHooks(Stage stage);
     void RunDestruction();
@@ -256,7 +257,10 @@ private:
     std::vector<std::pair<int, SceneChangedFn>> sceneChanged_;
     int nextListenerId_ = 1;
 
-    std::vector<Component*> ordered_;         // every live component, by (order, creation)
+    std::vector<Component*> ordered_;  // every live component, by (order, creation)
+    // The components of ordered_ whose class uses a per-frame hook, one list per FrameHook bit,
+    // in the same order.
+    std::vector<Component*> hookOrdered_[3];
     std::vector<Component*> pendingOrdered_;  // created since the last merge
     std::vector<Component*> pendingBegin_;
     std::vector<Component*> pendingInit_;
@@ -274,6 +278,7 @@ private:
     std::vector<Delayed> dueScratch_;
     std::vector<Component*> beginScratch_;
     std::vector<Component*> mergeScratch_;
+    std::vector<Component*> hookScratch_;
     std::vector<std::vector<Component*>> spareInitLists_;
 
     std::vector<GameObject*> destroyObjects_;
