@@ -257,15 +257,20 @@ TEST_F(WindowTest, SoundsPlayedInTheWindowReachTheAudioDeviceAndStopWithIt) {
         o.maxFrames = 100000;
         bool openDuring = false, played = false;
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_EQ(
-            RunWindowed(world, o,
-                        [&](World& w) {
-                            openDuring = Audio::outputOpen();
-                            if (!played) played = Audio::Play("beep");
-                            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(600))
-                                w.RequestQuit();
-                        }),
-            0);
+        ASSERT_EQ(RunWindowed(world, o,
+                              [&](World& w) {
+                                  openDuring = Audio::outputOpen();
+                                  if (!played) played = Audio::Play("beep");
+                                  // Close once the device has mixed the whole beep (or without sound after a
+                                  // moment); a loaded machine may take its time, so only a long wait gives
+                                  // up.
+                                  const auto waited = std::chrono::steady_clock::now() - start;
+                                  const bool mixed = played && Audio::mixer().voiceCount() == 0;
+                                  if ((waited > std::chrono::milliseconds(300) && (mixed || !sound)) ||
+                                      waited > std::chrono::seconds(20))
+                                      w.RequestQuit();
+                              }),
+                  0);
         EXPECT_EQ(openDuring, sound);
         EXPECT_EQ(played, sound);
         EXPECT_FALSE(Audio::outputOpen());
