@@ -58,6 +58,7 @@ void Strategy::Reset() {
     since_ = 0;
     arrivedAt_ = unlitSince_ = -1;
     nextZone_ = 0;
+    partsPaid_ = 0;
     startPrice_ = 0;
     healing_ = false;
     refused_.clear();
@@ -116,6 +117,7 @@ bool Strategy::Finished(const Sight& sight, double now) {
             if (zone.priceShown && startPrice_ == 0) startPrice_ = zone.price;
             // Paid up: the price goes out while the zone rests.
             if (startPrice_ > 0 && !zone.priceShown) {
+                ++partsPaid_;
                 nextZone_ = (goal_.index + 1) % 4;
                 return true;
             }
@@ -163,6 +165,10 @@ bool Strategy::Finished(const Sight& sight, double now) {
     }
 }
 
+bool Strategy::UpgradesAllowed(const Sight& sight, double now) const {
+    return partsPaid_ >= kPartsFirst || NextZone(sight, now) < 0;
+}
+
 int Strategy::NextZone(const Sight& sight, double now) const {
     for (int i = 0; i < 4; ++i) {
         const int k = (nextZone_ + i) % 4;
@@ -207,7 +213,9 @@ Goal Strategy::Fresh(const Sight& sight, double now) {
     for (int b = 0; b < 3; ++b)
         if (sight.buttonArrow[b] && sight.buttons[b].present)
             return {Goal::Kind::Button, b, {}, sight.buttons[b].at};
+    const bool upgrades = UpgradesAllowed(sight, now);
     for (host::Vec3 arrow : sight.upgradeArrows) {
+        if (!upgrades) break;
         const Pad* under = nullptr;
         for (const Pad& p : sight.upgrades) {
             if (auto r = refused_.find(p.name); r != refused_.end() && r->second > now) continue;
@@ -224,6 +232,7 @@ Goal Strategy::Fresh(const Sight& sight, double now) {
     // Upgrades the cash allows, the helper first: it works the line.
     const Pad* best = nullptr;
     for (const Pad& p : sight.upgrades) {
+        if (!upgrades) break;
         if (!p.present || !p.priceShown || p.price <= 0 || p.price > sight.cash - kReserve) continue;
         if (auto r = refused_.find(p.name); r != refused_.end() && r->second > now) continue;
         if (!best || p.name == "HelperZone" || (best->name != "HelperZone" && p.price < best->price))

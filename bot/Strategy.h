@@ -16,6 +16,10 @@ class Strategy {
 public:
     // Cash kept back from upgrades so that the line can go on making robots.
     static constexpr int kReserve = 80;
+    // Parts the line is paid for in a level before any upgrade (two robots' worth): the
+    // second tutorial's arrows lead to the pads first, and a player who follows them with all
+    // the cash has none left for robots.
+    static constexpr int kPartsFirst = 8;
     // At or below this share of its health the player leaves the battle to heal.
     static constexpr float kHealBelow = 0.35f;
 
@@ -32,6 +36,8 @@ private:
     bool AtWar(const Sight& sight) const;
     // The next creator zone of the round that takes cash now, or -1.
     int NextZone(const Sight& sight, double now) const;
+    // Upgrades wait until the line has had its first parts, while there is a line to pay.
+    bool UpgradesAllowed(const Sight& sight, double now) const;
     Goal FightGoal(const Sight& sight) const;
     void Take(const Goal& goal, double now, bool afresh);
 
@@ -40,6 +46,7 @@ private:
     double arrivedAt_ = -1;
     double unlitSince_ = -1;
     int nextZone_ = 0;
+    int partsPaid_ = 0;
     int startPrice_ = 0;
     bool healing_ = false;
     std::map<std::string, double> refused_;  // pads that took nothing, until when

@@ -102,6 +102,17 @@ TEST_F(AutoplayEndToEnd, TheBotWinsTheFirstTutorialFromAFreshSave) {
     EXPECT_TRUE(second) << "the won tutorial moved the progress on";
 }
 
+TEST_F(AutoplayEndToEnd, TheSecondTutorialIsWonWithRobotsDespiteItsArrowsToThePads) {
+    // Its arrows lead to the upgrade pads, which cost all the starting cash.
+    ASSERT_EQ(Run("--autoplay --levels 2 --seconds 1200 --report report.json"), 0) << output;
+    const json report = Report();
+    ASSERT_EQ(report["levels"].size(), 2u) << report.dump(1) << output;
+    const json& level = report["levels"][1];
+    EXPECT_EQ(level["name"], "Tutorial_02");
+    EXPECT_EQ(level["result"], "won") << level.dump(1);
+    EXPECT_GE(level["robotsBuilt"].get<int>(), 1) << "won with robots, not the player alone";
+}
+
 TEST_F(AutoplayEndToEnd, ReportAndLevelsNeedTheAutoplay) {
     EXPECT_EQ(Run("--report report.json --seconds 1"), 2);
     EXPECT_NE(output.find("--report goes with --autoplay"), std::string::npos) << output;

@@ -87,15 +87,58 @@ TEST(StrategyTest, FirstChoiceFromOneLook) {
     }
 }
 
+// Pays the zones in turn, standing on each until its price goes out, until `parts` parts are paid.
+void PayParts(bot::Strategy& strategy, Sight& s, int parts, double& now) {
+    for (int paid = 0; paid < parts; ++paid) {
+        const Goal& g = strategy.Choose(s, now);
+        ASSERT_EQ(g.kind, Goal::Kind::Zone) << "part " << paid;
+        const int k = g.index;
+        s.playerAt = s.zones[k].at;
+        strategy.Choose(s, now += 0.1);  // arrived
+        s.zones[k].price = 4;
+        strategy.Choose(s, now += 0.5);
+        s.zones[k].priceShown = false;  // paid up: the zone rests
+        strategy.Choose(s, now += 0.5);
+        s.zones[k].priceShown = true;
+        s.zones[k].price = 10;
+    }
+}
+
 TEST(StrategyTest, PadsOnlyWithCashLeftForRobotsAndTheHelperFirst) {
     bot::Strategy strategy;
     Sight s = Factory(450);
     s.upgrades = {PadAt("GymUpgradeZone", {15, 0, 20}, 400), PadAt("HelperZone", {15, 0, 72}, 200)};
-    EXPECT_EQ(strategy.Choose(s, 1).pad, "HelperZone");
+    double now = 1;
+    PayParts(strategy, s, bot::Strategy::kPartsFirst, now);
+    EXPECT_EQ(strategy.Choose(s, now += 1).pad, "HelperZone");
     bot::Strategy poorer;
-    s.cash = 250;
-    s.upgrades[1].price = 200;  // 250 - 200 < the cash kept for robots
-    EXPECT_EQ(poorer.Choose(s, 1).kind, Goal::Kind::Zone);
+    Sight t = Factory(450);
+    t.upgrades = s.upgrades;
+    t.cash = 250;
+    t.upgrades[1].price = 200;  // 250 - 200 < the cash kept for robots
+    now = 1;
+    PayParts(poorer, t, bot::Strategy::kPartsFirst, now);
+    EXPECT_EQ(poorer.Choose(t, now += 1).kind, Goal::Kind::Zone);
+}
+
+TEST(StrategyTest, TheLineGetsItsFirstPartsBeforeAnyUpgradeEvenUnderATutorialArrow) {
+    // The second tutorial opens with arrows over the pads; paying them first leaves no cash
+    // for robots, and the player alone wins the level.
+    bot::Strategy strategy;
+    Sight s = Factory(600);
+    s.upgrades = {PadAt("GymUpgradeZone", {15, 0, 20}, 400), PadAt("HelperZone", {15, 0, 72}, 200)};
+    s.upgradeArrows = {s.upgrades[0].at};
+    double now = 1;
+    PayParts(strategy, s, bot::Strategy::kPartsFirst, now);  // every pick is a zone
+    const Goal& g = strategy.Choose(s, now += 1);
+    EXPECT_EQ(g.kind, Goal::Kind::Pad);
+    EXPECT_EQ(g.pad, "GymUpgradeZone") << "then the arrow";
+    // A level without a line to pay (every zone full) may upgrade at once.
+    bot::Strategy full;
+    Sight f = Factory(600);
+    f.upgrades = s.upgrades;
+    for (Pad& z : f.zones) z.full = true;
+    EXPECT_EQ(full.Choose(f, 1).kind, Goal::Kind::Pad);
 }
 
 TEST(StrategyTest, AHurtPlayerOnTheFieldHealsFirstAndWaitsForAFullBar) {
