@@ -21,8 +21,7 @@ constexpr double kStuckSeconds = 1.5;
 constexpr double kSidestepSeconds = 0.6;
 
 const host::PathGraph* LevelGraph() {
-    const auto* plus = Game::Managers::GameManagerPlus::Instance.Get();
-    const LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    const LevelSpecial* level = Game::Managers::GameManagerPlus::CurrentLevel();
     return level ? level->pathfinding.Get() : nullptr;
 }
 

@@ -154,8 +154,7 @@ void SceneView::LookAtLevel(Sight& sight) {
                 LeadingNumber(rest.substr(1), sight.enemyTotal);
         }
 
-    const auto* plus = Game::Managers::GameManagerPlus::Instance.Get();
-    const LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    const LevelSpecial* level = Game::Managers::GameManagerPlus::CurrentLevel();
     sight.upgrades.clear();
     sight.upgradeArrows.clear();
     if (!level) {

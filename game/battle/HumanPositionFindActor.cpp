@@ -31,8 +31,7 @@ void HumanPositionFindActor::Fill(HumanTargetPositionActor& position, host::Vec3
     const HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get();
     if (!spawns) return;
     position.isAvailable = false;
-    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-    LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    LevelSpecial* level = GameManagerPlus::CurrentLevel();
     host::GameObject* parent = level ? &level->gameObject() : nullptr;
     const host::Quat facing = host::Quat::Euler(0, 180, 0);
     const host::Ref<HumanTargetPositionActor> target(&position);

@@ -39,8 +39,7 @@ void CameraManager::MB_Begin() {
 
 void CameraManager::CameraReset() {
     Aim(cineCam, PlayerObject());
-    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-    const LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    const LevelSpecial* level = GameManagerPlus::CurrentLevel();
     if (!level) return;
     const GymHolder* gym = level->gymHolder.Get();
     const PolygonHolder* polygon = level->polygonHolder.Get();
@@ -138,8 +137,7 @@ void CameraManager::CameraPanTutorial2() {
         });
     });
     TimeManager::After(*this, 1.5f, [this] {
-        const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-        const LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+        const LevelSpecial* level = GameManagerPlus::CurrentLevel();
         if (!level) return;
         if (host::GameObject* arrow = level->arrowHelperZone.Get()) arrow->SetActive(true);
         const HelperSpecial* helper = level->helper.Get();

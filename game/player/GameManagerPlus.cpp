@@ -11,6 +11,11 @@
 
 namespace Game::Managers {
 
+LevelSpecial* GameManagerPlus::CurrentLevel() {
+    const GameManagerPlus* plus = Instance.Get();
+    return plus ? plus->currentLevel.Get() : nullptr;
+}
+
 void GameManagerPlus::ResetGame() {
     if (LimitManager* limits = LimitManager::Instance.Get()) {
         limits->gymmingLimit = 5;

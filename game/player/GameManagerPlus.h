@@ -16,6 +16,9 @@ public:
     // The second tutorial's camera tour has been shown in this run (not stored).
     bool tutorial2Showed = false;
 
+    // The level being played: none without a GameManagerPlus or before a level has begun.
+    static LevelSpecial* CurrentLevel();
+
     // Puts the managers' per-level state back: limits, the enemy budget and the kill display,
     // the robot queues, the cameras' targets and the line's part lists. Also run when the
     // player dies.

@@ -26,9 +26,8 @@ void PlayerManager::MB_Listen(bool status) {
 }
 
 void PlayerManager::NavmeshScan(const host::Args&) {
-    if (GameManagerPlus* plus = GameManagerPlus::Instance.Get())
-        if (LevelSpecial* level = plus->currentLevel.Get())
-            if (host::PathGraph* graph = level->pathfinding.Get()) graph->Scan();
+    if (LevelSpecial* level = GameManagerPlus::CurrentLevel())
+        if (host::PathGraph* graph = level->pathfinding.Get()) graph->Scan();
     if (HumanManager* humans = HumanManager::Instance.Get()) {
         humans->levelFinish = false;
         humans->stopController = false;

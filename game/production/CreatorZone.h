@@ -72,8 +72,7 @@ bool Show(Zone& zone, const Game::Managers::ProductionLineManager::ObjectList& l
 
 // The current level when it is the first tutorial, else none.
 inline LevelSpecial* Tutorial() {
-    const Game::Managers::GameManagerPlus* plus = Game::Managers::GameManagerPlus::Instance.Get();
-    LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    LevelSpecial* level = Game::Managers::GameManagerPlus::CurrentLevel();
     return level && level->tutorialLevel ? level : nullptr;
 }
 

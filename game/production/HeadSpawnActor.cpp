@@ -11,14 +11,14 @@ using Game::Managers::ProductionLineManager;
 namespace {
 // Spawned heads go with the level.
 host::GameObject* LevelRoot() {
-    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-    LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    LevelSpecial* level = GameManagerPlus::CurrentLevel();
     return level ? &level->gameObject() : nullptr;
 }
 }  // namespace
 
 void HeadSpawnActor::MB_Listen(bool status) {
-    if (status) On<&HeadSpawnActor::OnHeadCreate>(ProductionLineManager::Instance, CustomManagerEvents::OnHeadCreate);
+    if (status)
+        On<&HeadSpawnActor::OnHeadCreate>(ProductionLineManager::Instance, CustomManagerEvents::OnHeadCreate);
 }
 
 void HeadSpawnActor::OnHeadCreate(const host::Args&) {

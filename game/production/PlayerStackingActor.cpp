@@ -53,15 +53,13 @@ constexpr float kPickupTime = 0.2f;
 constexpr float kDollarLifetime = 1.0f;
 
 host::GameObject* LevelRoot() {
-    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-    LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    LevelSpecial* level = GameManagerPlus::CurrentLevel();
     return level ? &level->gameObject() : nullptr;
 }
 
 // The helper worker is carrying out a payment step of its own; the two take turns.
 bool HelperPaying() {
-    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-    const LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    const LevelSpecial* level = GameManagerPlus::CurrentLevel();
     const HelperSpecial* helper = level ? level->helper.Get() : nullptr;
     return helper && helper->isBusy;
 }

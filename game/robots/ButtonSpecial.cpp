@@ -37,11 +37,6 @@ size_t Count(const std::vector<host::Ref<host::GameObject>>* list) {
     return list ? list->size() : 0;
 }
 
-LevelSpecial* Level() {
-    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-    return plus ? plus->currentLevel.Get() : nullptr;
-}
-
 void Show(const host::Ref<host::GameObject>& o, bool on) {
     if (host::GameObject* g = o.Get()) g->SetActive(on);
 }
@@ -135,7 +130,7 @@ void ButtonSpecial::MB_Tick() {
 
 void ButtonSpecial::Activate() {
     if (!isActiveAndEnabled()) return;
-    LevelSpecial* level = Level();
+    LevelSpecial* level = GameManagerPlus::CurrentLevel();
     const bool tutorial = level && level->tutorialLevel;
     switch (buttonType) {
         case ButtonType::Gym:
@@ -162,7 +157,7 @@ void ButtonSpecial::Activate() {
                 }
                 // The helper worker picks its next job 3 s after each release.
                 TimeManager::After(*this, kHelperThinkDelay, [] {
-                    const LevelSpecial* l = Level();
+                    const LevelSpecial* l = GameManagerPlus::CurrentLevel();
                     HelperSpecial* helper = l ? l->helper.Get() : nullptr;
                     if (helper && helper->gameObject().activeInHierarchy() &&
                         helper->helperLevel != HelperLevel::Disabled)
@@ -200,7 +195,7 @@ void ButtonSpecial::Triggered() {
         if (host::ParticleSystem* nova = buttonNova.Get()) nova->Play();
         if (host::MeshRenderer* c = MainCap()) host::Tween::LocalMove(*c, kCapUp, 0.25f);
         isBusy = false;
-        const LevelSpecial* level = Level();
+        const LevelSpecial* level = GameManagerPlus::CurrentLevel();
         if (level && level->tutorialLevel) {
             CameraManager* cameras = CameraManager::Instance.Get();
             if (cameras && buttonType == ButtonType::Gym) cameras->TutorialPan(1);

@@ -27,8 +27,7 @@ void RobotSpawnActor::MB_Listen(bool status) {
 
 void RobotSpawnActor::OnRobotCreate(const host::Args&) {
     RobotManager* robots = RobotManager::Instance.Get();
-    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-    LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    LevelSpecial* level = GameManagerPlus::CurrentLevel();
     const PoolHolder* pool = level ? level->poolHolder.Get() : nullptr;
     const host::GameObject* shape = robots ? robots->robot.Get() : nullptr;
     if (!shape || !pool || !pool->poolRobotSpawnPos || !pool->poolRobotGoPos) return;

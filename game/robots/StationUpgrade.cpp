@@ -46,8 +46,7 @@ void LetPlayerMove() {
 }
 
 void RescanPaths() {
-    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-    const LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    const LevelSpecial* level = GameManagerPlus::CurrentLevel();
     if (host::PathGraph* graph = level ? level->pathfinding.Get() : nullptr) graph->Scan();
 }
 

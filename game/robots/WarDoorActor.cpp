@@ -21,8 +21,7 @@ void WarDoorActor::OnZoneEnter(host::Collider& other) {
     if (!isActiveAndEnabled()) return;
     const host::GameObject& who = other.gameObject();
     if (!who.CompareTag("Robot") && !who.CompareTag("Player")) return;
-    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-    const LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    const LevelSpecial* level = GameManagerPlus::CurrentLevel();
     if (level && level->tutorialLevel && !level->canPass) return;
     host::Collider* volume = GetComponent<host::Collider>();
     if (volume) volume->SetEnabled(false);

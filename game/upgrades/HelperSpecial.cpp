@@ -44,11 +44,6 @@ constexpr float kLeanSpeed = 3;
 // A target this close to the agent's destination is the one it walked to.
 constexpr float kSameTarget = 0.1f;
 
-LevelSpecial* Level() {
-    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-    return plus ? plus->currentLevel.Get() : nullptr;
-}
-
 int32_t Cash() {
     const PlayerManager* players = PlayerManager::Instance.Get();
     return players ? players->cashCount : 0;
@@ -121,7 +116,7 @@ void HelperSpecial::OnBegin() {
         model->transform().SetLocalRotation(host::Quat::identity());
     oldPosition = transform().position();
     TimeManager::After(*this, 0.1f, [] {
-        if (LevelSpecial* level = Level()) level->pathIndex = -1;
+        if (LevelSpecial* level = GameManagerPlus::CurrentLevel()) level->pathIndex = -1;
     });
 }
 
@@ -234,7 +229,7 @@ void HelperSpecial::GoTo(const host::Ref<host::GameObject>& where) {
 }
 
 void HelperSpecial::Creation() {
-    LevelSpecial* level = Level();
+    LevelSpecial* level = GameManagerPlus::CurrentLevel();
     if (!level || level->pathIndex < 0 || static_cast<size_t>(level->pathIndex) >= level->pathPosList.size())
         return;
     GoTo(level->pathPosList[static_cast<size_t>(level->pathIndex)]);
@@ -242,7 +237,7 @@ void HelperSpecial::Creation() {
 
 void HelperSpecial::Think() {
     canThink = false;
-    LevelSpecial* level = Level();
+    LevelSpecial* level = GameManagerPlus::CurrentLevel();
     const RobotManager* robots = RobotManager::Instance.Get();
     const LimitManager* limits = LimitManager::Instance.Get();
     const QueueManager* queues = QueueManager::Instance.Get();
@@ -310,7 +305,7 @@ void HelperSpecial::Pay(host::GameObject& zoneObject, const std::vector<host::Re
     TimeManager::After(*this, kPayDelay, [this, paid] {
         host::GameObject* bundle = nullptr;
         if (const host::GameObject* shape = cash.Get()) {
-            LevelSpecial* level = Level();
+            LevelSpecial* level = GameManagerPlus::CurrentLevel();
             bundle = &host::Instantiate(*shape, transform().position(), host::Quat::identity(),
                                         level ? &level->gameObject() : nullptr);
         }

@@ -25,8 +25,7 @@ void InnerSectionSpecial::Upgrade() {
     Swap(backBoarderLv1, backBoarderLv2);
     Swap(innerPlaneLv1, innerPlaneLv2);
     TimeManager::After(*this, kScanDelay, [] {
-        const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-        const LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+        const LevelSpecial* level = GameManagerPlus::CurrentLevel();
         if (host::PathGraph* graph = level ? level->pathfinding.Get() : nullptr) graph->Scan();
     });
     innerSectionLevel = InnerSectionLevel::Level2;

@@ -31,14 +31,9 @@ constexpr float kUpgradeDelay = 1;
 constexpr float kReopenDelay = 1;
 constexpr float kTourTime = 2;
 
-LevelSpecial* CurrentLevel() {
-    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-    return plus ? plus->currentLevel.Get() : nullptr;
-}
-
 // The helper worker is paying a creator zone from the player's cash; the two take turns.
 bool HelperPaying() {
-    const LevelSpecial* level = CurrentLevel();
+    const LevelSpecial* level = GameManagerPlus::CurrentLevel();
     const HelperSpecial* helper = level ? level->helper.Get() : nullptr;
     return helper && helper->isBusy;
 }
@@ -109,7 +104,7 @@ void UpgradeArea::OnZoneStay(host::Collider& other) {
         const host::GameObject* cash = feelings ? feelings->buttonDropCash.Get() : nullptr;
         if (cash) {
             const host::Vec3 at = zone->transform().position();
-            LevelSpecial* level = CurrentLevel();
+            LevelSpecial* level = GameManagerPlus::CurrentLevel();
             host::GameObject& bundle = host::World::Current().Instantiate(
                 *cash, at, host::Quat::identity(), level ? &level->gameObject() : nullptr);
             const host::Ref<host::GameObject> flying = bundle.ref();
@@ -133,7 +128,7 @@ void UpgradeArea::Done() {
     if (text) text->SetColor(kWhite);
     refresh = true;
     CameraManager* cameras = CameraManager::Instance.Get();
-    const LevelSpecial* level = CurrentLevel();
+    const LevelSpecial* level = GameManagerPlus::CurrentLevel();
     const bool tutorial = level && level->tutorialLevel2;
     switch (upgradeAreaType) {
         case UpgradeAreaType::Gym:
@@ -159,12 +154,12 @@ void UpgradeArea::Done() {
 
 AttackFieldHolder* UpgradeArea::Field() {
     if (!attackField.Get())
-        if (LevelSpecial* level = CurrentLevel()) attackField = level->attackFieldHolder;
+        if (LevelSpecial* level = GameManagerPlus::CurrentLevel()) attackField = level->attackFieldHolder;
     return attackField.Get();
 }
 
 void UpgradeArea::UpgradeStation() {
-    LevelSpecial* level = CurrentLevel();
+    LevelSpecial* level = GameManagerPlus::CurrentLevel();
     switch (upgradeAreaType) {
         case UpgradeAreaType::Gym:
             if (GymHolder* gym = level ? level->gymHolder.Get() : nullptr) gym->Upgrade();
