@@ -3,8 +3,12 @@
 #include "host/core/World.h"
 #include "host/input/Input.h"
 #include "shell/GameManager.h"
+#include "shell/SettingsManager.h"
 
 namespace Vantoro::Managers {
+
+static_assert(SettingsManager::kInputOrder > PauseManager::kInputOrder,
+              "the pause sees Escape before the settings panel closes on it");
 
 void PauseManager::MB_Init() {
     if (host::GameObject* panel = pnl_Pause.Get()) panel->SetActive(false);
@@ -51,6 +55,9 @@ void PauseManager::ReadInput() {
     if (!input) return;
     if (input->GetFocusLost() && ToBool(pauseOnFocusLoss)) Pause();
     if (input->GetKeyDown("Escape")) {
+        // An open settings panel takes the key: it closes, nothing pauses.
+        if (const SettingsManager* settings = SettingsManager::Instance.Get(); settings && settings->IsOpen())
+            return;
         if (isPaused)
             Resume();
         else

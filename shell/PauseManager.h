@@ -1,5 +1,6 @@
 // Pauses a level in play when the window loses the focus, on Escape or on the pause button, and
 // shows the pause panel; Resume (its button, or Escape again) goes on where the game stopped.
+// While the settings panel is open, Escape is its own (it closes the panel) and pauses nothing.
 // While paused the world holds its simulated time (host::World::SetPaused): tweens, timers,
 // routines, physics, navigation and animation all wait. Publishes "GamePaused" and
 // "GameResumed" on its bus.

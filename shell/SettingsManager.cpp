@@ -4,6 +4,8 @@
 
 #include "host/audio/Audio.h"
 #include "host/core/Log.h"
+#include "host/core/World.h"
+#include "host/input/Input.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/GameManager.h"
 #include "shell/Sounds.h"
@@ -22,6 +24,18 @@ OnOffSwitch Flip(OnOffSwitch s) {
 
 void SettingsManager::MB_Init() {
     SetActive(pnl_Settings, false);
+    inputHook_ =
+        host::World::Current().AddStageHook(host::Stage::Input, kInputOrder, [this] { ReadInput(); });
+}
+
+void SettingsManager::MB_OnDestroyed() {
+    if (inputHook_) host::World::Current().RemoveStageHook(inputHook_);
+    inputHook_ = 0;
+}
+
+void SettingsManager::ReadInput() {
+    const host::Input* input = host::Input::Current();
+    if (input && input->GetKeyDown("Escape") && IsOpen()) CloseSettings();
 }
 
 void SettingsManager::MB_Begin() {
@@ -51,7 +65,7 @@ void SettingsManager::OpenSettings() {
 }
 
 void SettingsManager::CloseSettings() {
-    if (pnl_Settings.alive() && pnl_Settings->activeSelf()) host::Audio::Play(Sounds::Button);
+    if (IsOpen()) host::Audio::Play(Sounds::Button);
     SetActive(pnl_Settings, false);
 }
 

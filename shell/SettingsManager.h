@@ -1,6 +1,7 @@
 // The settings panel of the home menu: sound and vibration on or off, kept in the SettingsData
 // record (stored settings) and applied at start-up and on every change: sound off mutes the
-// mixer, vibration off stops the haptics. Each change is reported to analytics.
+// mixer, vibration off stops the haptics. Each change is reported to analytics. Escape closes
+// the open panel and does nothing else in that frame.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,9 @@ namespace Vantoro::Managers {
 
 class SettingsManager : public ManagerFramework::Manager<SettingsManager> {
 public:
+    // Reads Escape after PauseManager, which leaves the key alone while the panel is open.
+    static constexpr int kInputOrder = 210;
+
     host::Ref<host::GameObject> pnl_Settings;
     host::Ref<host::Button> btn_Settings;  // on the home menu: opens the panel
     host::Ref<host::Button> btn_Close;
@@ -31,6 +35,7 @@ public:
     virtual void SetVibration(OnOffSwitch value);
     void ToggleSound();
     void ToggleVibration();
+    bool IsOpen() const { return pnl_Settings.alive() && pnl_Settings->activeSelf(); }
 
     // The record (never null once the manager has begun).
     Entities::SettingsData* settingsData() const { return settingsData_; }
@@ -44,14 +49,17 @@ protected:
     void MB_Init() override;
     void MB_Begin() override;
     void MB_Listen(bool status) override;
+    void MB_OnDestroyed() override;
 
 private:
+    void ReadInput();
     void Apply();
     void ShowSwitches();
     void OnGameStart(const host::Args& args);
 
     Entities::SettingsData* settingsData_ = nullptr;
     std::unique_ptr<Entities::SettingsData> ownedData_;
+    int inputHook_ = 0;
 };
 
 }  // namespace Vantoro::Managers

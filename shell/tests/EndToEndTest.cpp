@@ -224,6 +224,31 @@ TEST_F(ShellEndToEnd, SoundAndVibrationSwitchesAreStoredReportedAndKeptAcrossRun
               (std::vector<std::string>{"Sound:Status:False", "Vibrate:Status:False", "Sound:Status:True"}));
 }
 
+TEST_F(ShellEndToEnd, EscapeClosesTheSettingsPanelAndDoesNothingElse) {
+    Command(T(10), "click Canvas/Menu_Home/Btn_Settings");
+    Dump(T(12), "open");
+    Key(T(20), "Escape");
+    Dump(T(22), "closed");
+    Key(T(30), "Escape");  // nothing open now: nothing to close, nothing to pause
+    Dump(T(32), "again");
+    Tap(T(40));
+    Dump(T(45), "playing");
+    Run run = Mechline({"--input", WriteTimeline(), "--frames", "50"});
+    ASSERT_EQ(run.code, 0) << run.output;
+
+    EXPECT_TRUE(Active(State("open"), "Canvas/Pnl_Settings"));
+    for (const char* name : {"closed", "again"}) {
+        SCOPED_TRACE(name);
+        json dump = State(name);
+        EXPECT_FALSE(Active(dump, "Canvas/Pnl_Settings"));
+        EXPECT_EQ(Menu(dump), "home");
+        EXPECT_EQ(Fields(dump, "GameManager", "GameManager")["isGameStarted"], false);
+        EXPECT_EQ(Fields(dump, "PauseManager", "PauseManager")["isPaused"], false);
+        EXPECT_FALSE(Active(dump, "Canvas/Pnl_Pause"));
+    }
+    EXPECT_EQ(Menu(State("playing")), "ingame") << "the program ran on and a tap still plays";
+}
+
 TEST_F(ShellEndToEnd, FocusLossPausesTheLevelAndEscapeResumesWhereItStopped) {
     Tap(T(30));
     Command(T(40), "teleport Player 8 0.1 66");  // into the head creator zone: paying, tweens, timers

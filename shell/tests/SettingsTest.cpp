@@ -1,10 +1,11 @@
 // The settings panel's switches: vibration off stops every haptic pattern, sound off mutes the
 // mixer, and a new world on the same settings applies them at its start (the stored file across
-// runs is checked end to end).
+// runs is checked end to end). Escape closes an open panel and does nothing else.
 #include <gtest/gtest.h>
 
 #include "host/audio/Audio.h"
 #include "host/services/Haptics.h"
+#include "shell/PauseManager.h"
 #include "shell/SettingsManager.h"
 #include "shell/tests/ShellFixture.h"
 
@@ -12,6 +13,7 @@ namespace shelltest {
 namespace {
 
 using Vantoro::Managers::OnOffSwitch;
+using Vantoro::Managers::PauseManager;
 using Vantoro::Managers::SettingsManager;
 
 struct SettingsWorld {
@@ -29,9 +31,16 @@ struct SettingsWorld {
         settings->btn_Vibration = button("Btn_Vibration");
         settings->txt_Sound = settings->btn_Sound->gameObject().AddComponent<host::Text>();
         settings->btn_Settings = shell.world.CreateObject("Btn_Settings").AddComponent<host::Button>();
+        pause = shell.world.CreateObject("PauseManager").AddComponent<PauseManager>();
+        pause->pnl_Pause = shell.world.CreateObject("Pnl_Pause").ref();
+    }
+    void Escape() {
+        shell.input.QueueKeyPress("Escape");
+        shell.Frames(2);  // down, then up
     }
     ShellWorld shell;
     SettingsManager* settings = nullptr;
+    PauseManager* pause = nullptr;
 };
 
 class SettingsTest : public ::testing::Test {
@@ -89,6 +98,36 @@ TEST_F(SettingsTest, ANewWorldOnTheSameSettingsStartsMutedAndStill) {
     EXPECT_TRUE(host::Audio::muted());
     EXPECT_FALSE(again.shell.vibration->enabled);
     EXPECT_EQ(again.settings->txt_Sound->text, "SOUND: OFF");
+}
+
+TEST_F(SettingsTest, EscapeClosesTheOpenPanelAndStartsOrPausesNothing) {
+    // On the home menu, and with the panel opened over a level in play, where Escape pauses.
+    for (const bool inPlay : {false, true}) {
+        SCOPED_TRACE(inPlay ? "in play" : "home menu");
+        SettingsWorld w(dir);
+        w.shell.Frames(1);
+        if (inPlay) {
+            w.shell.ui->BtnClick_Play();
+            w.shell.Frames(2);
+            ASSERT_TRUE(w.shell.game->IsGameStarted());
+        }
+        const std::string menu = w.shell.VisibleMenu();
+        w.settings->OpenSettings();
+        ASSERT_TRUE(w.settings->IsOpen());
+
+        w.Escape();
+        EXPECT_FALSE(w.settings->IsOpen());
+        EXPECT_FALSE(w.pause->IsPaused());
+        EXPECT_FALSE(w.shell.Shown(w.pause->pnl_Pause));
+        EXPECT_EQ(w.shell.game->IsGameStarted(), inPlay);
+        EXPECT_EQ(w.shell.VisibleMenu(), menu);
+        EXPECT_FALSE(w.shell.world.quitRequested());
+
+        w.Escape();  // the panel is shut: the key is the pause's again
+        EXPECT_EQ(w.pause->IsPaused(), inPlay);
+        EXPECT_FALSE(w.settings->IsOpen());
+        EXPECT_EQ(w.shell.game->IsGameStarted(), inPlay);
+    }
 }
 
 }  // namespace
