@@ -11,35 +11,76 @@ Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
 }
 
+void Transform::Changed() {
+    changeStamp_ = ++stampCounter_;
+    if (cached_ == 0) return;
+    DropCached();
+}
+
+void Transform::DropCached() {
+    cached_ = 0;
+    for (GameObject* ch : owner_->children_) {
+        Transform& t = ch->transform_;
+        if (t.cached_ == 0) continue;
+        t.changeStamp_ = stampCounter_;
+        t.DropCached();
+    }
+}
+
 Vec3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    if (!(cached_ & kPosition)) {
+        Transform* p = parent();
+        worldPosition_ = p ? p->TransformPoint(localPosition_) : localPosition_;
+        cached_ |= kPosition;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 pos) {
     Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
+    SetLocalPosition(p ? p->InverseTransformPoint(pos) : pos);
 }
 
 Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+    if (!(cached_ & kRotation)) {
+        Transform* p = parent();
+        worldRotation_ = p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+        cached_ |= kRotation;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat q) {
     Transform* p = parent();
     localRotation_ = p ? (p->rotation().inverse() * q).normalized() : q.normalized();
+    Changed();
 }
 
 Vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? Scale(p->lossyScale(), localScale_) : localScale_;
+    if (!(cached_ & kScale)) {
+        Transform* p = parent();
+        worldScale_ = p ? Scale(p->lossyScale(), localScale_) : localScale_;
+        cached_ |= kScale;
+    }
+    return worldScale_;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-    Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+const Mat4& Transform::localToWorldMatrix() const {
+    if (!(cached_ & kMatrix)) {
+        Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        Transform* p = parent();
+        world_ = p ? p->localToWorldMatrix() * local : local;
+        cached_ |= kMatrix;
+    }
+    return world_;
+}
+
+const Mat4& Transform::worldToLocalMatrix() const {
+    if (!(cached_ & kInverse)) {
+        worldInverse_ = localToWorldMatrix().inverse();
+        cached_ |= kInverse;
+    }
+    return worldInverse_;
 }
 
 void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {

@@ -1,6 +1,10 @@
 // Position, rotation and scale of a scene object, local to its parent and in the world.
+// The world pose is worked out on first use and kept until this transform or one of its parents
+// changes; every change also gives the transform a new change stamp, so that whoever mirrors the
+// pose (the physics) can tell cheaply whether it moved since it last looked.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "host/core/Math.h"
@@ -17,13 +21,25 @@ public:
     Transform* parent() const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Changed();
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        Changed();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); }
+    void SetLocalEulerAngles(Vec3 deg) {
+        localRotation_ = Quat::Euler(deg);
+        Changed();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Changed();
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 p);
@@ -42,8 +58,8 @@ public:
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
 
-    Mat4 localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    const Mat4& localToWorldMatrix() const;
+    const Mat4& worldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
@@ -52,6 +68,12 @@ public:
     void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
     // Rotates by Euler degrees about the object's own axes.
     void Rotate(Vec3 eulerDeg) { SetLocalRotation(localRotation_ * Quat::Euler(eulerDeg)); }
+
+    // Rises whenever the world pose may have changed (this transform's or a parent's local pose,
+    // or its parent). Stamps only grow and are shared by all transforms: one read before the
+    // pose is looked at tells, compared later, whether it changed since.
+    uint64_t changeStamp() const { return changeStamp_; }
+    static uint64_t currentStamp() { return stampCounter_; }
     void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::up());
 
     int childCount() const;
@@ -66,10 +88,29 @@ public:
 
 private:
     friend class World;
+
+    // What of the world pose is worked out and kept (bits of cached_).
+    enum : uint8_t { kMatrix = 1, kInverse = 2, kPosition = 4, kRotation = 8, kScale = 16 };
+
+    // The local pose or the parent changed: the kept world pose of this transform and of its
+    // descendants is dropped. A transform with nothing kept has had nothing read since its last
+    // stamp, and nor have its descendants (reading one reads its parents), so the walk stops there.
+    void Changed();
+    void DropCached();
+
     GameObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
+    uint64_t changeStamp_ = ++stampCounter_;
+    mutable uint8_t cached_ = 0;
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Vec3 worldScale_ = Vec3::one();
+    mutable Mat4 world_;
+    mutable Mat4 worldInverse_;
+
+    static inline uint64_t stampCounter_ = 0;
 };
 
 }  // namespace host

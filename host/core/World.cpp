@@ -454,6 +454,7 @@ void World::DetachFromParentOrScene(GameObject& obj) {
         auto& sib = obj.parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), &obj));
         obj.parent_ = nullptr;
+        obj.transform_.Changed();
     } else if (Scene* s = scene(obj.sceneId_)) {
         auto it = std::find(s->roots.begin(), s->roots.end(), &obj);
         if (it != s->roots.end()) s->roots.erase(it);
@@ -503,6 +504,7 @@ void World::SetParent(GameObject& obj, GameObject* parent, bool worldPositionSta
     if (parent) {
         obj.parent_ = parent;
         parent->children_.push_back(&obj);
+        obj.transform_.Changed();
         SetObjectScene(obj, parent->sceneId_);
     } else {
         SetObjectScene(obj, obj.sceneId_);
@@ -513,7 +515,7 @@ void World::SetParent(GameObject& obj, GameObject* parent, bool worldPositionSta
         obj.transform_.SetRotation(rot);
         Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3::one();
         auto safe = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
-        obj.transform_.localScale_ = {safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)};
+        obj.transform_.SetLocalScale({safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)});
     }
     ApplyActive(obj, was);
 }
