@@ -1,13 +1,12 @@
 #include "game/upgrades/HelperZoneSpecial.h"
 
-#include <string>
-
 #include "game/player/CameraManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/TimeManager.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/production/ProductionLineManager.h"
 #include "game/upgrades/FeelingManager.h"
+#include "game/upgrades/PayPad.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
 #include "host/tween/Tween.h"
@@ -21,9 +20,8 @@ using Game::Managers::TimeManager;
 using Vantoro::Managers::VibrationManager;
 
 namespace {
-constexpr host::Color kWhite{1, 1, 1, 1};
-constexpr host::Color kOrange{229.0f / 255, 135.0f / 255, 17.0f / 255, 1};
-constexpr float kInside = 0.18f, kOutside = 0.15f, kPulseTime = 0.2f;
+// The payment steps: 10 while under 500 is owed, then 20, 40, 300, and 500 from 5000 on.
+constexpr PayPad::Steps kSteps{10, 20, 40, 300, 500};
 constexpr float kStepDelay = 0.1f;
 constexpr float kBundleLife = 0.2f;
 // The camera's look at the helper, and when the level is raised and the next price shown.
@@ -37,18 +35,10 @@ PlayerStackingActor* PlayerStack() {
     const host::GameObject* player = players ? players->player.Get() : nullptr;
     return player ? player->GetComponent<PlayerStackingActor>() : nullptr;
 }
-
-void Pulse(const host::Ref<host::GameObject>& o, host::Vec3 to) {
-    if (host::GameObject* g = o.Get()) host::Tween::Scale(*g, to, kPulseTime);
-}
 }  // namespace
 
 int32_t HelperZoneSpecial::Step(int32_t owed) {
-    if (owed < 500) return 10;
-    if (owed < 1500) return 20;
-    if (owed < 3000) return 40;
-    if (owed < 5000) return 300;
-    return 500;
+    return PayPad::Step(owed, kSteps);
 }
 
 void HelperZoneSpecial::OnBegin() {
@@ -59,17 +49,15 @@ void HelperZoneSpecial::OnBegin() {
 void HelperZoneSpecial::OnTick() {
     const HelperSpecial* helper = currentHelper.Get();
     if (helper && helper->helperLevel == HelperLevel::Level3) return;
-    if (host::TextMesh3D* text = costText.Get()) text->SetText(std::to_string(wantedCash));
+    PayPad::ShowPrice(costText, wantedCash);
 }
 
 void HelperZoneSpecial::OnZoneStay(host::Collider& other) {
     if (!other.gameObject().CompareTag("Player") || refresh) return;
-    Pulse(border, host::Vec3(kInside, kInside, kInside));
-    Pulse(backGround, host::Vec3(kInside, kInside, kInside));
+    PayPad::Pulse(border, backGround, true);
     PlayerStackingActor* stack = PlayerStack();
     if (stack && stack->isBusy) {
-        Pulse(border, host::Vec3(kInside, kOutside, kOutside));
-        Pulse(backGround, host::Vec3(kOutside, kInside, kOutside));
+        PayPad::Pulse(border, backGround, false);
         return;
     }
     PlayerManager* players = PlayerManager::Instance.Get();
@@ -81,15 +69,11 @@ void HelperZoneSpecial::OnZoneStay(host::Collider& other) {
     if (const HelperSpecial* helper = currentHelper.Get(); helper && helper->isBusy) return;
     if (stack) stack->isBusy = true;
     buyFloat = Step(wantedCash);
-    const bool fullStep = players->cashCount > buyFloat;
-    const int32_t charged = fullStep ? buyFloat : players->cashCount;
-    players->cashCount -= charged;
+    const PayPad::Charge charge = PayPad::Take(players->cashCount, buyFloat);
     const host::Ref<PlayerStackingActor> payer = stack;
-    TimeManager::After(*this, kStepDelay, [this, charged, fullStep, payer] {
-        wantedCash -= charged;
-        if (fullStep)
-            if (host::TextMesh3D* text = costText.Get())
-                host::Tween::PunchScale(*text, host::Vec3(0.1f, 0.1f, 0.1f), 0.1f, 10, 1);
+    TimeManager::After(*this, kStepDelay, [this, charge, payer] {
+        wantedCash -= charge.amount;
+        if (charge.fullStep) PayPad::PunchPrice(costText, 0.1f);
         if (VibrationManager* haptics = VibrationManager::Instance.Get()) haptics->TriggerLightImpact();
         if (PlayerStackingActor* s = payer.Get()) s->isBusy = false;
         host::Ref<host::GameObject> bundle;
@@ -109,10 +93,7 @@ void HelperZoneSpecial::OnZoneStay(host::Collider& other) {
 
 void HelperZoneSpecial::Done() {
     if (wantedCash > 0 || refresh) return;
-    if (host::TextMesh3D* text = costText.Get()) {
-        text->gameObject().SetActive(false);
-        text->SetColor(kWhite);
-    }
+    PayPad::HidePrice(costText);
     wantedCash = 0;
     refresh = true;
     if (CameraManager* cameras = CameraManager::Instance.Get()) cameras->UpgradePan(kHelperPan, kPanTime);
@@ -143,10 +124,7 @@ void HelperZoneSpecial::Done() {
             if (now == HelperLevel::Level3 && text) text->SetText("MAX");
             if (now == HelperLevel::Level2) wantedCash = level3Cost;
             if (now == HelperLevel::Level1) wantedCash = level2Cost;
-            if (text) {
-                text->gameObject().SetActive(true);
-                text->SetColor(kOrange);
-            }
+            PayPad::ReopenPrice(costText);
             refresh = false;
             if (helper) helper->rotCheck = true;
             canUpgrade = true;

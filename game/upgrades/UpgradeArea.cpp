@@ -8,6 +8,7 @@
 #include "game/production/PlayerStackingActor.h"
 #include "game/production/ProductionLineManager.h"
 #include "game/upgrades/FeelingManager.h"
+#include "game/upgrades/PayPad.h"
 #include "host/core/World.h"
 #include "host/tween/Tween.h"
 #include "shell/VibrationManager.h"
@@ -21,9 +22,8 @@ using Game::Managers::TimeManager;
 using Vantoro::Managers::VibrationManager;
 
 namespace {
-constexpr float kPulseTime = 0.2f;
-constexpr float kInside = 0.18f;
-constexpr float kOutside = 0.15f;
+// The payment steps: 50 while under 500 is owed, then 75, 200, 500, and 1000 from 5000 on.
+constexpr PayPad::Steps kSteps{50, 75, 200, 500, 1000};
 constexpr float kStepTime = 0.1f;
 // The production line holds this many heads: no zone takes cash.
 constexpr size_t kFullLine = 5;
@@ -38,21 +38,13 @@ bool HelperPaying() {
     return helper && helper->isBusy;
 }
 
-void ScaleTo(const host::Ref<host::GameObject>& object, host::Vec3 to) {
-    if (host::GameObject* o = object.Get()) host::Tween::Scale(*o, to, kPulseTime);
-}
-
 void Hide(const host::Ref<host::GameObject>& object) {
     if (host::GameObject* o = object.Get()) o->SetActive(false);
 }
 }  // namespace
 
 int32_t UpgradeArea::StepFor(int32_t wanted) {
-    if (wanted < 500) return 50;
-    if (wanted < 1500) return 75;
-    if (wanted < 3000) return 200;
-    if (wanted < 5000) return 500;
-    return 1000;
+    return PayPad::Step(wanted, kSteps);
 }
 
 void UpgradeArea::OnBegin() {
@@ -61,19 +53,17 @@ void UpgradeArea::OnBegin() {
 }
 
 void UpgradeArea::OnTick() {
-    if (host::TextMesh3D* text = costText.Get()) text->SetText(std::to_string(wantedCash));
+    PayPad::ShowPrice(costText, wantedCash);
 }
 
 void UpgradeArea::OnZoneStay(host::Collider& other) {
     host::GameObject& payer = other.gameObject();
     if (!payer.CompareTag("Player") || refresh) return;
-    ScaleTo(border, host::Vec3(kInside, kInside, kInside));
-    ScaleTo(backGround, host::Vec3(kInside, kInside, kInside));
+    PayPad::Pulse(border, backGround, true);
     PlayerStackingActor* stack = payer.GetComponent<PlayerStackingActor>();
     if (!stack) return;
     if (stack->isBusy) {
-        ScaleTo(border, host::Vec3(kInside, kOutside, kOutside));
-        ScaleTo(backGround, host::Vec3(kOutside, kInside, kOutside));
+        PayPad::Pulse(border, backGround, false);
         return;
     }
     PlayerManager* players = PlayerManager::Instance.Get();
@@ -83,19 +73,14 @@ void UpgradeArea::OnZoneStay(host::Collider& other) {
         return;
     stack->isBusy = true;
     buyFloat = StepFor(wantedCash);
-    // A full step when the player holds more than it, else all they hold.
-    const bool fullStep = players->cashCount > buyFloat;
-    const int32_t charged = fullStep ? buyFloat : players->cashCount;
-    players->cashCount -= charged;
+    const PayPad::Charge charge = PayPad::Take(players->cashCount, buyFloat);
     // Bound to the player's stack, so that its busy mark clears even if this pad is gone by then.
     const host::Ref<UpgradeArea> self(this);
-    TimeManager::After(*stack, kStepTime, [stack, self, charged, fullStep] {
+    TimeManager::After(*stack, kStepTime, [stack, self, charge] {
         UpgradeArea* zone = self.Get();
         if (zone) {
-            zone->wantedCash -= charged;
-            if (fullStep)
-                if (host::TextMesh3D* text = zone->costText.Get())
-                    host::Tween::PunchScale(*text, host::Vec3(0.05f, 0.05f, 0.05f), 0.1f, 10, 1);
+            zone->wantedCash -= charge.amount;
+            if (charge.fullStep) PayPad::PunchPrice(zone->costText, 0.05f);
         }
         if (VibrationManager* haptics = VibrationManager::Instance.Get()) haptics->TriggerLightImpact();
         stack->isBusy = false;
@@ -116,16 +101,13 @@ void UpgradeArea::OnZoneStay(host::Collider& other) {
 
 void UpgradeArea::OnZoneExit(host::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
-    ScaleTo(border, host::Vec3(kInside, kOutside, kOutside));
-    ScaleTo(backGround, host::Vec3(kOutside, kInside, kOutside));
+    PayPad::Pulse(border, backGround, false);
 }
 
 void UpgradeArea::Done() {
     if (wantedCash > 0 || refresh) return;
-    host::TextMesh3D* text = costText.Get();
-    if (text) text->gameObject().SetActive(false);
+    PayPad::HidePrice(costText);
     wantedCash = 0;
-    if (text) text->SetColor(kWhite);
     refresh = true;
     CameraManager* cameras = CameraManager::Instance.Get();
     const LevelSpecial* level = GameManagerPlus::CurrentLevel();
@@ -186,17 +168,15 @@ void UpgradeArea::UpgradeStation() {
 }
 
 void UpgradeArea::Reopen() {
-    host::TextMesh3D* text = costText.Get();
-    if (text) text->gameObject().SetActive(true);
+    PayPad::ReopenPrice(costText);
     refresh = false;
-    if (text) text->SetColor(kOrange);
     canUpgrade = true;
     if (upgradeAreaType != UpgradeAreaType::AttackField) return;
     const AttackFieldHolder* field = Field();
     if (!field) return;
     if (field->attackFieldLevel == AttackFieldLevel::Level3) {
         host::Destroy(gameObject());
-        if (text) text->SetText("MAX");
+        if (host::TextMesh3D* text = costText.Get()) text->SetText("MAX");
     } else if (field->attackFieldLevel == AttackFieldLevel::Level2) {
         wantedCash = level3Cost;
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/battle/AttackFieldHolder.h"
+#include "game/upgrades/PayPad.h"
 #include "game/upgrades/UpgradeAreaType.h"
 #include "host/core/Component.h"
 #include "host/core/GameObject.h"
@@ -37,8 +38,8 @@ public:
     int32_t level3Cost = 0;
 
     // The price's colours: orange while asking, white while finishing.
-    static constexpr host::Color kOrange{229.0f / 255, 135.0f / 255, 17.0f / 255, 1};
-    static constexpr host::Color kWhite{1, 1, 1, 1};
+    static constexpr host::Color kOrange = PayPad::kOrange;
+    static constexpr host::Color kWhite = PayPad::kWhite;
 
     // The step for what is still owed: 50, 75, 200, 500 or 1000.
     static int32_t StepFor(int32_t wanted);
