@@ -15,12 +15,12 @@
 #include "game/player/LevelSpecial.h"
 #include "game/player/TimeManager.h"
 #include "game/production/ProductionLineManager.h"
+#include "game/upgrades/PayPad.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
 #include "host/gfx/ParticleSystem.h"
 #include "host/gfx/TextMesh3D.h"
 #include "host/physics/Collider.h"
-#include "host/tween/Tween.h"
 #include "shell/Sounds.h"
 
 namespace CreatorZone {
@@ -32,10 +32,6 @@ inline constexpr host::Color kWhite{1, 1, 1, 1};
 inline constexpr int32_t kPrice = 10;
 // The list holds this many parts: the zone takes no cash and its price turns white.
 inline constexpr size_t kFull = 5;
-// The frame's and plate's scale while a payer stands inside, and otherwise.
-inline constexpr float kInside = 0.18f;
-inline constexpr float kOutside = 0.15f;
-inline constexpr float kFeedbackTime = 0.2f;
 // Parts of one kind the first tutorial asks for before it opens the next zone.
 inline constexpr int32_t kTutorialParts = 5;
 
@@ -124,15 +120,11 @@ void Rest(Zone& zone) {
 }
 
 // Contact feedback: the frame and plate grow while the player, or a helper that may pay, stands
-// inside.
+// inside, as a pay pad's do.
 template <class Zone>
 void Feedback(Zone& zone, const host::GameObject& other) {
     const bool payer = other.CompareTag("Player") || (other.CompareTag("Helper") && !zone.refresh);
-    const float x = payer ? kInside : kOutside;
-    if (host::GameObject* border = zone.border.Get())
-        host::Tween::Scale(*border, host::Vec3(kInside, x, x), kFeedbackTime);
-    if (host::GameObject* plate = zone.backGround.Get())
-        host::Tween::Scale(*plate, host::Vec3(x, kInside, x), kFeedbackTime);
+    PayPad::Pulse(zone.border, zone.backGround, payer);
 }
 
 }  // namespace CreatorZone
