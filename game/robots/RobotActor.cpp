@@ -450,6 +450,7 @@ void RobotActor::Die() {
     if (auto* agent = GetComponent<host::NavMeshAgent>()) host::Destroy(*agent);
     if (auto* capsule = GetComponent<host::CapsuleCollider>()) host::Destroy(*capsule);
     if (host::Animator* a = animator.Get()) a->SetEnabled(false);
+    if (host::GameObject* disc = shadow.Get()) disc->SetActive(false);
     isAlive = false;
     if (RobotManager* robots = RobotManager::Instance.Get()) Remove(robots->activeRobots, self);
     TimeManager::After(*this, kSoulDelay, [this] {

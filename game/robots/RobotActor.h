@@ -66,6 +66,8 @@ public:
     host::Ref<host::AIPath> ai;
     std::vector<host::Ref<host::Collider>> ragdollCol;
     std::vector<host::Ref<host::Rigidbody>> ragdollRb;
+    // The dark disc on the ground under the robot; it goes out at death, the ragdoll falls alone.
+    host::Ref<host::GameObject> shadow;
     // The queue spot whose volume the robot stands in.
     host::Ref<host::GameObject> currentRobotPos;
     RobotState robotState = RobotState::GymQueue;
@@ -105,7 +107,7 @@ public:
                 MECH_FIELD(lastreach), MECH_FIELD(inShootArea), MECH_FIELD(robotHP), MECH_FIELD(robotDamage),
                 MECH_FIELD(flashMat), MECH_FIELD(normalMat), MECH_FIELD(body), MECH_FIELD(defScale),
                 MECH_FIELD(setter), MECH_FIELD(ai), MECH_FIELD(ragdollCol), MECH_FIELD(ragdollRb),
-                MECH_FIELD(currentRobotPos), MECH_FIELD(robotState), MECH_FIELD(test))
+                MECH_FIELD(shadow), MECH_FIELD(currentRobotPos), MECH_FIELD(robotState), MECH_FIELD(test))
 
 protected:
     void MB_Begin() override;

@@ -274,8 +274,10 @@ TEST_F(BattleEndToEnd, AKilledRobotFallsAsARagdollAndLeavesItsSoul) {
             }
         }
     }
+    EXPECT_TRUE(Active(standing, "Robot/Shadow"));
     const json fallen = State("fallen");
     EXPECT_FALSE(Fields(fallen, "Robot", "RobotActor")["isAlive"].get<bool>());
+    EXPECT_FALSE(Active(fallen, "Robot/Shadow")) << "no disc left where it stood";
     for (const std::string& part : parts) {
         const json* o = Object(fallen, part);
         ASSERT_NE(o, nullptr) << part;

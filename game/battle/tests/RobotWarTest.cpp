@@ -24,6 +24,7 @@ struct WarRobot {
         robot->robotState = RobotState::WarQueue;
         robot->robotHP = 30;
         robot->ragdollRb.emplace_back(hipsBody);
+        robot->shadow = w.world.CreateObject("Shadow", &r).ref();
         war = r.AddComponent<WarActor>();
         w.war->WarList.push_back(r.ref());
     }
@@ -54,9 +55,11 @@ TEST(RobotAtWar, DiesAsARagdollAndLeavesTheFightersAtOnce) {
     ASSERT_EQ(w.robots->activeRobots.size(), 1u);
     r.robot->TakeDamage(10);
     EXPECT_TRUE(r.robot->isAlive);
+    EXPECT_TRUE(r.robot->shadow->activeSelf()) << "a hit alone keeps it";
     r.robot->TakeDamage(25);
     EXPECT_FALSE(r.robot->isAlive);
     EXPECT_FALSE(r.hipsBody->isKinematic);
+    EXPECT_FALSE(r.robot->shadow->activeSelf()) << "the disc goes with the robot, not left on the floor";
     EXPECT_TRUE(w.robots->activeRobots.empty());
     EXPECT_TRUE(w.war->WarList.empty());
     const host::Ref<host::GameObject> self = r.robot->gameObjectRef();
