@@ -1,15 +1,20 @@
 // The game's own content: the main scene and every level asset it lists load and fit together.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "framework/CoreManager.h"
 #include "host/camera/CameraComponents.h"
 #include "host/core/ComponentType.h"
 #include "host/gfx/GfxComponents.h"
+#include "host/gfx/Screen.h"
 #include "host/scene/AssetLibrary.h"
 #include "host/scene/SceneComponents.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/UiComponents.h"
+#include "shell/PauseManager.h"
 #include "shell/ShellComponents.h"
 #include "shell/tests/ShellFixture.h"
 
@@ -101,6 +106,54 @@ TEST_F(ContentTest, LevelFieldsRefuseOtherAssetTypesAndNameBrokenFiles) {
     EXPECT_EQ(ok->fogSettings.fogMode, host::FogMode::ExponentialSquared);
     EXPECT_THROW(read("levels/materials/sky_day.json"), host::FieldError);
     EXPECT_THROW(read("levels/Nowhere.json"), host::FieldError);
+}
+
+// The pause button is tapped in a hurry: on a phone-shaped or a desktop window it lies wholly
+// on the screen and keeps a clear gap from every other piece of the in-play screen (the kill
+// bar, the hint, the cash, level and gold counters), so a tap meant for one cannot hit the other.
+TEST_F(ContentTest, ThePauseButtonStandsClearOfTheInPlayHudOnPhoneAndDesktopWindows) {
+    ShellWorld s(dir);
+    host::AssetLibrary assets(s.world, MECHLINE_ASSETS_DIR);
+    assets.LoadScene(std::filesystem::path(MECHLINE_ASSETS_DIR) / "scenes" / "main.json");
+    s.world.Frame(kFrame);
+    auto* pause = s.world.FindObjectOfType<Vantoro::Managers::PauseManager>();
+    auto* ui = s.world.FindObjectOfType<GameUiActor>();
+    ASSERT_TRUE(pause && ui && pause->btn_Pause && ui->menu_InGame && ui->pnl_Header);
+    const host::RectTransform* button = pause->btn_Pause->gameObject().GetComponent<host::RectTransform>();
+    ASSERT_NE(button, nullptr);
+    std::vector<const host::RectTransform*> others;
+    for (const host::GameObject* holder : {ui->menu_InGame.Get(), ui->pnl_Header.Get()})
+        for (int i = 0; i < holder->transform().childCount(); ++i) {
+            const host::GameObject& child = holder->transform().GetChild(i)->gameObject();
+            const auto* rect = child.GetComponent<host::RectTransform>();
+            if (rect && rect != button) others.push_back(rect);
+        }
+    ASSERT_GE(others.size(), 5u) << "the kill bar, the hint and the header's three";
+
+    // Separation of two rectangles: the larger of the horizontal and vertical gaps (below 0
+    // when they overlap).
+    auto gap = [](const host::Rect& a, const host::Rect& b) {
+        return std::max(std::max(a.x - b.max().x, b.x - a.max().x),
+                        std::max(a.y - b.max().y, b.y - a.max().y));
+    };
+    const int oldWidth = host::Screen::width(), oldHeight = host::Screen::height();
+    struct Window {
+        int width, height;
+    };
+    for (const Window w : {Window{540, 960}, Window{720, 1280}, Window{1080, 2340}, Window{1280, 720},
+                           Window{1920, 1080}, Window{1280, 1024}, Window{800, 600}}) {
+        SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+        host::Screen::SetSize(w.width, w.height);
+        const float unit = button->canvas()->scaleFactor();  // pixels per canvas unit
+        const host::Rect p = button->screenRect();
+        EXPECT_GE(p.x, 8 * unit);
+        EXPECT_GE(p.y, 8 * unit);
+        EXPECT_LE(p.max().x, w.width - 8 * unit);
+        EXPECT_LE(p.max().y, w.height - 8 * unit);
+        for (const host::RectTransform* other : others)
+            EXPECT_GE(gap(p, other->screenRect()), 16 * unit) << other->gameObject().Path();
+    }
+    host::Screen::SetSize(oldWidth, oldHeight);
 }
 
 }  // namespace
