@@ -1,20 +1,13 @@
-// A full battle on the real level, built for the benchmarks: the main scene, the first level,
+// A full battle on the real level, built for the benchmarks: on the started first level,
 // robots at war in rows by the war door and enemies in rows across the field, all made
 // unkillable so the battle stays at its size. Shared by the headless and the windowed frame.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <vector>
-
-#include "app/Registration.h"
+#include "bench/LevelWorld.h"
 #include "game/battle/Bullet.h"
 #include "game/battle/EnemyVehicle.h"
 #include "game/battle/HumanActor.h"
 #include "game/battle/HumanSpawnManager.h"
-#include "game/player/GameManagerPlus.h"
-#include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/robots/RobotActor.h"
@@ -23,37 +16,17 @@
 #include "game/robots/WarManager.h"
 #include "host/anim/Animator.h"
 #include "host/core/World.h"
-#include "host/scene/AssetLibrary.h"
-#include "host/storage/DataDirectory.h"
-#include "shell/GameManager.h"
 
 namespace bench {
 
 using namespace Game::Managers;
 
-inline constexpr float kFrame = 1.0f / 60.0f;
 inline constexpr float kUnkillable = 1e12f;
 
-class Battle {
+class Battle : public LevelWorld {
 public:
-    Battle(int robots, int infantry, int heavy, int tanks) {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("mechline-battle-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        host::DataDirectory::SetOverride(dir_);
-        static const bool registered = [] {
-            app::RegisterAllComponents();
-            return true;
-        }();
-        (void)registered;
-        assets_ = std::make_unique<host::AssetLibrary>(world,
-                                                       std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets");
-        assets_->LoadScene(std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets" / "scenes" / "main.json");
-        Frames(5);
-        if (auto* game = Vantoro::Managers::GameManager::Instance.Get()) game->GameStatus_Start();
-        Frames(5);
-        const LevelSpecial* current = GameManagerPlus::Instance->currentLevel.Get();
-        host::GameObject* level = current ? &current->gameObject() : nullptr;
+    Battle(int robots, int infantry, int heavy, int tanks) : LevelWorld("battle") {
+        host::GameObject* level = LevelRoot();
         const HumanSpawnManager& spawns = *HumanSpawnManager::Instance;
         // Enemies in rows across the far half of the battlefield, robots in rows by the war door.
         auto place = [&](const host::TemplateRef& shape, int n, float z0, float spacing) {
@@ -82,13 +55,6 @@ public:
         for (EnemyVehicle* v : world.FindObjectsOfType<EnemyVehicle>()) v->hp = kUnkillable;
         for (RobotActor* r : world.FindObjectsOfType<RobotActor>()) r->robotHP = kUnkillable;
     }
-    ~Battle() {
-        assets_.reset();
-        std::filesystem::remove_all(dir_);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kFrame);
-    }
     // The player in the middle of it, so that the follow camera looks at the battle.
     void WatchFromTheField() {
         if (auto* players = PlayerManager::Instance.Get())
@@ -104,12 +70,6 @@ public:
             if (auto* anim = r->GetComponent<host::Animator>()) anim->speed *= rate;
         for (EnemyVehicle* v : world.FindObjectsOfType<EnemyVehicle>()) v->shootTime /= rate;
     }
-
-    host::World world;
-
-private:
-    std::filesystem::path dir_;
-    std::unique_ptr<host::AssetLibrary> assets_;
 };
 
 }  // namespace bench

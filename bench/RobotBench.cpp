@@ -3,15 +3,10 @@
 // keeping a timer running, the way the stations keep them busy. One iteration is one frame.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <vector>
 
-#include "app/Registration.h"
+#include "bench/LevelWorld.h"
 #include "framework/CoreManager.h"
-#include "game/player/GameManagerPlus.h"
-#include "game/player/LevelSpecial.h"
 #include "game/player/TimeManager.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/QueueManager.h"
@@ -19,34 +14,15 @@
 #include "game/robots/RobotManager.h"
 #include "game/robots/TrainingManager.h"
 #include "host/core/World.h"
-#include "host/scene/AssetLibrary.h"
-#include "host/storage/DataDirectory.h"
-#include "shell/GameManager.h"
 
 namespace {
 
 using namespace Game::Managers;
+using bench::kFrame;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class RobotRoad {
+class RobotRoad : public bench::LevelWorld {
 public:
-    explicit RobotRoad(int count) {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("mechline-robot-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        host::DataDirectory::SetOverride(dir_);
-        static const bool registered = [] {
-            app::RegisterAllComponents();
-            return true;
-        }();
-        (void)registered;
-        assets_ = std::make_unique<host::AssetLibrary>(world,
-                                                       std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets");
-        assets_->LoadScene(std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets" / "scenes" / "main.json");
-        Frames(5);
-        if (auto* game = Vantoro::Managers::GameManager::Instance.Get()) game->GameStatus_Start();
-        Frames(5);
+    explicit RobotRoad(int count) : LevelWorld("robot") {
         // The road's stops, in order: every gym queue spot, gym position, polygon queue spot,
         // shooting position and war queue spot of the level.
         QueueManager& queues = *QueueManager::Instance;
@@ -54,8 +30,7 @@ public:
                                  &TrainingManager::Instance->TrainingPosList, &queues.WarQueue})
             for (const auto& stop : *list) stops_.push_back(stop);
         RobotManager& robots = *RobotManager::Instance;
-        const LevelSpecial* current = GameManagerPlus::Instance->currentLevel.Get();
-        host::GameObject* level = current ? &current->gameObject() : nullptr;
+        host::GameObject* level = LevelRoot();
         for (int i = 0; i < count; ++i) {
             host::GameObject& r =
                 world.Instantiate(*robots.robot.Get(), {2.0f + (i % 8) * 2.0f, 0, 4.0f + (i / 8) * 2.0f},
@@ -67,10 +42,6 @@ public:
             Tick(*actor);
         }
         Frames(2);
-    }
-    ~RobotRoad() {
-        assets_.reset();
-        std::filesystem::remove_all(dir_);
     }
     // A robot's timer: every second, as the stations' routines keep theirs.
     static void Tick(RobotActor& robot) {
@@ -84,9 +55,6 @@ public:
             }
         world.Frame(kFrame);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kFrame);
-    }
     // Robots that moved at least a metre since the last call.
     int Moved() {
         int n = 0;
@@ -98,16 +66,12 @@ public:
         return n;
     }
 
-    host::World world;
-
 private:
     struct Walker {
         RobotActor* robot;
         size_t stop;
         host::Vec3 last{};
     };
-    std::filesystem::path dir_;
-    std::unique_ptr<host::AssetLibrary> assets_;
     std::vector<host::Ref<host::GameObject>> stops_;
     std::vector<Walker> robots_;
 };

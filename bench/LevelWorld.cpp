@@ -1,0 +1,45 @@
+#include "bench/LevelWorld.h"
+
+#include <unistd.h>
+
+#include "app/Registration.h"
+#include "game/player/GameManagerPlus.h"
+#include "game/player/LevelSpecial.h"
+#include "host/storage/DataDirectory.h"
+#include "shell/GameManager.h"
+
+namespace bench {
+
+LevelWorld::LevelWorld(const std::string& name) {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("mechline-" + name + "-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    host::DataDirectory::SetOverride(dir_);
+    static const bool registered = [] {
+        app::RegisterAllComponents();
+        return true;
+    }();
+    (void)registered;
+    assets_ =
+        std::make_unique<host::AssetLibrary>(world, std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets");
+    assets_->LoadScene(std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets" / "scenes" / "main.json");
+    Frames(5);
+    if (auto* game = Vantoro::Managers::GameManager::Instance.Get()) game->GameStatus_Start();
+    Frames(5);
+}
+
+LevelWorld::~LevelWorld() {
+    assets_.reset();
+    std::filesystem::remove_all(dir_);
+}
+
+void LevelWorld::Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Frame(kFrame);
+}
+
+host::GameObject* LevelWorld::LevelRoot() {
+    LevelSpecial* level = Game::Managers::GameManagerPlus::CurrentLevel();
+    return level ? &level->gameObject() : nullptr;
+}
+
+}  // namespace bench
