@@ -651,6 +651,18 @@ void World::MergeSorted(std::vector<Component*>& list, const std::vector<Compone
                std::back_inserter(list), ByOrder);
 }
 
+void World::EraseSorted(std::vector<Component*>& list, const std::vector<Component*>& dead) {
+    if (dead.empty()) return;
+    // Only the part from the first dead one's place on is walked, beside the dead list.
+    auto first = std::lower_bound(list.begin(), list.end(), dead.front(), ByOrder);
+    auto next = dead.begin();
+    auto gone = [&](Component* c) {
+        while (next != dead.end() && ByOrder(*next, c)) ++next;
+        return next != dead.end() && *next == c;
+    };
+    list.erase(std::remove_if(first, list.end(), gone), list.end());
+}
+
 void World::MergePending() {
     if (pendingOrdered_.empty()) return;
     std::sort(pendingOrdered_.begin(), pendingOrdered_.end(), ByOrder);
@@ -835,11 +847,14 @@ void World::RunDestruction() {
 
 void World::Finalize(std::vector<GameObject*>& objects, std::vector<Component*>& comps) {
     if (comps.empty() && objects.empty()) return;
-    std::sort(comps.begin(), comps.end());
+    std::sort(comps.begin(), comps.end(), ByOrder);
     comps.erase(std::unique(comps.begin(), comps.end()), comps.end());
-    auto dead = [&](Component* c) { return std::binary_search(comps.begin(), comps.end(), c); };
-    std::erase_if(ordered_, dead);
-    for (auto& list : hookOrdered_) std::erase_if(list, dead);
+    EraseSorted(ordered_, comps);
+    unsigned hooks = 0;
+    for (Component* c : comps) hooks |= c->type_->frameHooks;
+    for (size_t bit = 0; bit < std::size(hookOrdered_); ++bit)
+        if (hooks & (1u << bit)) EraseSorted(hookOrdered_[bit], comps);
+    auto dead = [&](Component* c) { return std::binary_search(comps.begin(), comps.end(), c, ByOrder); };
     std::erase_if(pendingOrdered_, dead);
     std::erase_if(pendingBegin_, dead);
     std::erase_if(pendingInit_, dead);

@@ -236,6 +236,8 @@ private:
     void ComponentEnabledChanged(Component& c);
     void MergePending();
     void MergeSorted(std::vector<Component*>& list, const std::vector<Component*>& newcomers);
+    // Takes the dead (sorted by ByOrder) out of a list sorted the same way.
+    static void EraseSorted(std::vector<Component*>& list, const std::vector<Component*>& dead);
     void RunBegins();
     void RunHooks(Stage stage);
     void RunDestruction();
