@@ -428,6 +428,7 @@ struct PhysicsScene::Impl {
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
         // Leaves of moving bodies reach ahead of them, so the tree is rebuilt less often.
         broadphase.setVelocityPrediction(0.5f);
+        broadphase.m_deferedcollide = true;
     }
 
     ~Impl() {
