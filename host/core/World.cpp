@@ -624,7 +624,7 @@ int World::AddStageHook(Stage stage, int order, std::function<void()> fn) {
     int id = nextHookId_++;
     auto at = std::upper_bound(list.begin(), list.end(), order,
                                [](int o, const StageHook& h) { return o < h.order; });
-    list.insert(at, StageHook{id, order, std::move(fn)});
+    list.insert(at, StageHook{id, order, std::make_shared<const std::function<void()>>(std::move(fn))});
     return id;
 }
 
@@ -635,8 +635,8 @@ void World::RemoveStageHook(int id) {
 void World::RunHooks(Stage stage) {
     auto& list = hooks_[static_cast<int>(stage)];
     for (size_t i = 0; i < list.size(); ++i) {
-        auto fn = list[i].fn;  // a hook may add or remove hooks
-        fn();
+        std::shared_ptr<const std::function<void()>> fn = list[i].fn;  // a hook may add or remove hooks
+        (*fn)();
     }
 }
 

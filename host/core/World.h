@@ -206,7 +206,7 @@ private:
     struct StageHook {
         int id;
         int order;
-        std::function<void()> fn;
+        std::shared_ptr<const std::function<void()>> fn;  // shared: a running hook outlives its removal
     };
     struct ExtensionSlot {
         const void* key;

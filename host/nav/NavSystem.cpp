@@ -38,10 +38,12 @@ NavSystem& NavSystem::Of(World& world) {
 
 void NavSystem::Add(PathGraph& g) {
     if (std::find(graphs_.begin(), graphs_.end(), &g) == graphs_.end()) graphs_.push_back(&g);
+    firstGraphKnown_ = false;
 }
 
 void NavSystem::Remove(PathGraph& g) {
     std::erase(graphs_, &g);
+    firstGraphKnown_ = false;
 }
 
 void NavSystem::Add(NavAgentBase& a) {
@@ -54,14 +56,15 @@ void NavSystem::Remove(NavAgentBase& a) {
 
 void NavSystem::Update(float dt) {
     // Agents find their graph: the one they name, else the first one in the loaded scenes.
-    PathGraph* first = nullptr;
-    bool looked = false;
-    for (NavAgentBase* a : std::vector<NavAgentBase*>(agents_)) {
+    agentScratch_.assign(agents_.begin(), agents_.end());
+    for (NavAgentBase* a : agentScratch_) {
         PathGraph* want = a->graph.Get();
         if (!want && !graphs_.empty()) {
-            if (!looked) first = World::Current().FindObjectOfType<PathGraph>();
-            looked = true;
-            want = first;
+            if (!firstGraphKnown_) {
+                firstGraph_ = World::Current().FindObjectOfType<PathGraph>();
+                firstGraphKnown_ = true;
+            }
+            want = firstGraph_;
         }
         if (want && !want->isActiveAndEnabled()) want = nullptr;
         if (a->attached_ != want) {
@@ -69,7 +72,8 @@ void NavSystem::Update(float dt) {
             if (want) want->Attach(*a);
         }
     }
-    for (PathGraph* g : std::vector<PathGraph*>(graphs_)) g->Update(dt);
+    graphScratch_.assign(graphs_.begin(), graphs_.end());
+    for (PathGraph* g : graphScratch_) g->Update(dt);
 }
 
 }  // namespace host

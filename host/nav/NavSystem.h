@@ -24,6 +24,11 @@ public:
 private:
     std::vector<PathGraph*> graphs_;
     std::vector<NavAgentBase*> agents_;
+    // The graph of agents that name none, looked up again only when graphs come or go.
+    PathGraph* firstGraph_ = nullptr;
+    bool firstGraphKnown_ = false;
+    std::vector<NavAgentBase*> agentScratch_;
+    std::vector<PathGraph*> graphScratch_;
 };
 
 }  // namespace host

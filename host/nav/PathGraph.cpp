@@ -473,7 +473,8 @@ void PathGraph::Update(float dt) {
     dtCrowd& crowd = *data_->crowd;
     dtNavMeshQuery& q = *data_->query;
     const float farExt[3] = {1000, 1000, 1000};
-    for (NavAgentBase* a : std::vector<NavAgentBase*>(agents_)) {
+    updateScratch_.assign(agents_.begin(), agents_.end());
+    for (NavAgentBase* a : updateScratch_) {
         a->PreUpdate();
         if (a->attached_ != this) continue;
         NavAgentBase::Settings s = a->settings();

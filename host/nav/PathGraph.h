@@ -70,6 +70,7 @@ private:
     friend class NavAgentBase;
     std::unique_ptr<NavMeshData> data_;
     std::vector<NavAgentBase*> agents_;
+    std::vector<NavAgentBase*> updateScratch_;  // agents_ as the update began
     void Readd(NavAgentBase& agent);
     // Length of the agent's whole way to the end of its corridor (a corner search of its own).
     float PathDistance(const dtCrowdAgent& ca) const;
