@@ -1,6 +1,7 @@
 // The real program plays itself headless from a fresh save: the first tutorial ends in a win
 // within a player's patience, with robots built and every enemy of the level fallen, and the
-// play report says so; the stored progress moves on to the next level.
+// play report says so; the stored progress moves on to the next level. The same play comes out
+// of every run, with state dumps taken along the way or not.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <string>
 
 #ifdef MECHLINE_BINARY
+
+#include "shell/tests/EndToEndSession.h"
 
 namespace {
 
@@ -111,6 +114,39 @@ TEST_F(AutoplayEndToEnd, TheSecondTutorialIsWonWithRobotsDespiteItsArrowsToThePa
     EXPECT_EQ(level["name"], "Tutorial_02");
     EXPECT_EQ(level["result"], "won") << level.dump(1);
     EXPECT_GE(level["robotsBuilt"].get<int>(), 1) << "won with robots, not the player alone";
+}
+
+TEST_F(AutoplayEndToEnd, EveryRunPlaysTheSameWithDumpsAlongTheWayOrNot) {
+    // The first tutorial from a fresh save: the report (less the memory taken, which is the
+    // machine's) and the state at its end.
+    auto played = [&](const std::string& more) {
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        fs::remove(dir / "report.json");
+        output.clear();
+        EXPECT_EQ(
+            Run("--autoplay --levels 1 --seconds 600 --report report.json --dump-state end.json" + more), 0)
+            << output;
+        json report = Report();
+        for (json& level : report["levels"]) level.erase("residentKiBAtStart");
+        return std::make_pair(report.dump(1), e2e::Read(dir / "end.json"));
+    };
+    const auto first = played("");
+    ASSERT_FALSE(first.second.empty()) << output;
+    EXPECT_NE(first.first.find("\"result\": \"won\""), std::string::npos) << first.first;
+    const auto again = played("");
+    EXPECT_EQ(again.first, first.first) << "the same play twice";
+    EXPECT_EQ(e2e::FirstDifference(first.second, again.second), "") << "the same play twice";
+
+    // A dump every frame while the level is built and the bot starts, and every 3.1 s to the end.
+    json timeline = json::array();
+    for (int f = 0; f < 60; ++f) timeline.push_back({{"t", f * e2e::kFrame}, {"command", "dump seen.json"}});
+    for (double t = 1; t < 600; t += 3.1) timeline.push_back({{"t", t}, {"command", "dump seen.json"}});
+    std::ofstream(dir / "timeline.json") << timeline.dump();
+    const auto observed = played(" --input timeline.json");
+    EXPECT_EQ(observed.first, first.first) << "dumps changed the play";
+    EXPECT_EQ(e2e::FirstDifference(first.second, observed.second), "") << "dumps changed the play";
+    EXPECT_GE(json::parse(e2e::Read(dir / "seen.json"))["time"].get<double>(), 60.0) << "dumps were taken";
 }
 
 TEST_F(AutoplayEndToEnd, ReportAndLevelsNeedTheAutoplay) {

@@ -1,12 +1,14 @@
 // What the end-to-end tests share: a folder of their own with a data directory, a timeline of
 // input entries and console commands, the real program run headless inside that folder (the
-// console writes its dumps below the working directory), and readers of the dumps it writes.
+// console writes its dumps below the working directory), readers of the dumps it writes and a
+// comparison of two of them.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +37,24 @@ inline std::string Read(const fs::path& file) {
     return s.str();
 }
 
+// Where two state dumps (one object a line) first differ: the line number, the start of the line
+// (the object's path) and each side from a little before the first differing character; empty
+// when they are the same.
+inline std::string FirstDifference(const std::string& a, const std::string& b) {
+    if (a == b) return {};
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const size_t lineStart = at == 0 ? 0 : a.rfind('\n', at - 1) + 1;  // npos + 1 is 0
+    const size_t line =
+        static_cast<size_t>(std::count(a.begin(), a.begin() + static_cast<long>(at), '\n')) + 1;
+    const size_t from = std::max(lineStart, at >= 60 ? at - 60 : 0);
+    auto part = [&](const std::string& s) {
+        return s.substr(from, std::min(s.find('\n', from), from + 200) - from);
+    };
+    return "line " + std::to_string(line) + " (" + a.substr(lineStart, std::min<size_t>(80, at - lineStart)) +
+           "...):\n  " + part(a) + "\n  " + part(b);
+}
+
 // The exit code (-1 when the program did not exit by itself) and everything it wrote.
 struct Run {
     int code = -1;
@@ -50,6 +70,11 @@ public:
         fs::create_directories(dir / "data");
     }
     ~Session() { fs::remove_all(dir); }
+    // Empties the data directory: the next run starts from a fresh save.
+    void FreshSave() const {
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+    }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 

@@ -3,7 +3,8 @@
 // (success menu, the stored level number rises) even when that last enemy is a tank, a killed
 // soldier's place is filled again 5 s on while the level's budget lasts, a killed robot falls as
 // a ragdoll, and the player's death fails the level and resets the battle's state; K hurts by the
-// tier rule and the inner ground heals.
+// tier rule and the inner ground heals. A state dump only looks: the same timeline with dumps at
+// any moment plays the same battle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -306,6 +307,55 @@ TEST_F(BattleEndToEnd, AKilledRobotFallsAsARagdollAndLeavesItsSoul) {
     for (const auto& o : gone["objects"])
         if (o["path"].get<std::string>().find("Soul") != std::string::npos) soul = true;
     EXPECT_TRUE(soul) << "its soul rises where it fell";
+}
+
+TEST_F(BattleEndToEnd, DumpsAnywhereInTheRunLeaveTheBattleAsItWas) {
+    // A battle with a bit of everything: kills from 18 m whose cash lands out of reach, a robot
+    // that falls as a ragdoll, the tanks, the rest of the field, a walk on the joystick; won by 40 s.
+    Tap(0.3);
+    Command(1.0, "set Player.PlayerStackingActor.playerHP 1000000000");
+    Command(1.0, "set Player.PlayerStackingActor.damage 1000");
+    Command(1.0, "teleport Player 56 0 -52");
+    Command(1.0, "spawn templates/robots/Robot.json 68 0 20");
+    ShotAt(1.2, "SoldierBullet", 68, 1, 20, 500);
+    Command(4.0, "teleport Player 70 0 -90");
+    Command(6.0, "teleport Player 70 0 -77");
+    Pointer(8.0, "down", 200, 600);
+    Pointer(8.05, "move", 400, 600);
+    Pointer(9.5, "up", 400, 600);
+    const json plain = timeline;
+    // The state at the end of one play of `entries` from a fresh save.
+    auto played = [&](const json& entries) {
+        timeline = entries;
+        FreshSave();
+        output.clear();
+        EXPECT_EQ(Play(41, {"--seed", "3", "--exec", "set LevelManager.tutorialLevels []", "--dump-state",
+                            "end.json"}),
+                  0)
+            << output;
+        return e2e::Read(dir / "end.json");
+    };
+
+    const std::string first = played(plain);
+    ASSERT_FALSE(first.empty()) << output;
+    const json end = json::parse(first);
+    EXPECT_TRUE(Active(end, "Canvas/Menu_Success")) << "the timeline plays the battle to a win";
+    EXPECT_EQ(Fields(end, "Canvas/Menu_InGame/Pnl_Kills/Txt_HumanCount", "Text")["text"], "8/8");
+    EXPECT_EQ(e2e::FirstDifference(first, played(plain)), "") << "the same timeline played twice";
+
+    // Again with dumps: one before every entry of the timeline (between the spawn and the set of
+    // a shot too), one a frame while the level starts and the robot is spawned and shot, and one
+    // every 1.5 s to the end.
+    json observed = json::array();
+    for (const json& e : plain) {
+        observed.push_back({{"t", e["t"]}, {"command", "dump seen.json"}});
+        observed.push_back(e);
+    }
+    for (int f = 15; f < 75; ++f) observed.push_back({{"t", f * kFrame}, {"command", "dump seen.json"}});
+    for (double t = 2; t < 41; t += 1.5) observed.push_back({{"t", t}, {"command", "dump seen.json"}});
+    const std::string withDumps = played(observed);
+    EXPECT_EQ(e2e::FirstDifference(first, withDumps), "") << "dumps changed the battle";
+    EXPECT_GE(State("seen")["time"].get<double>(), 39.0) << "the dumps were taken to the end";
 }
 
 }  // namespace
