@@ -6,7 +6,7 @@
 
 namespace {
 std::atomic<size_t> g_allocations{0};
-}
+}  // namespace
 
 namespace bench {
 size_t AllocationCount() {

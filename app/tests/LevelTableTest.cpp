@@ -46,7 +46,7 @@ struct Row {
 // In play order: the two tutorials, the three ordered levels, the three random ones.
 const Row kTable[] = {
     {"Tutorial_01", 3, 3, 0, 0, 500, false}, {"Tutorial_02", 6, 4, 1, 0, 600, true},
-    {"Level_01", 8, 4, 2, 2, 600, true},    {"Level_02", 14, 5, 2, 2, 700, true},
+    {"Level_01", 8, 4, 2, 2, 600, true},     {"Level_02", 14, 5, 2, 2, 700, true},
     {"Level_03", 18, 6, 3, 2, 800, true},    {"Random_A", 20, 7, 2, 1, 900, true},
     {"Random_B", 18, 2, 3, 3, 1000, true},   {"Random_C", 22, 5, 3, 3, 1000, true},
 };
@@ -119,7 +119,7 @@ TEST_F(LevelTable, EachLevelHasItsBudgetMixAndCash) {
         // No two levels look the same: background (colour or sky) and fog together.
         const auto c = level->cameraSolidColor;
         const auto f = level->fogSettings.fogColor;
-        looks.insert((level->changeSkyboxMaterial ? level->skyboxMaterial.path : "") + " " +
+        looks.insert((level->changeSkyboxMaterial ? level->skyboxMaterial.path.str() : std::string()) + " " +
                      std::to_string(c.r + 3 * c.g + 9 * c.b) + " " + std::to_string(f.r + 3 * f.g + 9 * f.b) +
                      " " + std::to_string(static_cast<int>(level->fogSettings.fogMode)));
     }

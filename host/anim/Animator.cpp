@@ -40,8 +40,8 @@ public:
     void Remove(Animator& a) { std::erase(animators_, &a); }
     void Update(float dt) {
         // Event handlers may switch animators on and off: walk a copy, skip the gone.
-        std::vector<Ref<Component>> list;
-        list.reserve(animators_.size());
+        std::vector<Ref<Component>>& list = walk_;
+        list.clear();
         for (Animator* a : animators_) list.push_back(a->Self());
         for (auto& r : list)
             if (auto* a = static_cast<Animator*>(r.Get()); a && a->isActiveAndEnabled()) a->Advance(dt);
@@ -53,6 +53,7 @@ private:
         return systems;
     }
     std::vector<Animator*> animators_;
+    std::vector<Ref<Component>> walk_;  // kept, so an update allocates nothing
 };
 
 constexpr int kMaxEventsPerUpdate = 16;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "host/core/BlockPool.h"
 #include "host/core/ComponentType.h"
 #include "host/core/Field.h"
 #include "host/core/Ref.h"
@@ -24,6 +25,10 @@ public:
 
     Component() = default;
     virtual ~Component();
+    // Components come and go with their objects all the time: their memory is recycled (a
+    // component is freed with its own class's size, through the virtual destructor).
+    static void* operator new(size_t bytes) { return BlockPool::Allocate(bytes); }
+    static void operator delete(void* block, size_t bytes) noexcept { BlockPool::Free(block, bytes); }
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/core/BlockPool.h"
 #include "host/core/Component.h"
 #include "host/core/ComponentType.h"
 #include "host/core/Ref.h"
@@ -18,6 +19,13 @@ class World;
 
 class GameObject {
 public:
+    using ChildList = std::vector<GameObject*, BlockAllocator<GameObject*>>;
+    using ComponentList = std::vector<Component*, BlockAllocator<Component*>>;
+
+    // Scene objects come and go all the time (shots, effects): their memory is recycled.
+    static void* operator new(size_t bytes) { return BlockPool::Allocate(bytes); }
+    static void operator delete(void* block, size_t bytes) noexcept { BlockPool::Free(block, bytes); }
+
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -37,7 +45,7 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     GameObject* parent() const { return parent_; }
-    const std::vector<GameObject*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     // "Root/Child/Grandchild", by names.
     std::string Path() const;
 
@@ -88,7 +96,7 @@ public:
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
-    const std::vector<Component*>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
 private:
     friend class World;
@@ -112,8 +120,8 @@ private:
     Handle handle_;
     Transform transform_;
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<Component*> components_;  // owned; deleted by the World
+    ChildList children_;
+    ComponentList components_;  // owned; deleted by the World
 };
 
 template <class T>

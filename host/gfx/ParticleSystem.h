@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/core/BlockPool.h"
 #include "host/core/Component.h"
 #include "host/core/Math.h"
 #include "host/core/Random.h"
@@ -53,7 +54,8 @@ public:
     // Playing, or particles still alive.
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    using ParticleList = std::vector<Particle, BlockAllocator<Particle>>;  // bursts come and go
+    const ParticleList& particles() const { return particles_; }
     float cycleTime() const { return cycleTime_; }
     Color ColorAt(const Particle& p) const;
     float SizeAt(const Particle& p) const;
@@ -70,7 +72,7 @@ public:
 
 private:
     void EmitOne();
-    std::vector<Particle> particles_;
+    ParticleList particles_;
     bool playing_ = false;
     float cycleTime_ = 0;
     float emitDebt_ = 0;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/core/BlockPool.h"
 #include "host/core/Fault.h"
 #include "host/core/GameObject.h"
 #include "host/core/World.h"
@@ -123,7 +124,17 @@ bool SamePose(Vec3 pa, Quat qa, Vec3 pb, Quat qb) {
 
 struct BodyProxy;
 
-struct ColliderProxy {
+namespace {
+// Bullet's own pieces (bodies, shapes, broadphase proxies, tree nodes, contact points) come and go
+// with every shot: they take their memory from the block pool. Set before anything of Bullet's is
+// made, as its allocator must not change while any of its memory is held.
+const bool kBulletUsesBlockPool = [] {
+    btAlignedAllocSetCustom(BlockPool::AllocateSized, BlockPool::FreeSized);
+    return true;
+}();
+}  // namespace
+
+struct ColliderProxy : PooledBlocks {
     Collider* collider = nullptr;
     uint32_t id = 0;  // registration order, for a stable contact order
     ShapeKey key;
@@ -140,10 +151,10 @@ struct ColliderProxy {
     bool trigger = false;
     int layer = 0;
     // A trigger's broadphase partners (each pair is held by the trigger with the lower id).
-    std::vector<btBroadphaseProxy*> partners;
+    std::vector<btBroadphaseProxy*, BlockAllocator<btBroadphaseProxy*>> partners;
 };
 
-struct BodyProxy {
+struct BodyProxy : PooledBlocks {
     Rigidbody* rb = nullptr;
     std::unique_ptr<btRigidBody> body;
     btCompoundShape compound{true, 4};
@@ -163,10 +174,10 @@ struct BodyProxy {
     bool moved = false;        // a kinematic body moved this step
     bool hasTriggers = false;  // trigger colliders move with it
     bool aabbFresh = false;    // its box was brought up to date since the last collision pass
-    std::vector<ColliderProxy*> children;
+    std::vector<ColliderProxy*, BlockAllocator<ColliderProxy*>> children;
 };
 
-struct JointProxy {
+struct JointProxy : PooledBlocks {
     CharacterJoint* joint = nullptr;
     std::unique_ptr<btConeTwistConstraint> constraint;
     BodyProxy* a = nullptr;
@@ -384,14 +395,19 @@ struct PhysicsScene::Impl {
     std::vector<ColliderProxy*> triggers;  // the triggers in the world, each with its own object
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<std::unique_ptr<JointProxy>> joints;
-    std::unordered_map<const GameObject*, BodyProxy*> bodyOfObject;
+    std::unordered_map<const GameObject*, BodyProxy*, std::hash<const GameObject*>,
+                       std::equal_to<const GameObject*>,
+                       BlockAllocator<std::pair<const GameObject* const, BodyProxy*>>>
+        bodyOfObject;
     uint32_t nextColliderId = 1;
     Vec3 gravity{0, -9.81f, 0};
     uint32_t layerMasks[32];
 
     // Contacts in the order they began.
     std::vector<Contact> contacts;
-    std::unordered_map<uint64_t, size_t> contactIndex;
+    std::unordered_map<uint64_t, size_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                       BlockAllocator<std::pair<const uint64_t, size_t>>>
+        contactIndex;
     uint32_t stepCount = 0;
     struct Event {
         ContactEvent kind;
@@ -1250,8 +1266,14 @@ void PhysicsScene::Remove(Rigidbody& rb) {
         if (j->a == bp || j->b == bp) m.DropConstraint(*j);
     rb.velocity_ = FromBt(bp->body->getLinearVelocity());
     rb.angularVelocity_ = FromBt(bp->body->getAngularVelocity());
-    for (ColliderProxy* cp : std::vector<ColliderProxy*>(bp->children)) {
-        m.DetachFromBody(*cp);
+    // Detaching takes each from the list.
+    while (!bp->children.empty()) {
+        ColliderProxy* cp = bp->children.back();
+        if (cp->body == bp) {
+            m.DetachFromBody(*cp);
+        } else {
+            bp->children.pop_back();
+        }
         cp->layer = -1;  // re-homed at the next sync
     }
     if (bp->inWorld) m.dynamics.removeRigidBody(bp->body.get());

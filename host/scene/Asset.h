@@ -12,6 +12,7 @@
 
 #include "host/core/Field.h"
 #include "host/core/GameObject.h"
+#include "host/core/SharedString.h"
 #include "host/scene/AssetResolver.h"
 #include "host/scene/AssetType.h"
 
@@ -19,7 +20,7 @@ namespace host {
 
 template <class T>
 struct Asset {
-    std::string path;
+    SharedString path;  // shared by copies: each instantiated copy of a component carries it
     std::shared_ptr<T> ptr;
 
     T* get() const { return ptr.get(); }
@@ -52,14 +53,15 @@ template <class T>
 struct FieldTraits<Asset<T>> {
     static std::string TypeName() { return "Asset<" + ShortTypeName(typeid(T)) + ">"; }
     static void Write(const Asset<T>& v, Json& out, const FieldWriter&) {
-        out = v.ptr ? Json(v.path) : Json(nullptr);
+        out = v.ptr ? Json(v.path.str()) : Json(nullptr);
     }
     static void Read(Asset<T>& v, const Json& in, FieldReader& r) {
         Asset<T> out;
-        if (detail::AssetPath(in, out.path)) {
+        if (std::string path; detail::AssetPath(in, path)) {
             const AssetType* type = AssetRegistry::Find(typeid(T));
             if (!type) throw FieldError(ShortTypeName(typeid(T)) + " is not a registered asset type");
-            out.ptr = std::static_pointer_cast<T>(detail::NeedAssets(r).Data(out.path, *type));
+            out.ptr = std::static_pointer_cast<T>(detail::NeedAssets(r).Data(path, *type));
+            out.path = std::move(path);
         }
         v = std::move(out);
     }

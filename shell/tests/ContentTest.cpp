@@ -58,7 +58,7 @@ TEST_F(ContentTest, MainSceneListsEveryLevelWithItsNameTemplateAndActor) {
     for (const auto* list : {&levels->tutorialLevels, &levels->orderedLevels, &levels->randomLevels}) {
         for (const LevelRef& level : *list) {
             ASSERT_TRUE(level) << level.path;
-            EXPECT_EQ(level->name, Level::NameFromPath(level.path));
+            EXPECT_EQ(level->name, Level::NameFromPath(level.path.str()));
             EXPECT_NE(dynamic_cast<Game::Helpers::GameLevel*>(level.get()), nullptr) << level.path;
             ASSERT_TRUE(level->prefab_Level) << level.path;
             EXPECT_EQ(level->prefab_Level.Get()->name(), level->name);
