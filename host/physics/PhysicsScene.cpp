@@ -55,14 +55,15 @@ Vec3 Abs(Vec3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
+bool SameDesc(const Collider::ShapeDesc& a, const Collider::ShapeDesc& b) {
+    return a.shape == b.shape && a.center == b.center && a.size == b.size && a.radius == b.radius &&
+           a.height == b.height && a.direction == b.direction;
+}
+
 struct ShapeKey {
     Collider::ShapeDesc desc;
     Vec3 scale{};
-    bool operator==(const ShapeKey& o) const {
-        return desc.shape == o.desc.shape && desc.center == o.desc.center && desc.size == o.desc.size &&
-               desc.radius == o.desc.radius && desc.height == o.desc.height &&
-               desc.direction == o.desc.direction && scale == o.scale;
-    }
+    bool operator==(const ShapeKey& o) const { return SameDesc(desc, o.desc) && scale == o.scale; }
 };
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider::ShapeDesc& d, Vec3 scale) {
@@ -139,6 +140,7 @@ struct ColliderProxy : PooledBlocks {
     uint32_t id = 0;  // registration order, for a stable contact order
     ShapeKey key;
     bool built = false;
+    uint64_t seenStamp = 0;                   // the transform stamp when it was last synced
     std::unique_ptr<btCollisionShape> shape;  // its user pointer is this proxy
     // Its own object in the world: solid colliders without a body and every trigger. Solid
     // colliders of a body are part of the body's shape instead.
@@ -683,13 +685,21 @@ struct PhysicsScene::Impl {
         for (auto& owned : colliders) {
             ColliderProxy& cp = *owned;
             Collider& c = *cp.collider;
+            const int objectLayer = c.gameObject().layer();
+            // Unmoved since the last sync (its transform's stamp), same settings, and not told to
+            // look for its body again (a body coming or going below it sets its layer to -1):
+            // nothing to do. Most colliders of a level (floors, walls, zones) stay so.
+            if (cp.built && cp.layer == objectLayer && cp.trigger == c.isTrigger &&
+                c.transform().changeStamp() <= cp.seenStamp && SameDesc(c.shapeDesc(), cp.key.desc))
+                continue;
+            cp.seenStamp = Transform::currentStamp();
             Vec3 scale = Abs(c.transform().lossyScale());
             ShapeKey key{c.shapeDesc(), scale};
             // A body on the collider's own object is the nearest there can be (it detaches its
             // colliders when it goes); else look up the object and its parents.
             BodyProxy* attached =
                 cp.body && &cp.body->rb->gameObject() == &c.gameObject() ? cp.body : FindAttached(c);
-            int layer = c.gameObject().layer();
+            const int layer = objectLayer;
             bool shapeChanged = !cp.built || !(key == cp.key);
             bool roleChanged =
                 shapeChanged || attached != cp.body || c.isTrigger != cp.trigger || layer != cp.layer;
@@ -1249,12 +1259,12 @@ void PhysicsScene::Add(Rigidbody& rb) {
     const GameObject* owner = &rb.gameObject();
     m.bodyOfObject.emplace(owner, bp.get());
     // Colliders on its object and below pick their new body at the next sync.
-    for (auto& c : m.colliders)
-        for (const GameObject* o = &c->collider->gameObject(); o; o = o->parent())
-            if (o == owner) {
-                c->layer = -1;
-                break;
-            }
+    auto rehome = [](auto& self, const GameObject& o) -> void {
+        for (Component* comp : o.components())
+            if (auto* c = dynamic_cast<Collider*>(comp); c && c->proxy_) c->proxy_->layer = -1;
+        for (const GameObject* child : o.children()) self(self, *child);
+    };
+    rehome(rehome, *owner);
     m.bodies.push_back(std::move(bp));
 }
 
