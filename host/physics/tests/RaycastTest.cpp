@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "PhysicsTestUtil.h"
 #include "host/physics/Physics.h"
 
@@ -65,6 +68,67 @@ TEST_F(Raycast, SeesMovedAndSwitchedObjectsAtOnce) {
     EXPECT_EQ(hit.gameObject, far_);
     far_->SetActive(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+// After a first sync, each kind of change to a collider or above it shows in the next query: the
+// sync passes over colliders that did not change, and must not pass over these.
+TEST(RaycastAfterChanges, EveryChangeToAColliderOrItsParentsShowsInTheNextQuery) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& holder, GameObject& box)> change;
+        float distance;  // to the first hit along +z from the origin; < 0: no hit
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](GameObject&, GameObject&) {}, 4},
+        {"parent moved",
+         [](GameObject& h, GameObject&) {
+             h.transform().SetLocalPosition({0, 0, 2});
+         },
+         6},
+        {"parent scaled",
+         [](GameObject& h, GameObject&) {
+             h.transform().SetLocalScale({2, 2, 2});
+         },
+         8},
+        {"grown",
+         [](GameObject&, GameObject& b) {
+             b.GetComponent<BoxCollider>()->size = {2, 2, 4};
+         },
+         3},
+        {"centre moved",
+         [](GameObject&, GameObject& b) {
+             b.GetComponent<BoxCollider>()->center = {0, 0, -1};
+         },
+         3},
+        {"made a trigger",
+         [](GameObject&, GameObject& b) { b.GetComponent<BoxCollider>()->isTrigger = true; }, -1},
+        {"layer changed", [](GameObject&, GameObject& b) { b.SetLayer(4); }, -1},
+        {"reparented", [](GameObject&, GameObject& b) { b.transform().SetParent(nullptr, false); }, 4},
+        {"parent given a body that moves it",
+         [](GameObject& h, GameObject&) {
+             auto* rb = h.AddComponent<Rigidbody>();
+             rb->isKinematic = true;
+             h.transform().SetLocalPosition({0, 0, 1});
+         },
+         5},
+    };
+    for (const Case& c : cases) {
+        World world;
+        GameObject& holder = world.CreateObject("Holder");
+        GameObject& box = Box(world, "Box", {0, 0, 5}, {2, 2, 2});
+        box.transform().SetParent(&holder.transform());
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerBit(0))) << c.what;  // first sync
+        world.Frame(1.0f / 60);
+        c.change(holder, box);
+        const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerBit(0));
+        if (c.distance < 0) {
+            EXPECT_FALSE(found) << c.what;
+        } else {
+            ASSERT_TRUE(found) << c.what;
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+        }
+    }
 }
 
 TEST_F(Raycast, DownwardProbeFindsTheGroundUnderARotatedPlayer) {
