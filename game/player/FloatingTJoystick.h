@@ -1,6 +1,7 @@
 // The floating joystick: its ring is hidden until a touch begins, then placed under the finger
 // and hidden again when the touch ends. The player controller reads Horizontal and Vertical.
-// The very first press of its life reaches the touching state one end-of-frame later.
+// The very first press of its life reaches the touching state one end-of-frame later. A press that
+// begins over a UI element that catches the pointer (a button, a panel) is left to the UI.
 #pragma once
 
 #include "game/player/TJoystick.h"
@@ -23,8 +24,12 @@ protected:
     void OnEndTouch() override;
 
 private:
-    // The start-touch step: the first press is put off to the end of the frame.
+    // The start-touch step: nothing for a press over the UI; the first press is put off to the
+    // end of the frame.
     void StartTouch(host::InputAction& context);
+    void BeginTouch(host::InputAction& context);
+    // The press's position is over a UI element that catches the pointer, not the joystick's own.
+    bool PressIsOverUi() const;
     host::Routine StartAtEndOfFrame(host::InputAction* context);
 };
 

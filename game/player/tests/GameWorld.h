@@ -76,6 +76,7 @@ public:
         host::GameObject& count = world.CreateObject("Count", &canvasObject);
         count.AddComponent<host::RectTransform>();
         spawns->humanCount = count.AddComponent<host::Text>();
+        spawns->humanCount->raycastTarget = false;  // a counter, as in the scene: no press lands on it
         host::GameObject& stickObject = world.CreateObject("Joystick", &canvasObject);
         Stretch(*stickObject.AddComponent<host::RectTransform>());
         stick = stickObject.AddComponent<FloatingTJoystick>();

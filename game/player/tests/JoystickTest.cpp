@@ -7,7 +7,9 @@
 #include "host/core/World.h"
 #include "host/gfx/Screen.h"
 #include "host/input/Input.h"
+#include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 
 namespace {
@@ -79,6 +81,19 @@ protected:
         probe = world.CreateObject("Probe").AddComponent<Probe>();
         probe->stick = stick;
         this->scale = scale;
+    }
+    // A 100x100 element at the canvas's bottom-left corner + `at`: an image, a button on it
+    // when `button`; made after the joystick, so drawn over it.
+    host::GameObject& Element(Vec2 at, bool button, bool catchesPointer = true) {
+        host::GameObject& o = worldPtr->CreateObject("Element", stick->gameObject().parent());
+        auto* rect = o.AddComponent<host::RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0, 0};
+        rect->pivot = {0, 0};
+        rect->anchoredPosition = at;
+        rect->sizeDelta = {100, 100};
+        o.AddComponent<host::Image>()->raycastTarget = catchesPointer;
+        if (button) o.AddComponent<host::Button>();
+        return o;
     }
     static void Stretch(host::RectTransform& r) {
         r.anchorMin = {0, 0};
@@ -294,6 +309,84 @@ TEST_F(JoystickTest, KeysDriveItWhileNoFingerIsHeld) {
     inputPtr->QueueStick(-0.05f, 0);
     Frame();
     EXPECT_EQ(stick->Horizontal(), 0) << "the dead zone holds for the stick";
+}
+
+// What lies under a press at (300, 400), and whether the press steers.
+struct UnderCase {
+    const char* name;
+    bool element;         // an element under the finger
+    bool button;          // with a button
+    bool catchesPointer;  // its image catches the pointer
+    bool shown;           // the element is active
+    bool steers;
+};
+
+class JoystickUnderTest : public JoystickTest, public ::testing::WithParamInterface<UnderCase> {};
+
+TEST_P(JoystickUnderTest, APressOverAButtonOrPanelIsTheUis) {
+    const UnderCase& c = GetParam();
+    host::Button* button = nullptr;
+    if (c.element) {
+        host::GameObject& o = Element(press - Vec2{50, 50}, c.button, c.catchesPointer);
+        o.SetActive(c.shown);
+        button = o.GetComponent<host::Button>();
+    }
+    Touch(press);  // the first press (deferred) and a second one, both over the element
+    DragBy({0.6f * kRadius, 0});
+    EXPECT_EQ(stick->isTouching, c.steers);
+    EXPECT_EQ(stick->run, c.steers);
+    EXPECT_EQ(ring->gameObject().activeSelf(), c.steers);
+    ExpectNear(stick->input, c.steers ? Vec2{0.6f, 0} : Vec2{0, 0});
+    Pointer(host::PointerEvent::Up, press + Vec2{0.6f * kRadius, 0});
+    Frame();
+    EXPECT_FALSE(stick->isTouching);
+    if (button && c.shown) {
+        EXPECT_EQ(button->clickCount(), 1) << "the button still takes its first tap";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoystickUnderTest,
+    ::testing::Values(UnderCase{"OpenGround", false, false, false, true, true},
+                      UnderCase{"Button", true, true, true, true, false},
+                      UnderCase{"PanelThatTakesClicks", true, false, true, true, false},
+                      UnderCase{"PictureThatTakesNoClicks", true, false, false, true, true},
+                      UnderCase{"HiddenButton", true, true, true, false, true}),
+    [](const ::testing::TestParamInfo<UnderCase>& p) { return std::string(p.param.name); });
+
+TEST_F(JoystickTest, ItsOwnTouchAreaIsNotInTheWay) {
+    stick->gameObject().AddComponent<host::Image>();  // a full-screen image that catches the pointer
+    Touch(press);
+    DragBy({0.5f * kRadius, 0});
+    EXPECT_TRUE(stick->isTouching);
+    ExpectNear(stick->input, {0.5f, 0});
+}
+
+TEST_F(JoystickTest, ATouchFromOpenGroundKeepsSteeringOverAButton) {
+    host::Button* button = Element(press + Vec2{0.8f * kRadius, -50}, true).GetComponent<host::Button>();
+    Touch(press);
+    DragBy({kRadius, 0});  // onto the button
+    EXPECT_TRUE(stick->isTouching);
+    ExpectNear(stick->input, {1, 0});
+    Pointer(host::PointerEvent::Up, press + Vec2{kRadius, 0});
+    Frame();
+    EXPECT_FALSE(stick->isTouching);
+    EXPECT_EQ(button->clickCount(), 0) << "a press that began elsewhere is no click";
+}
+
+TEST_F(JoystickTest, AfterAPressOnAButtonTheNextPressOnOpenGroundSteers) {
+    Element({400, 800}, true);
+    Frame();
+    Pointer(host::PointerEvent::Down, {450, 850});
+    Frame();
+    Frame();
+    EXPECT_FALSE(stick->isTouching);
+    Pointer(host::PointerEvent::Up, {450, 850});
+    Frame();
+    Pointer(host::PointerEvent::Down, press);
+    Frame();
+    EXPECT_TRUE(stick->isTouching) << "from the end of this press's frame: it is the joystick's first";
+    EXPECT_TRUE(ring->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -169,6 +169,55 @@ TEST_F(PlayerEndToEnd, DragKeysAndRelease) {
     EXPECT_FALSE(Get(State("won"), "Canvas/Joystick", "active").get<bool>()) << "hidden at game over";
 }
 
+// The pause button "II" sits at window (489, 290) in the 540x960 window, 72 pixels square; the
+// pause panel's Resume at (270, 540). Each tap slides 30 pixels (past the joystick's dead zone)
+// without leaving its button, as a finger does.
+TEST_F(PlayerEndToEnd, TapsOnThePauseAndResumeButtonsDoNotMoveThePlayer) {
+    Tap(T(30));
+    Dump(T(50), "playing");
+    Pointer(T(60), "down", 475, 290);
+    Pointer(T(62), "move", 505, 290);
+    Dump(T(90), "pressingPause");
+    Pointer(T(92), "up", 505, 290);
+    Dump(T(100), "paused");
+    Pointer(T(110), "down", 255, 540);
+    Pointer(T(112), "move", 285, 540);
+    Pointer(T(130), "up", 285, 540);
+    Dump(T(140), "resumed");
+    Dump(T(170), "later");
+    // A press on open ground that slides onto the pause button keeps steering and is no click.
+    Pointer(T(180), "down", 300, 290);
+    Pointer(T(182), "move", 489, 290);
+    Dump(T(240), "slidOntoPause");
+    Pointer(T(242), "up", 489, 290);
+    Dump(T(250), "slideReleased");
+    Run run = Mechline({"--seconds", "4.3"});
+    ASSERT_EQ(run.code, 0) << run.output;
+
+    auto paused = [](const json& dump) {
+        return Fields(dump, "PauseManager", "PauseManager")["isPaused"].get<bool>();
+    };
+    json playing = State("playing");
+    ASSERT_TRUE(Get(playing, "Canvas/Joystick", "active").get<bool>());
+    for (const char* name : {"pressingPause", "paused", "resumed", "later"}) {
+        SCOPED_TRACE(name);
+        json dump = State(name);
+        EXPECT_NEAR(X(dump), X(playing), 0.01) << "the player has not moved";
+        EXPECT_NEAR(Z(dump), Z(playing), 0.01);
+        EXPECT_FALSE(Get(dump, "Canvas/Joystick/Background", "active").get<bool>()) << "no ring";
+    }
+    EXPECT_FALSE(paused(State("pressingPause")));
+    EXPECT_TRUE(paused(State("paused")));
+    EXPECT_TRUE(Get(State("paused"), "Canvas/Pnl_Pause", "active").get<bool>());
+    EXPECT_FALSE(paused(State("resumed")));
+    EXPECT_FALSE(Get(State("resumed"), "Canvas/Pnl_Pause", "active").get<bool>());
+
+    json slid = State("slidOntoPause");
+    EXPECT_TRUE(Get(slid, "Canvas/Joystick/Background", "active").get<bool>());
+    EXPECT_GT(X(slid) - X(State("later")), 5) << "steered right at full deflection for about a second";
+    EXPECT_FALSE(paused(State("slideReleased"))) << "the release on the button is no click";
+}
+
 TEST_F(PlayerEndToEnd, ALevelRaisesTheCashToFiveHundredAtLeast) {
     for (auto [before, after] : {std::pair{120, 500}, std::pair{800, 800}}) {
         timeline = json::array();
