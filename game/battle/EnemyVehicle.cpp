@@ -1,7 +1,6 @@
 #include "game/battle/EnemyVehicle.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "game/battle/Bullet.h"
 #include "game/battle/EnemyManager.h"
@@ -111,20 +110,8 @@ void EnemyVehicle::MB_Tick() {
 }
 
 void EnemyVehicle::FindNearestEnemy() {
-    closestRobot = nullptr;
     const RobotManager* robots = RobotManager::Instance.Get();
-    if (!robots) return;
-    const host::Vec3 here = transform().position();
-    float best = std::numeric_limits<float>::infinity();
-    for (const auto& entry : robots->activeRobots) {
-        const host::GameObject* r = entry.Get();
-        if (!r || r == &gameObject()) continue;
-        const float dist = host::Distance(here, r->transform().position());
-        if (dist < best) {
-            best = dist;
-            closestRobot = entry;
-        }
-    }
+    closestRobot = robots ? robots->NearestActiveRobot(transform().position(), &gameObject()) : nullptr;
 }
 
 void EnemyVehicle::Shoot() {

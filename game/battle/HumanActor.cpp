@@ -1,7 +1,6 @@
 #include "game/battle/HumanActor.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "game/battle/Bullet.h"
 #include "game/battle/EnemyManager.h"
@@ -180,20 +179,8 @@ void HumanActor::MB_Tick() {
 }
 
 void HumanActor::FindNearestEnemy() {
-    closestRobot = nullptr;
     const RobotManager* robots = RobotManager::Instance.Get();
-    if (!robots || robots->activeRobots.empty()) return;
-    const host::Vec3 here = transform().position();
-    float best = std::numeric_limits<float>::infinity();
-    for (const auto& entry : robots->activeRobots) {
-        const host::GameObject* r = entry.Get();
-        if (!r || r == &gameObject()) continue;
-        const float dist = host::Distance(here, r->transform().position());
-        if (dist < best) {
-            best = dist;
-            closestRobot = entry;
-        }
-    }
+    closestRobot = robots ? robots->NearestActiveRobot(transform().position(), &gameObject()) : nullptr;
 }
 
 void HumanActor::OnAnimationEvent(std::string_view name) {

@@ -1,5 +1,7 @@
 #include "game/robots/RobotManager.h"
 
+#include "game/common/Nearest.h"
+
 namespace Game::Managers {
 
 void RobotManager::MB_Tick() {
@@ -9,6 +11,11 @@ void RobotManager::MB_Tick() {
     host::Prune(robotQueuePolygonList);
     host::Prune(robotQueueWarList);
     host::Prune(activeRobots);
+}
+
+host::Ref<host::GameObject> RobotManager::NearestActiveRobot(host::Vec3 point,
+                                                             const host::GameObject* except) const {
+    return Helpers::Nearest(activeRobots, point, except);
 }
 
 }  // namespace Game::Managers

@@ -7,6 +7,7 @@
 
 #include "framework/Manager.h"
 #include "host/core/GameObject.h"
+#include "host/core/Math.h"
 #include "host/core/Ref.h"
 #include "host/scene/Asset.h"
 
@@ -22,6 +23,10 @@ public:
     // Robots walking to or waiting in the war queue.
     std::vector<host::Ref<host::GameObject>> robotQueueWarList;
     std::vector<host::Ref<host::GameObject>> activeRobots;
+
+    // The living entry of activeRobots nearest to point (straight-line distance, the first of
+    // equally near ones), leaving out except (the asker itself); none when there is none.
+    host::Ref<host::GameObject> NearestActiveRobot(host::Vec3 point, const host::GameObject* except) const;
 
     MECH_FIELDS(RobotManager, Vantoro::ManagerFramework::Manager<RobotManager>, MECH_FIELD(bulletDirt),
                 MECH_FIELD(robot), MECH_FIELD(robotQueueGymList), MECH_FIELD(robotQueuePolygonList),
