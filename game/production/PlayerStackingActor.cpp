@@ -1,7 +1,6 @@
 #include "game/production/PlayerStackingActor.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "game/battle/Bullet.h"
 #include "game/battle/EnemyManager.h"
@@ -357,20 +356,8 @@ void PlayerStackingActor::HpBarGainEffect() {
 }
 
 void PlayerStackingActor::FindNearestEnemy() {
-    closestEnemy = nullptr;
     const auto* enemies = Game::Managers::EnemyManager::Instance.Get();
-    if (!enemies) return;
-    const host::Vec3 here = transform().position();
-    float best = std::numeric_limits<float>::infinity();
-    for (const auto& entry : enemies->EnemyList) {
-        const host::GameObject* e = entry.Get();
-        if (!e) continue;
-        const float d = host::Distance(here, e->transform().position());
-        if (d < best) {
-            best = d;
-            closestEnemy = entry;
-        }
-    }
+    closestEnemy = enemies ? enemies->NearestEnemy(transform().position()) : nullptr;
 }
 
 void PlayerStackingActor::OnAnimationEvent(std::string_view name) {

@@ -1,11 +1,11 @@
 #include "game/robots/RobotActor.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "game/battle/Bullet.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
+#include "game/common/Nearest.h"
 #include "game/player/TimeManager.h"
 #include "game/production/OpenDoorActor.h"
 #include "game/robots/GymManager.h"
@@ -66,19 +66,7 @@ void RobotActor::FalseSetter() {
 
 host::Ref<host::GameObject> RobotActor::GetClosestEnemy(
     const std::vector<host::Ref<host::GameObject>>& enemyList) const {
-    const host::Vec3 here = transform().position();
-    float best = std::numeric_limits<float>::infinity();
-    host::Ref<host::GameObject> found;
-    for (const auto& enemy : enemyList) {
-        const host::GameObject* e = enemy.Get();
-        if (!e) continue;
-        const float d = host::Distance(here, e->transform().position());
-        if (d < best) {
-            best = d;
-            found = enemy;
-        }
-    }
-    return found;
+    return Game::Helpers::Nearest(enemyList, transform().position());
 }
 
 bool RobotActor::Reached() const {
