@@ -40,8 +40,7 @@ constexpr float kSmokeLife = 1;
 constexpr float kWreckTime = 5;
 
 host::GameObject* LevelRoot() {
-    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-    LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    LevelSpecial* level = GameManagerPlus::CurrentLevel();
     return level ? &level->gameObject() : nullptr;
 }
 }  // namespace

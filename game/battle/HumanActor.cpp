@@ -45,8 +45,7 @@ void Remove(std::vector<host::Ref<host::GameObject>>& list, const host::Ref<host
 }
 
 host::GameObject* LevelRoot() {
-    const GameManagerPlus* plus = GameManagerPlus::Instance.Get();
-    LevelSpecial* level = plus ? plus->currentLevel.Get() : nullptr;
+    LevelSpecial* level = GameManagerPlus::CurrentLevel();
     return level ? &level->gameObject() : nullptr;
 }
 
@@ -228,7 +227,8 @@ void HumanActor::Die() {
     if (HumanTargetPositionActor* target = targetPosScript.Get()) target->Release();
     if (humanType == HumanType::Heavy) ShowRunningMinigun(false);
     if (host::GameObject* w = weapon.Get()) {
-        w->transform().SetParent(LevelRoot() ? &LevelRoot()->transform() : nullptr);
+        host::GameObject* root = LevelRoot();
+        w->transform().SetParent(root ? &root->transform() : nullptr);
         if (auto* rb = w->GetComponent<host::Rigidbody>()) {
             rb->isKinematic = false;
             rb->AddForce(host::Vec3::up() * 10, host::ForceMode::Impulse);
