@@ -49,10 +49,16 @@ BENCHMARK(BM_NavScan)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- a plain Detour crowd
 
+constexpr float kNavFrame = 1.0f / 60;
+constexpr float kAgentSpeed = 5;
+constexpr float kAgentAcceleration = 8;
+constexpr int kCheckedFrames = 20;  // frames over which the graph's agents follow the plain crowd
+
 // BM_NavAgents written straight on Detour: a crowd on the same mesh with the same settings and
 // agent parameters, the agents placed where the graph places them, the same destinations, one
-// crowd update per frame and the positions read back. (No braking or arrival: the measured
-// frames and the check end before any agent gets near its destination.)
+// crowd update per frame and the positions read back. It leaves out what PathGraph::Update does
+// on the last metres of a way (braking, homing without separation, arrival): the walks keep
+// every agent away from its end over the checked frames (MakeWalks).
 class PlainCrowd {
 public:
     PlainCrowd(const PathGraph& g, const std::vector<Vec3>& starts) {
@@ -74,8 +80,8 @@ public:
             dtCrowdAgentParams ap{};
             ap.radius = g.agentRadius;
             ap.height = g.agentHeight;
-            ap.maxAcceleration = 8;
-            ap.maxSpeed = 5;
+            ap.maxAcceleration = kAgentAcceleration;
+            ap.maxSpeed = kAgentSpeed;
             ap.collisionQueryRange = g.agentRadius * 12;
             ap.pathOptimizationRange = g.agentRadius * 30;
             ap.separationWeight = 2;
@@ -115,21 +121,47 @@ private:
 };
 
 // Where the agents start and the destinations they are sent to, first one each, then four new
-// ones a frame.
+// ones a frame: destination k goes to agent k % agents (Redirect).
 struct Walks {
     std::vector<Vec3> starts, destinations;
     Vec3 Next(size_t k) const { return destinations[k % destinations.size()]; }
 };
 
-Walks MakeWalks(int agents) {
+// How near its end an agent may come before the graph's last-metres rules take it over: it
+// homes in without separation within max(4 radii, stopping distance + 2 radii) of the end, 4
+// radii here (PathGraph::Update), and brakes within speed^2 / (2 acceleration). The plain crowd
+// does neither.
+float EndRulesReach(const PathGraph& g) {
+    const float homing = g.agentRadius * 4;
+    const float braking = kAgentSpeed * kAgentSpeed / (2 * kAgentAcceleration);
+    return std::max(homing, braking);
+}
+
+// Starts on the mesh (where the graph places an agent), and no destination nearer the start of
+// its agent, both taken to the mesh, than the end rules' reach plus the way the agent can walk
+// in the checked frames (and half a metre): until then every agent is on the plain crowd's terms.
+Walks MakeWalks(const PathGraph& g, int agents) {
     Random rng(5);
     auto pick = [&] { return Vec3{rng.Range(-28.0f, 28.0f), 0, rng.Range(-28.0f, 28.0f)}; };
+    const float placeRange = std::max(g.agentRadius * 4, 2.0f);  // as PathGraph places agents
+    const float clear = EndRulesReach(g) + kAgentSpeed * kCheckedFrames * kNavFrame + 0.5f;
     Walks w;
-    for (int i = 0; i < agents; ++i) {
-        w.starts.push_back(pick());
-        w.destinations.push_back(pick());
+    std::vector<Vec3> startsOnMesh;
+    while (w.starts.size() < size_t(agents)) {
+        const Vec3 p = pick();
+        Vec3 on;
+        if (!g.ClosestPoint(p, on, placeRange)) continue;
+        w.starts.push_back(p);
+        startsOnMesh.push_back(on);
     }
-    for (int i = 0; i < 4096; ++i) w.destinations.push_back(pick());
+    const size_t count = size_t(agents) + 4096;
+    while (w.destinations.size() < count) {
+        const Vec3 p = pick();
+        Vec3 end;
+        if (!g.ClosestPoint(p, end, 1000)) continue;
+        if (Distance(end, startsOnMesh[w.destinations.size() % startsOnMesh.size()]) < clear) continue;
+        w.destinations.push_back(p);
+    }
     return w;
 }
 
@@ -139,14 +171,13 @@ std::vector<NavMeshAgent*> AddAgents(World& world, const Walks& w) {
         GameObject& o = world.CreateObject("Agent");
         o.transform().SetPosition(w.starts[i]);
         auto* a = o.AddComponent<NavMeshAgent>();
-        a->speed = 5;
+        a->speed = kAgentSpeed;
+        a->acceleration = kAgentAcceleration;
         a->SetDestination(w.destinations[i]);
         agents.push_back(a);
     }
     return agents;
 }
-
-constexpr float kNavFrame = 1.0f / 60;
 
 // Frame f of the walk: four agents take new destinations.
 template <class SetDestination>
@@ -157,35 +188,41 @@ void Redirect(const Walks& w, int frame, size_t agents, SetDestination set) {
     }
 }
 
-// The largest distance between an agent of the graph and its twin in the plain crowd after
-// `frames` frames of the walk.
-float CompareWithPlainCrowd(int count, int frames) {
+// The graph's agents against their twins in the plain crowd over the checked frames of the walk:
+// the largest distance between twins at the end, and how near its end any agent of the graph came.
+struct Comparison {
+    float worst = 0;
+    float nearestEnd = 1e30f;
+};
+
+Comparison CompareWithPlainCrowd(int count) {
     World world;
     PathGraph& g = BuildLevel(world);
     g.Scan();
-    const Walks w = MakeWalks(count);
+    const Walks w = MakeWalks(g, count);
     std::vector<NavMeshAgent*> agents = AddAgents(world, w);
     PlainCrowd plain(g, w.starts);
     for (size_t i = 0; i < w.starts.size(); ++i) plain.SetDestination(i, w.destinations[i]);
-    for (int f = 0; f < frames; ++f) {
+    Comparison c;
+    for (int f = 0; f < kCheckedFrames; ++f) {
         if (f >= 1) {
             Redirect(w, f, agents.size(), [&](size_t i, Vec3 p) { agents[i]->SetDestination(p); });
             Redirect(w, f, agents.size(), [&](size_t i, Vec3 p) { plain.SetDestination(i, p); });
         }
         world.Frame(kNavFrame);
         plain.Update(kNavFrame);
+        for (NavMeshAgent* a : agents) c.nearestEnd = std::min(c.nearestEnd, a->remainingDistance());
     }
-    float worst = 0;
     for (size_t i = 0; i < agents.size(); ++i)
-        worst = std::max(worst, Distance(agents[i]->transform().position(), plain.positions()[i]));
-    return worst;
+        c.worst = std::max(c.worst, Distance(agents[i]->transform().position(), plain.positions()[i]));
+    return c;
 }
 
 void BM_NavAgents(benchmark::State& state) {
     World world;
     PathGraph& g = BuildLevel(world);
     g.Scan();
-    const Walks w = MakeWalks(static_cast<int>(state.range(0)));
+    const Walks w = MakeWalks(g, static_cast<int>(state.range(0)));
     std::vector<NavMeshAgent*> agents = AddAgents(world, w);
     for (int i = 0; i < 30; ++i) world.Frame(kNavFrame);
     int frame = 0;
@@ -200,15 +237,20 @@ void BM_NavAgents(benchmark::State& state) {
 BENCHMARK(BM_NavAgents)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // The same walk on a plain Detour crowd, for reference; checked against the graph's agents
-// over the first frames (before braking and arrival, which the plain crowd leaves out).
+// over the first frames, while no agent is near enough its end for braking, homing or arrival,
+// which the plain crowd leaves out.
 void BM_NavAgentsPlainCrowd(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const float difference = CompareWithPlainCrowd(n, 20);
-    if (difference > 1e-3f) state.SkipWithError("the graph's agents and the plain crowd disagree");
     World world;
     PathGraph& g = BuildLevel(world);
     g.Scan();
-    const Walks w = MakeWalks(n);
+    const Comparison c = CompareWithPlainCrowd(n);
+    if (c.nearestEnd <= EndRulesReach(g))
+        state.SkipWithError(
+            "an agent came near its end in the checked frames: the walks no longer suit the check");
+    else if (c.worst > 1e-3f)
+        state.SkipWithError("the graph's agents and the plain crowd disagree");
+    const Walks w = MakeWalks(g, n);
     PlainCrowd plain(g, w.starts);
     for (size_t i = 0; i < w.starts.size(); ++i) plain.SetDestination(i, w.destinations[i]);
     for (int i = 0; i < 30; ++i) plain.Update(kNavFrame);
@@ -218,7 +260,8 @@ void BM_NavAgentsPlainCrowd(benchmark::State& state) {
         plain.Update(kNavFrame);
         ++frame;
     }
-    state.counters["max_position_diff"] = difference;
+    state.counters["max_position_diff"] = c.worst;
+    state.counters["nearest_end"] = c.nearestEnd;
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_NavAgentsPlainCrowd)->Arg(200)->Unit(benchmark::kMicrosecond);
