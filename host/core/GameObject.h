@@ -2,9 +2,13 @@
 // components. Created, found and destroyed through the World.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "host/core/BlockPool.h"
@@ -16,6 +20,38 @@
 namespace host {
 
 class World;
+
+namespace detail {
+// Whether a component is a T (its class is T or derives from it), asked of the language once per
+// class and thread: a failed dynamic_cast walks the class tree comparing names, and lookups by
+// type ask it of every component of an object.
+template <class T>
+bool IsA(const Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return true;
+    } else {
+        struct Seen {
+            const std::type_info* type = nullptr;
+            bool is = false;
+        };
+        static thread_local std::array<Seen, 64> seen;  // by class, slots shared on a clash
+        const std::type_info* type = &typeid(*c);
+        Seen& s = seen[(reinterpret_cast<uintptr_t>(type) >> 4) % seen.size()];
+        if (s.type != type) s = {type, dynamic_cast<const T*>(c) != nullptr};
+        return s.is;
+    }
+}
+
+// c as a T, once IsA<T>(c) holds.
+template <class T>
+T* As(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        return static_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
 
 class GameObject {
 public:
@@ -65,14 +101,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroying()) return t;
+            if (detail::IsA<T>(c) && !c->destroying()) return detail::As<T>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroying()) out.push_back(t);
+            if (detail::IsA<T>(c) && !c->destroying()) out.push_back(detail::As<T>(c));
         return out;
     }
     // This object first, then its descendants depth first.
