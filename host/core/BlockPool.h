@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace host::BlockPool {
 
@@ -50,5 +51,9 @@ struct BlockAllocator {
         return true;
     }
 };
+
+// A vector whose storage comes from the block pool, for short lists made and dropped often.
+template <class T>
+using PooledVector = std::vector<T, BlockAllocator<T>>;
 
 }  // namespace host

@@ -55,8 +55,8 @@ T* As(Component* c) {
 
 class GameObject {
 public:
-    using ChildList = std::vector<GameObject*, BlockAllocator<GameObject*>>;
-    using ComponentList = std::vector<Component*, BlockAllocator<Component*>>;
+    using ChildList = PooledVector<GameObject*>;
+    using ComponentList = PooledVector<Component*>;
 
     // Scene objects come and go all the time (shots, effects): their memory is recycled.
     static void* operator new(size_t bytes) { return BlockPool::Allocate(bytes); }

@@ -54,7 +54,7 @@ public:
     // Playing, or particles still alive.
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    using ParticleList = std::vector<Particle, BlockAllocator<Particle>>;  // bursts come and go
+    using ParticleList = PooledVector<Particle>;  // bursts come and go
     const ParticleList& particles() const { return particles_; }
     float cycleTime() const { return cycleTime_; }
     Color ColorAt(const Particle& p) const;

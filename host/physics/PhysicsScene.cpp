@@ -126,6 +126,11 @@ bool SamePose(Vec3 pa, Quat qa, Vec3 pb, Quat qb) {
 struct BodyProxy;
 
 namespace {
+// A hash map whose nodes come from the block pool (entries come and go with every shot).
+template <class K, class V>
+using PooledMap =
+    std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, BlockAllocator<std::pair<const K, V>>>;
+
 // Bullet's own pieces (bodies, shapes, broadphase proxies, tree nodes, contact points) come and go
 // with every shot: they take their memory from the block pool. Set before anything of Bullet's is
 // made, as its allocator must not change while any of its memory is held.
@@ -153,7 +158,7 @@ struct ColliderProxy : PooledBlocks {
     bool trigger = false;
     int layer = 0;
     // A trigger's broadphase partners (each pair is held by the trigger with the lower id).
-    std::vector<btBroadphaseProxy*, BlockAllocator<btBroadphaseProxy*>> partners;
+    PooledVector<btBroadphaseProxy*> partners;
 };
 
 struct BodyProxy : PooledBlocks {
@@ -176,7 +181,7 @@ struct BodyProxy : PooledBlocks {
     bool moved = false;        // a kinematic body moved this step
     bool hasTriggers = false;  // trigger colliders move with it
     bool aabbFresh = false;    // its box was brought up to date since the last collision pass
-    std::vector<ColliderProxy*, BlockAllocator<ColliderProxy*>> children;
+    PooledVector<ColliderProxy*> children;
 };
 
 struct JointProxy : PooledBlocks {
@@ -397,19 +402,14 @@ struct PhysicsScene::Impl {
     std::vector<ColliderProxy*> triggers;  // the triggers in the world, each with its own object
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<std::unique_ptr<JointProxy>> joints;
-    std::unordered_map<const GameObject*, BodyProxy*, std::hash<const GameObject*>,
-                       std::equal_to<const GameObject*>,
-                       BlockAllocator<std::pair<const GameObject* const, BodyProxy*>>>
-        bodyOfObject;
+    PooledMap<const GameObject*, BodyProxy*> bodyOfObject;
     uint32_t nextColliderId = 1;
     Vec3 gravity{0, -9.81f, 0};
     uint32_t layerMasks[32];
 
     // Contacts in the order they began.
     std::vector<Contact> contacts;
-    std::unordered_map<uint64_t, size_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
-                       BlockAllocator<std::pair<const uint64_t, size_t>>>
-        contactIndex;
+    PooledMap<uint64_t, size_t> contactIndex;
     uint32_t stepCount = 0;
     struct Event {
         ContactEvent kind;
@@ -685,21 +685,21 @@ struct PhysicsScene::Impl {
         for (auto& owned : colliders) {
             ColliderProxy& cp = *owned;
             Collider& c = *cp.collider;
-            const int objectLayer = c.gameObject().layer();
+            const int layer = c.gameObject().layer();
+            const Collider::ShapeDesc desc = c.shapeDesc();
             // Unmoved since the last sync (its transform's stamp), same settings, and not told to
             // look for its body again (a body coming or going below it sets its layer to -1):
             // nothing to do. Most colliders of a level (floors, walls, zones) stay so.
-            if (cp.built && cp.layer == objectLayer && cp.trigger == c.isTrigger &&
-                c.transform().changeStamp() <= cp.seenStamp && SameDesc(c.shapeDesc(), cp.key.desc))
+            if (cp.built && cp.layer == layer && cp.trigger == c.isTrigger &&
+                c.transform().changeStamp() <= cp.seenStamp && SameDesc(desc, cp.key.desc))
                 continue;
             cp.seenStamp = Transform::currentStamp();
             Vec3 scale = Abs(c.transform().lossyScale());
-            ShapeKey key{c.shapeDesc(), scale};
+            ShapeKey key{desc, scale};
             // A body on the collider's own object is the nearest there can be (it detaches its
             // colliders when it goes); else look up the object and its parents.
             BodyProxy* attached =
                 cp.body && &cp.body->rb->gameObject() == &c.gameObject() ? cp.body : FindAttached(c);
-            const int layer = objectLayer;
             bool shapeChanged = !cp.built || !(key == cp.key);
             bool roleChanged =
                 shapeChanged || attached != cp.body || c.isTrigger != cp.trigger || layer != cp.layer;

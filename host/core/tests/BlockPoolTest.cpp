@@ -87,7 +87,7 @@ TEST(BlockPool, ContainersOverThePoolMatchTheStandardOnes) {
                        BlockAllocator<std::pair<const uint64_t, int>>>
         pooled;
     std::map<uint64_t, int> reference;
-    std::vector<int, BlockAllocator<int>> list;
+    PooledVector<int> list;
     std::mt19937 rng(3);
     for (int step = 0; step < 5000; ++step) {
         uint64_t key = rng() % 300;
