@@ -351,15 +351,37 @@ TEST(WarDoor, OtherTagsAndAShutTutorialDoorDoNothing) {
     EXPECT_TRUE(w.warDoor->isBusy);
 }
 
-TEST(WarDoor, TheBackTriggerOpensForThePlayerWhileInside) {
-    DoorWorld w;
-    w.Frames(2);
-    w.backDoor->OnZoneEnter(*w.player->GetComponent<host::Collider>());
-    w.Seconds(1.05f);
-    EXPECT_NEAR(w.LeftX(), WarDoorActor::kLeftOpen, 1e-3f);
-    w.backDoor->OnZoneExit(*w.player->GetComponent<host::Collider>());
-    w.Seconds(1.05f);
-    EXPECT_NEAR(w.LeftX(), WarDoorActor::kLeftClosed, 1e-3f);
+// The back trigger opens the leaves while the player is inside and puts them back on leaving, in
+// the door's own space: a door away from the origin, scaled as the level's, ends closed again.
+TEST(WarDoor, TheBackTriggerOpensForThePlayerWhileInsideAndClosesWhereTheDoorWas) {
+    struct Case {
+        const char* name;
+        host::Vec3 at;
+        float scale;
+    };
+    for (const Case& c : {Case{"at the origin", {0, 0, 0}, 1}, Case{"as in the level", {47.42f, 0, 0}, 0.5f},
+                          Case{"raised and set back", {-12, 3, 40}, 2}}) {
+        SCOPED_TRACE(c.name);
+        DoorWorld w;
+        host::GameObject& door = w.left->transform().parent()->gameObject();
+        door.transform().SetPosition(c.at);
+        door.transform().SetLocalScale({c.scale, c.scale, c.scale});
+        w.left->transform().SetLocalPosition({WarDoorActor::kLeftClosed, 1, 0.5f});
+        w.right->transform().SetLocalPosition({WarDoorActor::kRightClosed, 1, 0.5f});
+        w.Frames(2);
+        w.backDoor->OnZoneEnter(*w.player->GetComponent<host::Collider>());
+        w.Seconds(1.05f);
+        EXPECT_NEAR(w.LeftX(), WarDoorActor::kLeftOpen, 1e-3f);
+        EXPECT_NEAR(w.right->transform().localPosition().x, WarDoorActor::kRightOpen, 1e-3f);
+        EXPECT_NEAR(w.left->transform().localPosition().y, 1, 1e-3f) << "only x moves";
+        EXPECT_NEAR(w.left->transform().localPosition().z, 0.5f, 1e-3f);
+        w.backDoor->OnZoneExit(*w.player->GetComponent<host::Collider>());
+        w.Seconds(1.05f);
+        EXPECT_NEAR(w.LeftX(), WarDoorActor::kLeftClosed, 1e-3f);
+        EXPECT_NEAR(w.right->transform().localPosition().x, WarDoorActor::kRightClosed, 1e-3f);
+        EXPECT_NEAR(w.left->transform().localPosition().y, 1, 1e-3f);
+        EXPECT_NEAR(w.left->transform().localPosition().z, 0.5f, 1e-3f);
+    }
 }
 
 TEST(Staging, TheEyeGateLightsARobotsEyes) {
