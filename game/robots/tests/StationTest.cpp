@@ -12,6 +12,7 @@
 #include "game/robots/WarDoorBackActor.h"
 #include "game/robots/faractor.h"
 #include "game/robots/tests/RobotWorld.h"
+#include "game/upgrades/FeelingManager.h"
 #include "host/gfx/MeshFilter.h"
 
 namespace robottest {
@@ -208,6 +209,21 @@ struct UpgradeWorld : RobotWorld {
             polygonHolder->level2Items.push_back(&item);
         }
         upgrades = Add<UpgradeCounter>("Upgrades");
+        auto* effects = Add<FeelingManager>("FeelingManager");
+        host::GameObject& popUp = world.CreateObjectInScene("ItemPopUp", storage);
+        effects->itemPopUp = host::TemplateRef{"templates/ItemPopUp.json", popUp.ref()};
+        float x = 0;
+        for (auto* items : {&gymHolder->level2Items, &polygonHolder->level2Items})
+            for (const auto& item : *items) item->transform().SetPosition({x += 2, 0, 30});
+    }
+    // The item pop-ups in the level now, by position.
+    std::vector<host::Vec3> PopUps() {
+        std::vector<host::Vec3> at;
+        world.VisitObjects(false, [&](host::GameObject& o) {
+            if (o.name() == "ItemPopUp") at.push_back(o.transform().position());
+            return true;
+        });
+        return at;
     }
     class UpgradeCounter : public Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager> {
     public:
@@ -269,6 +285,27 @@ TEST(PolygonUpgrade, GrowsItemsToTheirSceneScaleAndAsksTheQueueToGrowTwice) {
     EXPECT_EQ(w.limits->polygonningLimit, 10);
     EXPECT_EQ(w.limits->polygonWaitingLimit, 16);
     EXPECT_EQ(w.polygonHolder->level2Items[1]->transform().localScale(), (host::Vec3{3, 3, 3}));
+}
+
+// Every revealed item of either station shows the item pop-up at its place, for 1 s.
+TEST(StationUpgrades, EachRevealedItemShowsAPopUpAtItsPlace) {
+    for (bool gym : {true, false}) {
+        SCOPED_TRACE(gym ? "gym" : "polygon");
+        UpgradeWorld w;
+        w.Frames(2);
+        EXPECT_TRUE(w.PopUps().empty());
+        if (gym)
+            w.gymHolder->Upgrade();
+        else
+            w.polygonHolder->Upgrade();
+        w.Seconds(0.2f);
+        const auto& items = gym ? w.gymHolder->level2Items : w.polygonHolder->level2Items;
+        std::vector<host::Vec3> want;
+        for (const auto& item : items) want.push_back(item->transform().position());
+        EXPECT_EQ(w.PopUps(), want);
+        w.Seconds(1.0f);
+        EXPECT_TRUE(w.PopUps().empty()) << "each pop-up goes after 1 s";
+    }
 }
 
 TEST(PolygonUpgrade, NoItemsRaiseNoLimits) {
