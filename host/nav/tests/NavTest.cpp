@@ -456,5 +456,51 @@ TEST_F(Nav, AnAgentWalksAroundAStandingPlayerWithoutShovingHim) {
     }
 }
 
+// A player walking across a running robot's way (his controller sets his velocity every step)
+// is not knocked off his line: the robot makes way, a brush at most pushes him a little.
+TEST_F(Nav, APlayerWalkingAcrossARobotsWayIsNotKnockedOffHisLine) {
+    Box(world, "Yard", {0, -0.5f, 0}, {60, 1, 60});
+    MakeGraph();
+    struct Case {
+        float robotSpeed, playerSpeed, offset;  // offset: where the two would meet, along x
+    };
+    for (const Case& c : {Case{7, 6, 0}, Case{7, 12, -1}, Case{25, 3, 0}, Case{25, 6, -1}, Case{25, 12, -1},
+                          Case{25, 12, 0}}) {
+        SCOPED_TRACE("robot " + std::to_string(c.robotSpeed) + " m/s, player " +
+                     std::to_string(c.playerSpeed) + " m/s, offset " + std::to_string(c.offset));
+        GameObject& player = world.CreateObject("Player");
+        player.transform().SetPosition({c.offset - c.playerSpeed, 0, 0});
+        auto* body = player.AddComponent<Rigidbody>();
+        body->freezeRotation = true;
+        auto* capsule = player.AddComponent<CapsuleCollider>();
+        capsule->radius = 0.6f;
+        capsule->height = 2.7f;
+        capsule->center = {0, 1.35f, 0};
+        player.AddComponent<NavObstacle>()->radius = 0.65f;
+        // Both would be at the crossing one second from now.
+        auto& robot = MakeAgent<AIPath>({0, 0, -c.robotSpeed});
+        auto* kinematic = robot.gameObject().AddComponent<Rigidbody>();
+        kinematic->isKinematic = true;
+        kinematic->useGravity = false;
+        auto* shape = robot.gameObject().AddComponent<CapsuleCollider>();
+        shape->radius = 0.45f;
+        shape->height = 2.1f;
+        shape->center = {0, 1.05f, 0};
+        robot.maxSpeed = c.robotSpeed;
+        robot.maxAcceleration = 120;
+        robot.SetDestination({0, 0, 20});
+        float offLine = 0;
+        for (int f = 0; f < 150; ++f) {
+            body->SetVelocity({c.playerSpeed, body->velocity().y, 0});
+            world.Frame(kFrame);
+            offLine = std::max(offLine, std::fabs(player.transform().position().z));
+        }
+        EXPECT_LT(offLine, 0.3f);
+        world.Destroy(player);
+        world.Destroy(robot.gameObject());
+        world.Frame(kFrame);
+    }
+}
+
 }  // namespace
 }  // namespace host
