@@ -208,9 +208,9 @@ TEST_F(RobotsEndToEnd, ARobotsRoadFromTheArmorStationThroughTheWarDoor) {
 }
 
 // A full war queue: four robots walk the road side by side while the player stands on each
-// button in turn. Standing on the gym button he is not shoved off it by the robots going to the
-// gym, and the last robot's stop beside the others in the war queue counts as arrived, so the
-// action button sends all four.
+// button in turn. Standing on the gym button he is not shoved off it by the robots walking past
+// it to their queue spots, and the last robot's stop beside the others in the war queue counts as
+// arrived, so the action button sends all four.
 TEST_F(RobotsEndToEnd, FourRobotsInTheWarQueueAreAllSentAndNoneShovesThePlayer) {
     Tap(0.3);
     Command(0.8, "call LevelManager.Debug_LevelComplete");
@@ -219,10 +219,11 @@ TEST_F(RobotsEndToEnd, FourRobotsInTheWarQueueAreAllSentAndNoneShovesThePlayer) 
     Command(2.5, "call LevelManager.Debug_LevelComplete");
     Command(3.2, "click Canvas/Menu_Success/Btn_Continue");
     Tap(3.7);
-    Command(4.2, "teleport Player 10 0 30");
+    // The player waits on the gym button while the robots walk past it from the pool to their
+    // queue spots, and stays there to release them.
+    Stand(4.2, 15.8, "15 0 6");
     for (double t : {4.5, 5.0, 5.5, 6.0}) Key(t, "Q");
-    Stand(12.0, 8.0, "15 0 6");
-    for (double t = 12.5; t < 20; t += 0.5) Dump(t, "gym" + std::to_string(static_cast<int>(t * 10)));
+    for (double t = 4.5; t < 20; t += 0.5) Dump(t, "gym" + std::to_string(static_cast<int>(t * 10)));
     Stand(25.0, 6.0, "15 0 36");
     Dump(40.0, "queued");
     Stand(40.5, 6.0, "53 0 31", "48 0 38");
@@ -230,7 +231,7 @@ TEST_F(RobotsEndToEnd, FourRobotsInTheWarQueueAreAllSentAndNoneShovesThePlayer) 
     std::string output;
     ASSERT_EQ(Run(46.5, output), 0) << output;
 
-    for (double t = 12.5; t < 20; t += 0.5) {
+    for (double t = 4.5; t < 20; t += 0.5) {
         const json dump = State("gym" + std::to_string(static_cast<int>(t * 10)));
         const json* player = Object(dump, "Player");
         ASSERT_NE(player, nullptr);
