@@ -13,8 +13,7 @@ void ArmCreatorAreaActor::MB_Tick() {
     const ProductionLineManager* line = ProductionLineManager::Instance.Get();
     if (!line || !CreatorZone::Show(*this, line->ArmList)) return;
     if (LevelSpecial* level = CreatorZone::Tutorial())
-        CreatorZone::TutorialStep(level->creationArm, level->tutorialArrowHandCreator, level->armCreateZone,
-                                  level->tutorialArrowLegCreator, level->legCreatorZone);
+        CreatorZone::TutorialStep(level->creationArm, level->tutorialArrowHandCreator, level->armCreateZone, level->tutorialArrowLegCreator, level->legCreatorZone);
     CreatorZone::Done(*this);
     Push(CustomManagerEvents::OnArmCreate, Self());
     CreatorZone::Rest(*this);

@@ -13,9 +13,7 @@ void BodyCreatorAreaActor::MB_Tick() {
     const ProductionLineManager* line = ProductionLineManager::Instance.Get();
     if (!line || !CreatorZone::Show(*this, line->BodyList)) return;
     if (LevelSpecial* level = CreatorZone::Tutorial())
-        CreatorZone::TutorialStep(level->creationBody, level->tutorialArrowBodyCreator,
-                                  level->bodyCreatorZone, level->tutorialArrowHandCreator,
-                                  level->armCreateZone);
+        CreatorZone::TutorialStep(level->creationBody, level->tutorialArrowBodyCreator, level->bodyCreatorZone, level->tutorialArrowHandCreator, level->armCreateZone);
     CreatorZone::Done(*this);
     Push(CustomManagerEvents::OnBodyCreate, Self());
     CreatorZone::Rest(*this);

@@ -6,8 +6,7 @@
 using Game::Managers::ProductionLineManager;
 
 void BodySpawnActor::MB_Listen(bool status) {
-    if (status)
-        On<&BodySpawnActor::OnBodyCreate>(ProductionLineManager::Instance, CustomManagerEvents::OnBodyCreate);
+    if (status) On<&BodySpawnActor::OnBodyCreate>(ProductionLineManager::Instance, CustomManagerEvents::OnBodyCreate);
 }
 
 void BodySpawnActor::OnBodyCreate(const host::Args&) {
@@ -15,8 +14,7 @@ void BodySpawnActor::OnBodyCreate(const host::Args&) {
     const host::GameObject* point = bodySpawnPoint.Get();
     const host::GameObject* original = body.Get();
     if (!line || !point || !original || line->BodyList.size() > 4) return;
-    host::GameObject& part =
-        host::Instantiate(*original, point->transform().position(), host::Quat::Euler(0, -180, 0));
+    host::GameObject& part = host::Instantiate(*original, point->transform().position(), host::Quat::Euler(0, -180, 0));
     line->BodyList.push_back(part.ref());
     ++line->bodyListIndex;
 }

@@ -43,12 +43,9 @@ void HeadActor::MB_Init() {
 void HeadActor::MB_Tick() {
     ProductionLineManager* line = ProductionLineManager::Instance.Get();
     if (!line) return;
-    Stage(iamhead, line->HeadList, line->BodyList, line->HeadLocationList, tween1,
-          [this] { ApproachBody(); });
-    Stage(iambody, line->HeadBodyList, line->ArmList, line->BodyLocationList, tween2,
-          [this] { ApproachArm(); });
-    Stage(iamarm, line->HeadBodyArmList, line->LegList, line->ArmLocationList, tween3,
-          [this] { ApproachLeg(); });
+    Stage(iamhead, line->HeadList, line->BodyList, line->HeadLocationList, tween1, [this] { ApproachBody(); });
+    Stage(iambody, line->HeadBodyList, line->ArmList, line->BodyLocationList, tween2, [this] { ApproachArm(); });
+    Stage(iamarm, line->HeadBodyArmList, line->LegList, line->ArmLocationList, tween3, [this] { ApproachLeg(); });
     Leave();
 }
 
@@ -119,8 +116,7 @@ void HeadActor::Leave() {
             if (const ProductionLineManager* l = Manager().Get()) MoveTo(l->ArmorPoints, 0, QueueTime());
         });
     } else if (i >= 1) {
-        if (const host::GameObject* slot =
-                ProductionLineManager::Slot(line->LegLocationList, static_cast<size_t>(i)))
+        if (const host::GameObject* slot = ProductionLineManager::Slot(line->LegLocationList, static_cast<size_t>(i)))
             transform().SetPosition(slot->transform().position());
     }
 }

@@ -13,9 +13,7 @@ void HeadCreatorAreaActor::MB_Tick() {
     const ProductionLineManager* line = ProductionLineManager::Instance.Get();
     if (!line || !CreatorZone::Show(*this, line->HeadList)) return;
     if (LevelSpecial* level = CreatorZone::Tutorial())
-        CreatorZone::TutorialStep(level->creationHead, level->tutorialArrowHeadCreator,
-                                  level->headCreatorZone, level->tutorialArrowBodyCreator,
-                                  level->bodyCreatorZone);
+        CreatorZone::TutorialStep(level->creationHead, level->tutorialArrowHeadCreator, level->headCreatorZone, level->tutorialArrowBodyCreator, level->bodyCreatorZone);
     CreatorZone::Done(*this);
     Push(CustomManagerEvents::OnHeadCreate, Self());
     CreatorZone::Rest(*this);

@@ -16,9 +16,7 @@ void LegCreatorAreaActor::MB_Tick() {
     const ProductionLineManager* line = ProductionLineManager::Instance.Get();
     if (!line || !CreatorZone::Show(*this, line->LegList)) return;
     if (LevelSpecial* level = CreatorZone::Tutorial())
-        if (CreatorZone::TutorialStep(level->creationLeg, level->tutorialArrowLegCreator,
-                                      level->legCreatorZone, level->tutorialArrowGymButton,
-                                      level->gymButton)) {
+        if (CreatorZone::TutorialStep(level->creationLeg, level->tutorialArrowLegCreator, level->legCreatorZone, level->tutorialArrowGymButton, level->gymButton)) {
             if (CameraManager* cameras = CameraManager::Instance.Get()) cameras->TutorialPan(0);
         }
     CreatorZone::Done(*this);

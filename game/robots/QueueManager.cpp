@@ -89,10 +89,10 @@ void QueueManager::OnGoToGym(const host::Args& args) {
     // No free position: the robot keeps its spot and the next press tries again.
     host::Prune(gym->GymPosList);
     if (gym->GymPosList.empty()) return;
-    FreeSpot<GymQueActor>(*robot);
     const int index = host::World::Current().random().Range(0, static_cast<int>(gym->GymPosList.size()));
     host::GameObject* position = QueueSpot::Claim<GymPosActor>(gym->GymPosList, static_cast<size_t>(index));
     if (!position) return;
+    FreeSpot<GymQueActor>(*robot);
     robot->SetDestination(position->ref());
     const host::Ref<host::GameObject> self = robot->gameObject().ref();
     if (RobotManager* robots = RobotManager::Instance.Get()) Remove(robots->robotQueueGymList, self);
