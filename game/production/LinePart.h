@@ -38,6 +38,12 @@ struct Kind {
     bool appendFirst = false;
     // The body also shows its model's child 0 (the holder of the legs).
     bool showModelChild = false;
+    // The head's flag telling it waits at the montage point for this part.
+    bool HeadActor::*headReady = nullptr;
+    // The part's own queue slots.
+    ObjectList ProductionLineManager::*slots = nullptr;
+    // Settles at slot 0 by sliding (bodies), else by one move (arms and legs); see Queue.
+    bool settleBySliding = false;
 };
 
 inline constexpr float kMergeTime = 0.5f;

@@ -122,17 +122,17 @@ public:
 
         host::GameObject& spawners = world.CreateObject("Spawners", level);
         heads = spawners.AddComponent<HeadSpawnActor>();
-        heads->headSpawnPoint = &Point("HeadSpawnPoint", kHeadSpawn);
-        heads->head = Template(HeadTemplate(), "Head");
+        heads->spawnPoint = &Point("HeadSpawnPoint", kHeadSpawn);
+        heads->part = Template(HeadTemplate(), "Head");
         bodies = spawners.AddComponent<BodySpawnActor>();
-        bodies->bodySpawnPoint = &Point("BodySpawnPoint", kBodyMontage + host::Vec3(13.8f, 0, 0));
-        bodies->body = Template(PartTemplate<BodyActor>("Body"), "Body");
+        bodies->spawnPoint = &Point("BodySpawnPoint", kBodyMontage + host::Vec3(13.8f, 0, 0));
+        bodies->part = Template(PartTemplate<BodyActor>("Body"), "Body");
         arms = spawners.AddComponent<ArmSpawnActor>();
-        arms->armSpawnPoint = &Point("ArmSpawnPoint", kArmMontage + host::Vec3(15, 0, 0));
-        arms->arm = Template(PartTemplate<ArmActor>("Arm"), "Arm");
+        arms->spawnPoint = &Point("ArmSpawnPoint", kArmMontage + host::Vec3(15, 0, 0));
+        arms->part = Template(PartTemplate<ArmActor>("Arm"), "Arm");
         legs = spawners.AddComponent<LegSpawnActor>();
-        legs->legSpawnPoint = &Point("LegSpawnPoint", kLegMontage + host::Vec3(13.5f, 0, 0));
-        legs->leg = Template(PartTemplate<LegActor>("Leg"), "Leg");
+        legs->spawnPoint = &Point("LegSpawnPoint", kLegMontage + host::Vec3(13.5f, 0, 0));
+        legs->part = Template(PartTemplate<LegActor>("Leg"), "Leg");
 
         headZone = Zone<HeadCreatorAreaActor>("HeadCreatorZone", "HeadCreatorArea", {8, 0, 66});
         bodyZone = Zone<BodyCreatorAreaActor>("BodyCreatorZone", "BodyCreatorArea", {8, 0, 47});

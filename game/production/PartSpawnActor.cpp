@@ -1,0 +1,33 @@
+#include "game/production/PartSpawnActor.h"
+
+#include "game/player/GameManagerPlus.h"
+#include "game/player/LevelSpecial.h"
+#include "host/core/World.h"
+
+using Game::Managers::GameManagerPlus;
+
+namespace {
+host::GameObject* LevelRoot() {
+    LevelSpecial* level = GameManagerPlus::CurrentLevel();
+    return level ? &level->gameObject() : nullptr;
+}
+}  // namespace
+
+void PartSpawnActor::MB_Listen(bool status) {
+    if (status) On<&PartSpawnActor::OnCreate>(Line::Instance, kind_.createEvent);
+}
+
+void PartSpawnActor::OnCreate(const host::Args&) {
+    Line* line = Line::Instance.Get();
+    const host::GameObject* point = spawnPoint.Get();
+    const host::GameObject* original = part.Get();
+    if (!line || !point || !original || (line->*kind_.parts).size() > 4) return;
+    const host::Vec3 at = point->transform().position();
+    if (!kind_.count) {
+        host::Instantiate(*original, at, kind_.rotation, LevelRoot());
+        return;
+    }
+    host::GameObject& made = host::Instantiate(*original, at, kind_.rotation);
+    (line->*kind_.parts).push_back(made.ref());
+    ++(line->*kind_.count);
+}
