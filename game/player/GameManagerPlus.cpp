@@ -17,13 +17,7 @@ LevelSpecial* GameManagerPlus::CurrentLevel() {
 }
 
 void GameManagerPlus::ResetGame() {
-    if (LimitManager* limits = LimitManager::Instance.Get()) {
-        limits->gymmingLimit = 5;
-        limits->polygonningLimit = 5;
-        limits->gymWaitingLimit = 8;
-        limits->polygonWaitingLimit = 8;
-        limits->warWaitingLimit = 8;
-    }
+    if (LimitManager* limits = LimitManager::Instance.Get()) limits->LevelStart();
     if (HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get()) {
         int32_t count = 0;
         if (const auto* levels = Vantoro::Managers::LevelManager::Instance.Get())

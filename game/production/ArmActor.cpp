@@ -27,5 +27,5 @@ host::GameObject* ArmActor::Model(const HeadActor& head) const {
 }
 
 bool ArmActor::HasRoom(const ProductionLineManager& line) const {
-    return line.HeadBodyArmList.size() <= 4;
+    return line.HeadBodyArmList.size() < ProductionLineManager::kFullLine;
 }

@@ -128,7 +128,7 @@ void Queue(Part& part, int index, const ObjectList& slots, bool settleBySliding)
                 Game::Managers::TimeManager::After(part, kWaitAtSlot,
                                                    [&part] { part.readytoheadmerge = true; });
             });
-    } else if (index >= 1 && index <= 4) {
+    } else if (index >= 1 && static_cast<size_t>(index) < ProductionLineManager::kFullLine) {
         SlideTo(part.gameObject(), slots, static_cast<size_t>(index));
     }
 }

@@ -21,7 +21,7 @@ void PartSpawnActor::OnCreate(const host::Args&) {
     Line* line = Line::Instance.Get();
     const host::GameObject* point = spawnPoint.Get();
     const host::GameObject* original = part.Get();
-    if (!line || !point || !original || (line->*kind_.parts).size() > 4) return;
+    if (!line || !point || !original || (line->*kind_.parts).size() >= Line::kFullLine) return;
     const host::Vec3 at = point->transform().position();
     if (!kind_.count) {
         host::Instantiate(*original, at, kind_.rotation, LevelRoot());
