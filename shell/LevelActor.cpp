@@ -1,9 +1,10 @@
 #include "shell/LevelActor.h"
+#include "shell/ShellEvents.h"
 
 namespace Vantoro::Actors {
 
 void LevelActor::FinishLevel(bool isSuccess, float uiDelay) {
-    Push("FinishLevel", isSuccess, uiDelay);
+    Push(ShellEvents::FinishLevel, isSuccess, uiDelay);
 }
 
 }  // namespace Vantoro::Actors

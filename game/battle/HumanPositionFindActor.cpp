@@ -12,6 +12,7 @@
 #include "host/gfx/MeshRenderer.h"
 #include "host/nav/NavMeshAgent.h"
 #include "shell/GameManager.h"
+#include "shell/ShellEvents.h"
 
 using Game::Managers::GameManagerPlus;
 using Game::Managers::HumanManager;
@@ -24,7 +25,8 @@ void HumanPositionFindActor::MB_Begin() {
 void HumanPositionFindActor::MB_Listen(bool status) {
     if (!status) return;
     On<&HumanPositionFindActor::GetNewHuman>(HumanManager::Instance, CustomManagerEvents::HumanDied);
-    On<&HumanPositionFindActor::SetSpawnCounts>(Vantoro::Managers::GameManager::Instance, "BtnClick_Play");
+    On<&HumanPositionFindActor::SetSpawnCounts>(Vantoro::Managers::GameManager::Instance,
+                                                ShellEvents::BtnClick_Play);
 }
 
 void HumanPositionFindActor::Fill(HumanTargetPositionActor& position, host::Vec3 at, bool walking) {

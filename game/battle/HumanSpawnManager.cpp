@@ -16,6 +16,7 @@
 #include "shell/GameManager.h"
 #include "shell/LevelActor.h"
 #include "shell/LevelManager.h"
+#include "shell/ShellEvents.h"
 
 namespace Game::Managers {
 
@@ -44,7 +45,8 @@ void HumanSpawnManager::ShowKills() {
 
 void HumanSpawnManager::MB_Listen(bool status) {
     if (!status) return;
-    On<&HumanSpawnManager::SetSpawnCounts>(Vantoro::Managers::GameManager::Instance, "BtnClick_Play");
+    On<&HumanSpawnManager::SetSpawnCounts>(Vantoro::Managers::GameManager::Instance,
+                                           ShellEvents::BtnClick_Play);
     On<&HumanSpawnManager::CheckLevelEnding>(HumanManager::Instance, CustomManagerEvents::HumanDied);
 }
 
