@@ -16,6 +16,11 @@ LevelSpecial* GameManagerPlus::CurrentLevel() {
     return plus ? plus->currentLevel.Get() : nullptr;
 }
 
+host::GameObject* GameManagerPlus::CurrentLevelRoot() {
+    LevelSpecial* level = CurrentLevel();
+    return level ? &level->gameObject() : nullptr;
+}
+
 void GameManagerPlus::ResetGame() {
     if (LimitManager* limits = LimitManager::Instance.Get()) limits->LevelStart();
     if (HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get()) {

@@ -6,13 +6,6 @@
 
 using Game::Managers::GameManagerPlus;
 
-namespace {
-host::GameObject* LevelRoot() {
-    LevelSpecial* level = GameManagerPlus::CurrentLevel();
-    return level ? &level->gameObject() : nullptr;
-}
-}  // namespace
-
 void PartSpawnActor::MB_Listen(bool status) {
     if (status) On<&PartSpawnActor::OnCreate>(Line::Instance, kind_.createEvent);
 }
@@ -24,7 +17,7 @@ void PartSpawnActor::OnCreate(const host::Args&) {
     if (!line || !point || !original || (line->*kind_.parts).size() >= Line::kFullLine) return;
     const host::Vec3 at = point->transform().position();
     if (!kind_.count) {
-        host::Instantiate(*original, at, kind_.rotation, LevelRoot());
+        host::Instantiate(*original, at, kind_.rotation, GameManagerPlus::CurrentLevelRoot());
         return;
     }
     host::GameObject& made = host::Instantiate(*original, at, kind_.rotation);
