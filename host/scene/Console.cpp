@@ -11,13 +11,13 @@
 #include "host/core/ComponentType.h"
 #include "host/core/JsonText.h"
 #include "host/core/Log.h"
-#include "host/core/TextFile.h"
 #include "host/core/World.h"
 #include "host/input/Input.h"
 #include "host/scene/AssetLibrary.h"
 #include "host/scene/ObjectPath.h"
 #include "host/scene/StateDump.h"
 #include "host/scene/WorldRefs.h"
+#include "host/storage/SafeFile.h"
 
 namespace host {
 
@@ -354,7 +354,7 @@ Console::Result Console::Run(std::string_view line) {
             return Err("dump: FILE must be a relative path below the working directory");
         // Nor through a symbolic link, which could point anywhere.
         std::string error;
-        if (!TextFile::WriteInside(".", p, StateDump::Text(world_, assets()), error))
+        if (!SafeFile::WriteInside(".", p, StateDump::Text(world_, assets()), {.permissions = 0644}, error))
             return Err("dump: cannot write " + s + ": " + error);
         return Ok("state written to " + s);
     }
