@@ -131,6 +131,7 @@ void LevelManager::FinishLevel(const host::Args& args) {
 }
 
 void LevelManager::Debug_LevelComplete() {
+    host::SettingsStore::Transaction save;  // as LevelActor::FinishLevel
     Publish(ShellEvents::FinishLevel, true);
 }
 
