@@ -28,6 +28,7 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string dataDir;
     bool log = false;
+    bool debugLog = false;  // print the game's debug lines on stderr
     int width = 540;
     int height = 960;
     std::string input;  // scripted input timeline

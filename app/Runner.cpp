@@ -46,6 +46,8 @@ Runner::~Runner() = default;
 
 int Runner::Setup() {
     if (!options_.dataDir.empty()) host::DataDirectory::SetOverride(options_.dataDir);
+    const char* debugEnv = std::getenv("MECHLINE_DEBUG_LOG");
+    host::Log::SetShowDebug(options_.debugLog || (debugEnv && std::string(debugEnv) == "1"));
     if (options_.log) {
         g_logging = true;
         ::setenv("MECHLINE_LOG", "1", 1);  // for layers that read the environment
@@ -176,6 +178,14 @@ int Runner::RunHeadless() {
 
 #ifdef MECHLINE_HAS_WINDOW
 int Runner::RunWindowed() {
+    if (std::string why; !host::DisplayAvailable(why)) {
+        std::fprintf(stderr,
+                     "mechline: no display to open the window on (%s).\n"
+                     "Run it headless: mechline --headless (see --help), or on a virtual display:\n"
+                     "xvfb-run -a mechline\n",
+                     why.c_str());
+        return kExitUsage;
+    }
     if (int code = Setup(); code >= 0) return code;
     host::WindowOptions w;
     w.width = options_.width;

@@ -7,6 +7,8 @@
 #include <imgui_impl_sdl.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -45,9 +47,24 @@ struct SdlSession {
     }
 };
 
+bool Set(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
+}
+
+// SDL's drivers that draw nowhere anyone sees.
+bool Invisible(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 bool Open(SdlSession& s, const WindowOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Error(std::string("window: SDL could not start: ") + SDL_GetError());
+        return false;
+    }
+    if (Invisible(SDL_GetCurrentVideoDriver()) && !Set("SDL_VIDEODRIVER")) {
+        Log::Error(std::string("window: no display (SDL chose its ") + SDL_GetCurrentVideoDriver() +
+                   " driver); run with --headless");
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -188,6 +205,17 @@ private:
 };
 
 }  // namespace
+
+bool DisplayAvailable(std::string& why) {
+#if defined(__linux__) || defined(__FreeBSD__)
+    if (Set("SDL_VIDEODRIVER") || Set("DISPLAY") || Set("WAYLAND_DISPLAY")) return true;
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+#else
+    (void)why;
+    return true;
+#endif
+}
 
 int RunWindowed(World& world, const WindowOptions& options, const FrameCallback& onFrame) {
     SdlSession sdl;
