@@ -26,6 +26,7 @@
 #include "game/player/PoolHolder.h"
 #include "game/player/TJoystick.h"
 #include "game/player/TimeManager.h"
+#include "game/player/TourLetterbox.h"
 #include "game/player/TutorialArrow.h"
 #include "game/production/ArmActor.h"
 #include "game/production/ArmCreatorAreaActor.h"
@@ -113,6 +114,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<TutorialArrow>();
     ComponentRegistry::Register<CameraFollowScript>();
     ComponentRegistry::Register<BattleCamera>();
+    ComponentRegistry::Register<TourLetterbox>();
     // Production.
     ComponentRegistry::Register<Game::Managers::ProductionLineManager>();
     ComponentRegistry::Register<HeadCreatorAreaActor>();

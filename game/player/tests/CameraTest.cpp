@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/BattleCamera.h"
+#include "game/player/TourLetterbox.h"
 #include "game/player/tests/GameWorld.h"
 
 namespace playertest {
@@ -278,6 +279,55 @@ TEST(BattleCameraTest, FocusLiesTowardTheNearestEnemyWithinTheLead) {
     c.enemyShare = 0.5f;
     const host::Vec3 enemy{70, 0, -30};
     EXPECT_NEAR(c.FocusPoint(front, &enemy).z, -20, 1e-4f);
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+// The letterbox shows while a tour camera is on, with the caption of the one that has the view
+// (the higher priority, then the later switched on), and goes once they are all off.
+TEST(TourLetterboxTest, ShowsTheCaptionOfTheTourCameraThatHasTheView) {
+    GameWorld g;
+    host::GameObject& rig = g.world.CreateObject("Rig");
+    host::GameObject& box = g.world.CreateObject("Letterbox");
+    auto* text = g.world.CreateObject("Caption", &box).AddComponent<host::Text>();
+    auto* letterbox = rig.AddComponent<TourLetterbox>();
+    letterbox->letterbox = &box;
+    letterbox->caption = text;
+    auto cam = [&](const char* name, int priority) {
+        host::GameObject& o = g.world.CreateObject(name, &rig);
+        o.AddComponent<host::VirtualCamera>()->priority = priority;
+        o.SetActive(false);
+        letterbox->cameras.push_back(o.ref());
+        return &o;
+    };
+    host::GameObject* gym = cam("gym", 20);
+    host::GameObject* helper = cam("helper", 20);
+    host::GameObject* low = cam("low", 5);
+    letterbox->captions = {"The gym", "The helper"};  // the third has none
+    g.Frames(1);
+    EXPECT_FALSE(box.activeSelf());
+    gym->SetActive(true);
+    g.Frames(1);
+    EXPECT_TRUE(box.activeSelf());
+    EXPECT_EQ(text->text, "The gym");
+    helper->SetActive(true);
+    low->SetActive(true);
+    g.Frames(1);
+    EXPECT_EQ(text->text, "The helper");
+    helper->SetActive(false);
+    g.Frames(1);
+    EXPECT_EQ(text->text, "The gym");
+    gym->SetActive(false);
+    g.Frames(1);
+    EXPECT_TRUE(box.activeSelf());
+    EXPECT_EQ(text->text, "");
+    low->SetActive(false);
+    g.Frames(1);
+    EXPECT_FALSE(box.activeSelf());
 }
 
 }  // namespace
