@@ -58,21 +58,19 @@ vec3 Lit(vec3 color, vec4 emission, vec3 n, vec3 world) {
 }
 )";
 
-// The sun's shadow: a depth map seen from the light (uShadowOn 0: none), four filtered taps.
+// The sun's shadow: a depth map seen from the light (uShadowOn 0: none). `c` is the point in the
+// map's [0, 1] cube (uShadowMatrix times the world point).
 const char* kShadowGlsl = R"(
 uniform highp sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;  // world to the map's [0, 1] cube
+uniform mat4 uShadowMatrix;
 uniform float uShadowOn;
-uniform float uShadowTexel;
-float Shadow(vec3 world) {
-    if (uShadowOn < 0.5) return 1.0;
-    vec4 c = uShadowMatrix * vec4(world, 1.0);
-    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float z = c.z - 0.0006;
-    float d = uShadowTexel * 0.75;
-    float lit = texture(uShadowMap, vec3(c.x - d, c.y - d, z)) + texture(uShadowMap, vec3(c.x + d, c.y - d, z)) +
-                texture(uShadowMap, vec3(c.x - d, c.y + d, z)) + texture(uShadowMap, vec3(c.x + d, c.y + d, z));
-    return lit * 0.25;
+float Shadow(vec3 c) {
+    if (uShadowOn < 0.5 || any(greaterThan(abs(c.xy - 0.5), vec2(0.5))) || c.z >= 1.0) return 1.0;
+    // One tap: the map's linear filter compares the four nearest texels and blends them.
+    return texture(uShadowMap, vec3(c.xy, c.z - 0.0006));
+}
+float ShadowAt(vec3 world) {
+    return Shadow((uShadowMatrix * vec4(world, 1.0)).xyz);
 }
 )";
 
@@ -114,6 +112,8 @@ uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec4 vColor;  // the light the shadow leaves, and the alpha
 out vec3 vSun;    // the sun's share
+out vec3 vShadow;  // the point in the shadow map (an affine map: exact when interpolated)
+uniform mat4 uShadowMatrix;
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vWorld = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
@@ -121,6 +121,7 @@ void main() {
     vec3 unshadowed;
     vSun = LitParts(iColor.rgb, iEmission, n, vWorld, unshadowed);
     vColor = vec4(unshadowed, iColor.a);
+    vShadow = (uShadowMatrix * vec4(vWorld, 1.0)).xyz;
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
@@ -178,7 +179,7 @@ void main() {
     gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
     vec3 unshadowed;
     vec3 sun = LitParts(vColor.rgb, vEmission, n, hit, unshadowed);
-    fragColor = vec4(ApplyFog(unshadowed + sun * Shadow(hit), hit), vColor.a);
+    fragColor = vec4(ApplyFog(unshadowed + sun * ShadowAt(hit), hit), vColor.a);
 }
 )";
 
@@ -209,10 +210,11 @@ const char* kMeshFsMain = R"(
 in vec3 vWorld;
 in vec4 vColor;
 in vec3 vSun;
+in vec3 vShadow;
 out vec4 fragColor;
 void main() {
     vec3 c = vColor.rgb;
-    if (dot(vSun, vSun) > 0.0) c += vSun * Shadow(vWorld);
+    if (dot(vSun, vSun) > 0.0) c += vSun * Shadow(vShadow);
     fragColor = vec4(ApplyFog(c, vWorld), vColor.a);
 }
 )";
@@ -577,6 +579,7 @@ GlRenderer::MeshEntry& GlRenderer::Entry(const std::shared_ptr<const Mesh>& mesh
     }
     e.sphere = mesh->name == "sphere" && e.levels.size() > 1;
     e.center = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
+    e.halfSize = (mesh->boundsMax - mesh->boundsMin) * 0.5f;
     float r2 = 0;
     for (const MeshVertex& v : mesh->vertices) r2 = std::max(r2, (v.position - e.center).sqrMagnitude());
     e.radius = std::sqrt(r2);
@@ -619,7 +622,6 @@ void GlRenderer::DrawSpheres(unsigned program, const Mat4& viewProj, Vec3 camUp,
 
 void GlRenderer::SetShadow(unsigned program, bool on) {
     glUniform1f(glGetUniformLocation(program, "uShadowOn"), on ? 1.0f : 0.0f);
-    glUniform1f(glGetUniformLocation(program, "uShadowTexel"), 1.0f / float(kShadowMapSize));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, on ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -700,7 +702,7 @@ void GlRenderer::DrawShadowMap(const Mat4& invViewProj, Vec3 camPos, Vec3 lightD
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram_);
     SetMat(shadowProgram_, "uLightViewProj", lightViewProj);
-    DrawItems(sortedOpaque_, 0);
+    DrawItems(casters_, sortedOpaque_.size() + transparent_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     glViewport(0, 0, width, height);
@@ -818,7 +820,12 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
             for (int col = 0; col < 4; ++col) inst.rows[row * 4 + col] = m.m[col * 4 + row];
         std::copy(std::begin(color), std::end(color), inst.color);
         std::copy(std::begin(emission), std::end(emission), inst.emission);
-        DrawItem item{&entry.levels[size_t(level)], depth, uint32_t(instances_.size() - 1)};
+        // Flat things lying on the floor (floors, pads, marks) only receive shadows: they are
+        // left out of the shadow map, whose fill is most of its cost.
+        const float halfY = std::fabs(axes[0].y) * entry.halfSize.x +
+                            std::fabs(axes[1].y) * entry.halfSize.y + std::fabs(axes[2].y) * entry.halfSize.z;
+        const bool caster = center.y + halfY > kFlatHeight && emission[3] < 0.5f;
+        DrawItem item{&entry.levels[size_t(level)], depth, uint32_t(instances_.size() - 1), caster};
         (transparent ? transparent_ : opaque_).push_back(item);
         return true;
     });
@@ -845,6 +852,13 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
         }
     }
     for (const DrawItem& t : transparent_) ordered_.push_back(instances_[t.instance]);
+    // The shadow casters' copies follow, in the opaque order.
+    casters_.clear();
+    for (const DrawItem& d : sortedOpaque_)
+        if (d.caster) {
+            casters_.push_back(d);
+            ordered_.push_back(instances_[d.instance]);
+        }
     if (!ordered_.empty()) {
         // The size only grows (by half), so the driver can recycle the storage; re-specifying
         // it each frame (orphaning) spares a wait for the last frame's draws on real GPUs.
@@ -870,7 +884,7 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
         return true;
     });
     lightDir = lightDir.normalized();
-    const bool shadowed = shadows && shadowFbo_ && !sortedOpaque_.empty() && lightDir.y < -0.05f;
+    const bool shadowed = shadows && shadowFbo_ && !casters_.empty() && lightDir.y < -0.05f;
     if (shadowed) DrawShadowMap(viewProj.inverse(), camPos, lightDir, width, height);
 
     glEnable(GL_DEPTH_TEST);

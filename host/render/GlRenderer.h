@@ -61,6 +61,7 @@ private:
         std::vector<GpuMesh> levels;         // finest first
         Vec3 center;
         float radius = 0;
+        Vec3 halfSize;        // of its bounds
         bool sphere = false;  // the library's sphere: drawn as a shaded square when small
     };
     struct Instance {
@@ -72,6 +73,7 @@ private:
         const GpuMesh* mesh;
         float depth;  // along the view direction
         uint32_t instance;
+        bool caster = false;  // drawn into the shadow map
     };
     MeshEntry& Entry(const std::shared_ptr<const Mesh>& mesh);
     GpuMesh UploadMesh(const Mesh& mesh);
@@ -102,6 +104,7 @@ private:
     static constexpr float kShadowReach = 70;        // metres of ground along the view
     static constexpr float kShadowCasterHeight = 8;  // casters up to this high still cast in
     static constexpr float kShadowDepth = 80;        // half the depth range along the light
+    static constexpr float kFlatHeight = 0.3f;       // things no higher cast no shadow
     void DrawShadowMap(const Mat4& invViewProj, Vec3 camPos, Vec3 lightDir, int width, int height);
     void SetShadow(unsigned program, bool on);
     unsigned shadowProgram_ = 0, shadowFbo_ = 0, shadowTexture_ = 0;
@@ -126,7 +129,7 @@ private:
     };
     std::vector<SphereInstance> spheres_;
     size_t sphereCapacity_ = 0;
-    std::vector<DrawItem> opaque_, transparent_, sortedOpaque_;
+    std::vector<DrawItem> opaque_, transparent_, sortedOpaque_, casters_;
     std::vector<std::pair<float, size_t>> groupOrder_;  // (nearest depth, first item) per mesh
     size_t instanceCapacity_ = 0;                       // of instanceVbo_, in instances
     std::vector<float> scratch_;
