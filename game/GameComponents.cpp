@@ -28,6 +28,7 @@
 #include "game/player/TimeManager.h"
 #include "game/player/TourLetterbox.h"
 #include "game/player/TutorialArrow.h"
+#include "game/player/TutorialGuide.h"
 #include "game/production/ArmActor.h"
 #include "game/production/ArmCreatorAreaActor.h"
 #include "game/production/ArmMontagePosCheckActor.h"
@@ -112,6 +113,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<LevelSpecial>();
     ComponentRegistry::Register<PoolHolder>();
     ComponentRegistry::Register<TutorialArrow>();
+    ComponentRegistry::Register<TutorialGuide>();
     ComponentRegistry::Register<CameraFollowScript>();
     ComponentRegistry::Register<BattleCamera>();
     ComponentRegistry::Register<TourLetterbox>();
