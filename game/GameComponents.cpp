@@ -20,6 +20,7 @@
 #include "game/player/CameraManager.h"
 #include "game/player/FloatingTJoystick.h"
 #include "game/player/GameManagerPlus.h"
+#include "game/player/LevelResults.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
 #include "game/player/PlayerManager.h"
@@ -117,6 +118,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<CameraFollowScript>();
     ComponentRegistry::Register<BattleCamera>();
     ComponentRegistry::Register<TourLetterbox>();
+    ComponentRegistry::Register<LevelResults>();
     // Production.
     ComponentRegistry::Register<Game::Managers::ProductionLineManager>();
     ComponentRegistry::Register<HeadCreatorAreaActor>();
