@@ -62,11 +62,11 @@ bool Open(SdlSession& s, const WindowOptions& o) {
         Log::Error(std::string("window: SDL could not start: ") + SDL_GetError());
         return false;
     }
-    if (Invisible(SDL_GetCurrentVideoDriver()) && !Set("SDL_VIDEODRIVER")) {
-        Log::Error(std::string("window: no display (SDL chose its ") + SDL_GetCurrentVideoDriver() +
-                   " driver); run with --headless");
-        return false;
-    }
+    // A display that is named but cannot be reached: SDL falls back to drawing nowhere. Said,
+    // not refused (the pictures and screenshots still come out).
+    if (Invisible(SDL_GetCurrentVideoDriver()) && !Set("SDL_VIDEODRIVER"))
+        Log::Warning(std::string("window: no display could be reached; SDL draws with its ") +
+                     SDL_GetCurrentVideoDriver() + " driver and nothing shows (run with --headless)");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
