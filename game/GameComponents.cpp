@@ -20,6 +20,7 @@
 #include "game/player/CameraManager.h"
 #include "game/player/FloatingTJoystick.h"
 #include "game/player/GameManagerPlus.h"
+#include "game/player/HitFlash.h"
 #include "game/player/LevelResults.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
@@ -119,6 +120,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<BattleCamera>();
     ComponentRegistry::Register<TourLetterbox>();
     ComponentRegistry::Register<LevelResults>();
+    ComponentRegistry::Register<HitFlash>();
     // Production.
     ComponentRegistry::Register<Game::Managers::ProductionLineManager>();
     ComponentRegistry::Register<HeadCreatorAreaActor>();

@@ -24,9 +24,10 @@ void TourLetterbox::OnTick() {
     if (!box) return;
     const int showing = Showing();
     if (showing >= 0) {
-        if (host::Text* t = caption.Get())
-            t->SetText(static_cast<size_t>(showing) < captions.size() ? captions[size_t(showing)]
-                                                                      : std::string());
+        static const std::string kNone;
+        const std::string& want =
+            static_cast<size_t>(showing) < captions.size() ? captions[size_t(showing)] : kNone;
+        if (host::Text* t = caption.Get(); t && t->text != want) t->SetText(want);
     }
     if (box->activeSelf() != (showing >= 0)) box->SetActive(showing >= 0);
 }

@@ -65,6 +65,8 @@ bool TutorialGuide::ParseTexts(std::string_view text, std::string* error) {
         }
     }
     steps_ = std::move(steps);
+    stepKey_ = nullptr;
+    step_ = labelStep_ = nullptr;
     if (!fallback.empty()) defaultHint_ = std::move(fallback);
     return true;
 }
@@ -112,9 +114,14 @@ void TutorialGuide::OnTick() {
     const LevelSpecial* level = Game::Managers::GameManagerPlus::CurrentLevel();
     const char* key = nullptr;
     host::GameObject* arrow = level ? CurrentArrow(*level, &key) : nullptr;
-    const Step* step = nullptr;
-    if (key)
-        if (auto it = steps_.find(key); it != steps_.end()) step = &it->second;
+    // Looked up again only when the current arrow changes (the keys are the table's own).
+    if (key != stepKey_) {
+        stepKey_ = key;
+        step_ = nullptr;
+        if (key)
+            if (auto it = steps_.find(key); it != steps_.end()) step_ = &it->second;
+    }
+    const Step* step = step_;
     if (host::Text* t = hint.Get()) {
         const std::string& want = step && !step->hint.empty() ? step->hint : defaultHint_;
         if (t->text != want) t->SetText(want);
@@ -122,7 +129,12 @@ void TutorialGuide::OnTick() {
     host::GameObject* p = pointer.Get();
     if (!p) return;
     bool show = false;
-    host::Camera* cam = host::Camera::main();
+    // The main camera, found once (a search of the whole scene).
+    host::Camera* cam = camera_.Get();
+    if (!cam && arrow) {
+        cam = host::Camera::main();
+        camera_ = cam ? host::Ref<host::Camera>(cam->handle()) : host::Ref<host::Camera>();
+    }
     auto* rect = p->GetComponent<host::RectTransform>();
     const host::Canvas* canvas = gameObject().GetComponentInParent<host::Canvas>();
     if (arrow && cam && rect && canvas) {
@@ -133,8 +145,14 @@ void TutorialGuide::OnTick() {
         show = PointerPlace(s, float(host::Screen::width()), float(host::Screen::height()), scale,
                             rect->sizeDelta * 0.5f, at, direction);
         if (show) {
-            rect->SetAnchoredPosition(at);
-            if (host::Text* label = pointerText.Get()) {
+            // Moved only by whole units: a moved rectangle has the canvas lay out again.
+            const host::Vec2 was = rect->anchoredPosition;
+            if (std::fabs(was.x - at.x) >= 1 || std::fabs(was.y - at.y) >= 1) rect->SetAnchoredPosition(at);
+            // The label is made again only when the step or the direction changes.
+            if (host::Text* label = pointerText.Get();
+                label && (step != labelStep_ || direction != labelDirection_)) {
+                labelStep_ = step;
+                labelDirection_ = direction;
                 const std::string name = step ? step->pointer : std::string();
                 std::string text;
                 switch (direction) {
@@ -148,7 +166,7 @@ void TutorialGuide::OnTick() {
                         text = std::string(1, direction) + " " + name + " " + direction;
                         break;
                 }
-                if (label->text != text) label->SetText(text);
+                label->SetText(std::move(text));
             }
         }
     }

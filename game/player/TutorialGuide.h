@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "host/camera/Camera.h"
 #include "host/core/Component.h"
 #include "host/ui/Text.h"
 
@@ -48,4 +49,9 @@ public:
 private:
     std::string defaultHint_;
     std::unordered_map<std::string, Step> steps_;
+    host::Ref<host::Camera> camera_;
+    const char* stepKey_ = nullptr;  // the current arrow's key and its texts
+    const Step* step_ = nullptr;
+    const Step* labelStep_ = nullptr;  // what the pointer's label was made for
+    char labelDirection_ = 0;
 };

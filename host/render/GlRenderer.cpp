@@ -74,20 +74,14 @@ float ShadowAt(vec3 world) {
 }
 )";
 
-// Depth from the light: the instances' positions only. Unlit and glowing things (shots, sparks,
-// markers) cast nothing: their triangles are put outside the map.
+// Depth from the light: the instances' positions only (the renderers that cast shadows, lit).
 const char* kShadowVsMain = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec4 iRow0;
 layout(location = 3) in vec4 iRow1;
 layout(location = 4) in vec4 iRow2;
-layout(location = 6) in vec4 iEmission;
 uniform mat4 uLightViewProj;
 void main() {
-    if (iEmission.a > 0.5 || dot(iEmission.rgb, vec3(1.0)) > 0.3) {
-        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-        return;
-    }
     vec4 p = vec4(aPos, 1.0);
     gl_Position = uLightViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
 }
@@ -820,11 +814,11 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
             for (int col = 0; col < 4; ++col) inst.rows[row * 4 + col] = m.m[col * 4 + row];
         std::copy(std::begin(color), std::end(color), inst.color);
         std::copy(std::begin(emission), std::end(emission), inst.emission);
-        // Flat things lying on the floor (floors, pads, marks) only receive shadows: they are
-        // left out of the shadow map, whose fill is most of its cost.
+        // Flat things lying on the floor (floors, pads, marks) only receive shadows, and unlit
+        // ones and those whose renderer says so (shots, sparks) cast none.
         const float halfY = std::fabs(axes[0].y) * entry.halfSize.x +
                             std::fabs(axes[1].y) * entry.halfSize.y + std::fabs(axes[2].y) * entry.halfSize.z;
-        const bool caster = center.y + halfY > kFlatHeight && emission[3] < 0.5f;
+        const bool caster = r->castShadows && center.y + halfY > kFlatHeight && emission[3] < 0.5f;
         DrawItem item{&entry.levels[size_t(level)], depth, uint32_t(instances_.size() - 1), caster};
         (transparent ? transparent_ : opaque_).push_back(item);
         return true;
