@@ -119,11 +119,20 @@ void Autoplayer::UseMenus(double now) {
         case Screen::Fail:
             button = sight_.retry.Get();
             break;
+        case Screen::Paused:
+            button = sight_.resume.Get();
+            break;
         default:
             return;
     }
     lastTap_ = now;
     if (button && hand_.Tap(*button)) return;
+    if (sight_.screen == Screen::Paused) {
+        // A pause panel without its Resume button: Escape goes on too.
+        hand_.Release();
+        input_.QueueKeyPress("Escape");
+        return;
+    }
     // The home screen without a Play button starts on a tap anywhere.
     hand_.TapAt(input_.width() * 0.5f, input_.height() * 0.5f);
 }
@@ -148,11 +157,18 @@ void Autoplayer::Walk(double now) {
     }
     if (now - checkedWhen_ > kStuckSeconds) {
         if (hand_.holding() && Flat(at, checkedAt_) < kStuckDistance) {
-            // Caught on a corner or a crowd: a step to one side, then plan again.
+            // Caught on a corner or a crowd: a step to one side, then plan again. The finger
+            // comes up first and goes down again next frame, as a person's does when the
+            // player will not go: a press that came down in the frame the joystick appeared
+            // (before it listened) steers nothing for as long as it is held.
+            hand_.Release();
             sidestep_ = {-way.z, 0, way.x};
             if ((looks_ / 7) % 2) sidestep_ = sidestep_ * -1.0f;
             sidestepUntil_ = now + kSidestepSeconds;
             navigator_.Forget();
+            checkedAt_ = at;
+            checkedWhen_ = now;
+            return;
         }
         checkedAt_ = at;
         checkedWhen_ = now;
