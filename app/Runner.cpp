@@ -22,6 +22,9 @@
 #ifdef MECHLINE_HAS_BOT
 #include "bot/Autoplayer.h"
 #endif
+#ifdef MECHLINE_HAS_GAME
+#include "game/Playability.h"
+#endif
 #ifdef MECHLINE_HAS_UI
 #include "host/ui/UiSystem.h"
 #endif
@@ -109,6 +112,18 @@ int Runner::Setup() {
         std::fprintf(stderr, "mechline: %s\n", e.what());
         return kExitLoad;
     }
+#ifdef MECHLINE_HAS_GAME
+    // Content that loads but can never be played to its end stops here too.
+    if (!emptyWorld_) {
+        bool unplayable = false;
+        const std::string scene = options_.scene.empty() ? "scenes/main.json" : options_.scene;
+        for (const Game::PlayabilityIssue& issue : Game::Playability::Check(*world_, scene)) {
+            std::fprintf(stderr, "mechline: %s\n", issue.Text().c_str());
+            unplayable = unplayable || issue.error;
+        }
+        if (unplayable) return kExitLoad;
+    }
+#endif
 
     if (!timeline_.entries().empty())
         timeline_.Attach(*world_, *input_, [this](const std::string& cmd) { console_->ExecuteAll(cmd); });
