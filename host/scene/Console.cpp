@@ -102,6 +102,7 @@ void Console::UnregisterCall(std::string_view name) {
 }
 
 Console::Result Console::Execute(std::string_view line) {
+    if (observer_) observer_(line);
     Result r;
     try {
         r = Run(line);
