@@ -129,15 +129,12 @@ int Runner::Setup() {
         return kExitLoad;
     }
 #ifdef MECHLINE_HAS_GAME
-    // Content that loads but can never be played to its end stops here too.
+    // Content that loads but cannot be played to its end is named, as broken levels are when
+    // they are built; the run goes on (the menus still work, other levels may play).
     if (!emptyWorld_) {
-        bool unplayable = false;
         const std::string scene = options_.scene.empty() ? "scenes/main.json" : options_.scene;
-        for (const Game::PlayabilityIssue& issue : Game::Playability::Check(*world_, scene)) {
+        for (const Game::PlayabilityIssue& issue : Game::Playability::Check(*world_, scene))
             std::fprintf(stderr, "mechline: %s\n", issue.Text().c_str());
-            unplayable = unplayable || issue.error;
-        }
-        if (unplayable) return kExitLoad;
     }
 #endif
 

@@ -1,7 +1,7 @@
 // Whether the loaded game can be played to its end: a level whose enemies cannot fall, a player
 // who cannot move or dies at once, a level with no enemy that ever appears, a missing manager.
 // Each finding names the file, the object and the field; an error means a level can never be
-// won (the program stops, as for a file that does not load), a warning that it still can.
+// won, a warning that it still can. The program prints them at load and goes on.
 #pragma once
 
 #include <string>
