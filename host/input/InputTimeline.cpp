@@ -177,10 +177,10 @@ InputTimeline InputTimeline::Parse(std::string_view text) {
     }
     InputTimeline timeline;
     if (doc.is_object()) {
-        timeline.settings_ = ParseSettings(doc);
         auto input = doc.find("input");
         if (input == doc.end() || !input->is_array())
-            throw InputTimelineError("a recorded run needs its \"input\", a list of entries");
+            throw InputTimelineError("expected a list of entries, or a recorded run with its \"input\" list");
+        timeline.settings_ = ParseSettings(doc);
         json list = std::move(*input);
         doc = std::move(list);
     }
