@@ -203,8 +203,8 @@ void BugReports::InstallSignalHandlers() {
     g_reports = this;
     g_world = &world_;
     g_seed = run_.seed;
-    // Its own stack, so that a stack overflow can still be reported.
-    g_altStack.resize(1 << 16);
+    // A stack of its own, so that a stack overflow can still be reported.
+    g_altStack.resize(1 << 20);  // room for the best-effort dump too
     stack_t ss{};
     ss.ss_sp = g_altStack.data();
     ss.ss_size = g_altStack.size();
