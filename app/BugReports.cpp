@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 constexpr unsigned kBestEffortSeconds = 5;
@@ -86,6 +87,7 @@ bool CopyPath(char* out, size_t size, const std::string& path) {
     std::memcpy(out, path.c_str(), path.size() + 1);
     return true;
 }
+#endif
 
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
@@ -194,6 +196,12 @@ fs::path BugReports::Write(std::string_view kind, std::string_view what) {
     return dir;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser has no signals to catch; a fault of game code still leaves its report.
+void BugReports::InstallSignalHandlers() {}
+void BugReports::RemoveSignalHandlers() {}
+void BugReports::OnSignal(int) {}
+#else
 void BugReports::InstallSignalHandlers() {
     const std::string reports = (host::DataDirectory::Resolve() / "reports").string();
     const std::string crash = reports + "/crash-" + UtcStamp() + "-" + std::to_string(::getpid());
@@ -276,5 +284,6 @@ void BugReports::OnSignal(int sig) {
     // (a fault re-executes; a sent or raised signal is raised once more here).
     ::raise(sig);
 }
+#endif
 
 }  // namespace app
