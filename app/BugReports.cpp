@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <vector>
 
 #include "host/core/Component.h"
@@ -17,6 +16,7 @@
 #include "host/input/InputRecorder.h"
 #include "host/scene/StateDump.h"
 #include "host/storage/DataDirectory.h"
+#include "host/storage/SafeFile.h"
 
 namespace app {
 
@@ -155,28 +155,21 @@ std::string BugReports::TimelineText(const host::Json& timeline) {
 }
 
 bool BugReports::WriteText(const fs::path& file, const std::string& text, std::string& error) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (out) out.close();
-    if (!out) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
+    host::SafeFile out = host::SafeFile::Open(file, {}, error);
+    return out.isOpen() && out.Write(text, error) && out.Close(error);
 }
 
 fs::path BugReports::Write(std::string_view kind, std::string_view what) {
     ++written_;
-    const fs::path dir = host::DataDirectory::Resolve() / "reports" /
-                         (std::string(kind) + "-" + UtcStamp() + "-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(written_));
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        host::Log::Error("cannot write a bug report into " + dir.string() + ": " + ec.message());
+    const fs::path base = host::DataDirectory::Path();
+    const fs::path relative =
+        fs::path("reports") / (std::string(kind) + "-" + UtcStamp() + "-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(written_));
+    const fs::path dir = base / relative;
+    if (std::string why; !host::SafeFile::MakeFolders(base, relative, why)) {
+        host::Log::Error("cannot write a bug report into " + dir.string() + ": " + why);
         return {};
     }
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
     const host::Time& time = world_.time();
     std::string note = std::string(kind) + ": " + std::string(what) + "\nseed " + std::to_string(run_.seed) +
                        "\nframe " + std::to_string(time.frameCount) + "\nseconds " +

@@ -49,7 +49,8 @@ public:
                                std::optional<int64_t> frames);
     // A timeline as text: its settings, then one entry a line.
     static std::string TimelineText(const host::Json& timeline);
-    // Writes a whole file (reports and recordings go through here); false with `error` set.
+    // Writes a whole file, never through a link or into a pipe (reports and recordings go
+    // through here); false with `error` set.
     static bool WriteText(const std::filesystem::path& file, const std::string& text, std::string& error);
 
     // Writes a report now (what happened in `what`); the folder, or empty when it failed.
