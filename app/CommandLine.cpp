@@ -71,6 +71,9 @@ std::string CommandLine::Usage() {
            "                        starts and builds its level (timed \"command\" entries of an\n"
            "                        --input timeline act later)\n"
            "  --dump-state FILE     write the state of every object at exit\n"
+           "  --record FILE         write the run's input (window, timeline, autoplay, console) as\n"
+           "                        an input timeline with the seed, frame time and size it needs:\n"
+           "                        --headless --input FILE replays it to the same end state\n"
            "  --screenshot FILE     save the window's picture (windowed runs only; without\n"
            "                        --frames or --seconds the run ends once it is taken) ...\n"
            "  --at S                ... at S seconds (default 0: the first frame)\n"
@@ -146,14 +149,18 @@ Options CommandLine::Parse(const std::vector<std::string>& in) {
             o.debugLog = true;
         } else if (a == "--width") {
             o.width = static_cast<int>(Unsigned(a, value(), 1, 16384));
+            o.sizeGiven = true;
         } else if (a == "--height") {
             o.height = static_cast<int>(Unsigned(a, value(), 1, 16384));
+            o.sizeGiven = true;
         } else if (a == "--input") {
             o.input = text();
         } else if (a == "--exec") {
             o.exec = value();
         } else if (a == "--dump-state") {
             o.dumpState = text();
+        } else if (a == "--record") {
+            o.record = text();
         } else if (a == "--screenshot") {
             o.screenshot = text();
         } else if (a == "--at") {
