@@ -249,6 +249,7 @@ void PlayerStackingActor::CombatTick() {
     if (playerHP <= 0 || !controller || !controller->canMove) return;
     const host::Input* input = host::Input::Current();
     if (input && input->GetKeyDown("K")) TakeDamage(50);
+    if (playerHP <= 0) return;  // just died: no health restore, no aim
     if (host::Slider* slider = hpBar.Get()) {
         // The bar's own canvas keeps the camera it is seen through; the scene is not searched.
         const host::Canvas* canvas = slider->GetComponent<host::Canvas>();
