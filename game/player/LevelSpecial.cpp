@@ -43,6 +43,7 @@ void LevelSpecial::OnBegin() {
         plus->currentLevel = this;
         plus->ResetGame();
     }
+    if (CameraManager* cameras = CameraManager::Instance.Get()) cameras->EndTours();
     if (tutorialLevel) {
         SetZoneVolume(headCreatorZone, true);
         SetZoneVolume(bodyCreatorZone, false);
