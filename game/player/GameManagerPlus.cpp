@@ -47,6 +47,7 @@ void GameManagerPlus::ResetGame() {
         line->HeadBodyList.clear();
         line->HeadBodyArmList.clear();
         line->HeadBodyArmLegList.clear();
+        line->HeadFinishList.clear();
     }
 }
 

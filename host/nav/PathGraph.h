@@ -75,6 +75,8 @@ private:
     // Length of the agent's whole way to the end of its corridor (a corner search of its own).
     float PathDistance(const dtCrowdAgent& ca) const;
     float RemainingPath(const NavAgentBase& agent) const;
+    // A neighbour that has arrived and stands touching the agent on its side towards the end.
+    bool BlockedByStanding(const NavAgentBase& agent, const dtCrowdAgent& ca) const;
 };
 
 }  // namespace host
