@@ -66,11 +66,11 @@ TEST_F(HelperEndToEnd, BoughtAtItsPadItWalksTheStopsPaysTheZonesPressesAButtonAn
     Command(6.9, "teleport Player 25 0 75");
     Command(7.9, "dump bought.json");
     const int walks = Dumps(8.0, 26.0, 0.5, "walk");
-    // A robot for the gym queue; the player pays a creator zone while the helper works.
+    // A robot for the gym queue; the player pays the arm zone, where the helper walks next.
     Key(12.0, "Q");
-    Command(14.0, "teleport Player 8 0 47");
-    const int together = Dumps(14.5, 16.5, 0.05, "both");
-    Command(17.0, "teleport Player 25 0 75");
+    Command(14.0, "teleport Player 8 0 27");
+    const int together = Dumps(14.5, 18.5, 0.05, "both");
+    Command(18.6, "teleport Player 25 0 75");
     // Without cash the helper serves the buttons.
     Command(26.0, "set PlayerManager.cashCount 0");
     const int idle = Dumps(26.5, 38.0, 0.5, "nocash");
@@ -136,7 +136,7 @@ TEST_F(HelperEndToEnd, BoughtAtItsPadItWalksTheStopsPaysTheZonesPressesAButtonAn
     EXPECT_FLOAT_EQ(bought.agent["maxSpeed"].get<float>(), 10);
 
     // The player and the helper each have their own busy mark: both paid in that window, at
-    // times in the same moment.
+    // times in the same moment and in the same zone.
     int helperBusy = 0, playerBusy = 0, both = 0;
     for (int i = 0; i < together; ++i) {
         Sample s = sample("both_" + std::to_string(i));
