@@ -502,6 +502,13 @@ void PathGraph::Readd(NavAgentBase& agent) {
 
 void PathGraph::Update(float dt) {
     if (!data_ || dt <= 0) return;
+    // The crowd integrates its agents' steering over dt: a long step (a fast time scale) runs
+    // past corners and through neighbours, so it is taken in pieces no longer than kMaxStep.
+    const int pieces = static_cast<int>(std::ceil(dt / kMaxStep - 1e-4f));
+    for (int i = 0; i < std::max(pieces, 1); ++i) Step(dt / static_cast<float>(std::max(pieces, 1)));
+}
+
+void PathGraph::Step(float dt) {
     dtCrowd& crowd = *data_->crowd;
     dtNavMeshQuery& q = *data_->query;
     const float farExt[3] = {1000, 1000, 1000};

@@ -64,9 +64,12 @@ public:
     // --- used by the agents and the frame update ---
     void Attach(NavAgentBase& agent);
     void Detach(NavAgentBase& agent);
+    // Moves the agents by dt, in steps of at most kMaxStep.
     void Update(float dt);
+    static constexpr float kMaxStep = 0.1f;
 
 private:
+    void Step(float dt);
     friend class NavAgentBase;
     std::unique_ptr<NavMeshData> data_;
     std::vector<NavAgentBase*> agents_;

@@ -109,6 +109,30 @@ TEST_F(Nav, AgentWalksAroundAnObstacleAndArrives) {
     EXPECT_GT(agent.transform().forward().x, 0.3f);
 }
 
+// A fast time scale makes each frame's step long; the crowd takes it in pieces, so the walk
+// is the one of a normal frame rate: round the wall, on the spot, in the same simulated time.
+TEST_F(Nav, AFastTimeScaleWalksTheSameWayInPieces) {
+    Box(world, "Wall", {0, 1.5f, 0}, {1, 3, 12});
+    MakeGraph();
+    auto& agent = MakeAgent<NavMeshAgent>({-5, 0, 0});
+    agent.speed = 4;
+    agent.SetDestination({5, 0, 0});
+    world.time().timeScale = 100;  // 1.67 s a frame
+    bool touchedWall = false;
+    float seconds = 0;
+    for (int frame = 0; frame < 60 && !agent.reachedEndOfPath(); ++frame) {
+        world.Frame(kFrame);
+        seconds += kFrame * 100;
+        Vec3 p = agent.transform().position();
+        if (std::fabs(p.x) < 0.5f + 0.4f && std::fabs(p.z) < 6) touchedWall = true;
+    }
+    EXPECT_TRUE(agent.reachedEndOfPath());
+    EXPECT_FALSE(touchedWall);
+    EXPECT_NEAR(agent.transform().position().x, 5, 0.2f);
+    EXPECT_NEAR(agent.transform().position().z, 0, 0.2f);
+    EXPECT_LT(seconds, 10) << "about 18 m at 4 m/s";
+}
+
 TEST_F(Nav, RemainingDistanceFollowsThePathNotTheStraightLine) {
     Box(world, "Wall", {0, 1.5f, 0}, {1, 3, 12});
     MakeGraph();
