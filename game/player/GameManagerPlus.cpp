@@ -28,13 +28,7 @@ void GameManagerPlus::ResetGame() {
         if (const auto* levels = Vantoro::Managers::LevelManager::Instance.Get())
             if (const auto* level = dynamic_cast<const Helpers::GameLevel*>(levels->levelData.get()))
                 count = level->spawningHumanCount;
-        spawns->spawningHumanCount = count;
-        if (host::Slider* bar = spawns->progressBar.Get()) {
-            bar->SetMaxValue(static_cast<float>(count));
-            bar->SetValue(0);
-        }
-        spawns->killedHuman = 0;
-        spawns->ShowKills();
+        spawns->ResetCounts(count);
     }
     QueueManager* queues = QueueManager::Instance.Get();
     if (queues) {
