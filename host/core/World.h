@@ -235,6 +235,7 @@ private:
     void Deactivate(Component* c);
     void ComponentEnabledChanged(Component& c);
     void MergePending();
+    void DropStaleHooks();
     void MergeSorted(std::vector<Component*>& list, const std::vector<Component*>& newcomers);
     // Takes the dead (sorted by ByOrder) out of a list sorted the same way.
     static void EraseSorted(std::vector<Component*>& list, const std::vector<Component*>& dead);
@@ -260,9 +261,11 @@ private:
     int nextListenerId_ = 1;
 
     std::vector<Component*> ordered_;  // every live component, by (order, creation)
-    // The components of ordered_ whose class uses a per-frame hook, one list per FrameHook bit,
-    // in the same order.
+    // The live components whose class uses a per-frame hook, one list per FrameHook bit, in the
+    // order of ordered_: template storage and inactive or disabled components stay out.
     std::vector<Component*> hookOrdered_[3];
+    std::vector<Component*> pendingHooked_;   // gone live since the last merge
+    size_t staleHooked_ = 0;                  // in the hook lists but no longer live
     std::vector<Component*> pendingOrdered_;  // created since the last merge
     std::vector<Component*> pendingBegin_;
     std::vector<Component*> pendingInit_;
