@@ -172,8 +172,9 @@ void HumanActor::MB_Tick() {
         SetBool("Run2", false);
         agent->isStopped = true;
         const PlayerManager* players = PlayerManager::Instance.Get();
-        if (const host::GameObject* player = players ? players->player.Get() : nullptr)
-            host::Tween::LookAt(*this, player->transform().position(), 0.5f);
+        const host::GameObject* player = players ? players->player.Get() : nullptr;
+        if (player && !idleLook_.IsActive())
+            idleLook_ = host::Tween::LookAt(*this, player->transform().position(), 0.5f);
     }
 }
 
