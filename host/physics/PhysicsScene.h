@@ -42,6 +42,8 @@ public:
     size_t colliderCount() const;
     size_t bodyCount() const;
     size_t contactCount() const;
+    // Objects in the broadphase (a body without a solid shape is not one).
+    size_t broadphaseCount() const;
 
     // --- used by the components ---
     void Add(Collider& c);
