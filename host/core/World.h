@@ -185,6 +185,10 @@ public:
         const ObjectSlot& s = objects_[h.slot];
         return s.serial == h.serial ? s.ptr : nullptr;
     }
+    // Asks the processor to fetch the slot of h ahead of a Resolve (loops over many handles).
+    void PrefetchSlot(Handle h) const {
+        if (h.slot < objects_.size()) __builtin_prefetch(&objects_[h.slot]);
+    }
     Component* ResolveComponent(Handle h) const {
         if (h.slot >= components_.size()) return nullptr;
         const ComponentSlot& s = components_[h.slot];
