@@ -590,20 +590,21 @@ void World::RemoveActiveSceneChanged(int id) {
     std::erase_if(sceneChanged_, [id](auto& l) { return l.first == id; });
 }
 
-void World::VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& f) {
-    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (!includeInactive && !o.activeSelf_) return true;
-        if (!f(o)) return false;
-        // By index: a visitor may add objects; nothing is removed before the end of the frame.
-        for (size_t i = 0; i < o.children_.size(); ++i)
-            if (!walk(*o.children_[i])) return false;
-        return true;
-    };
+bool World::VisitTree(GameObject& o, bool includeInactive, VisitFn visit, void* fn) {
+    if (!includeInactive && !o.activeSelf_) return true;
+    if (!visit(fn, o)) return false;
+    // By index: a visitor may add objects; nothing is removed before the end of the frame.
+    for (size_t i = 0; i < o.children_.size(); ++i)
+        if (!VisitTree(*o.children_[i], includeInactive, visit, fn)) return false;
+    return true;
+}
+
+void World::VisitObjectsWith(bool includeInactive, VisitFn visit, void* fn) {
     for (size_t si = 0; si < scenes_.size(); ++si) {
         Scene& s = *scenes_[si];
         if (s.storage || !s.loaded) continue;
         for (size_t i = 0; i < s.roots.size(); ++i)
-            if (!walk(*s.roots[i])) return;
+            if (!VisitTree(*s.roots[i], includeInactive, visit, fn)) return;
     }
 }
 

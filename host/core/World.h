@@ -130,8 +130,15 @@ public:
     }
     // An active object by path "Root/Child", or nullptr.
     GameObject* Find(std::string_view path);
-    // Every object of the loaded scenes, depth first; f returns false to stop.
-    void VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& f);
+    // Every object of the loaded scenes, depth first; f (bool(GameObject&)) returns false to
+    // stop. f is called through a plain pointer: a visit makes no function object.
+    template <class F>
+    void VisitObjects(bool includeInactive, F&& f) {
+        using Fn = std::remove_reference_t<F>;
+        VisitObjectsWith(
+            includeInactive, [](void* fn, GameObject& o) -> bool { return (*static_cast<Fn*>(fn))(o); },
+            const_cast<void*>(static_cast<const void*>(&f)));
+    }
     size_t objectCount() const { return liveObjects_; }
     size_t componentCount() const { return liveComponents_; }
 
@@ -276,6 +283,9 @@ private:
     int initBatchDepth_ = 0;
 
     static void CollectTree(GameObject* o, std::vector<GameObject*>& out);
+    using VisitFn = bool (*)(void* fn, GameObject& o);
+    void VisitObjectsWith(bool includeInactive, VisitFn visit, void* fn);
+    static bool VisitTree(GameObject& o, bool includeInactive, VisitFn visit, void* fn);
 
     std::unique_ptr<CloneScratch> cloneScratch_;
     // Lists of a frame's stages, kept from frame to frame so that a running game allocates none.
