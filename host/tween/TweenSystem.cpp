@@ -1066,6 +1066,10 @@ int TweenSystem::SetPausedById(std::string_view id, bool paused) {
 }
 
 void TweenSystem::SetCapacity(int tweens, int sequences) {
+    // Up front only what a busy scene runs at once; the vectors grow by doubling past it.
+    constexpr int kUpFront = 1024, kSequencesUpFront = 128;
+    tweens = std::min(tweens, kUpFront);
+    sequences = std::min(sequences, kSequencesUpFront);
     const auto total = static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences));
     records_.reserve(total);
     hot_.reserve(total);
