@@ -141,6 +141,12 @@ public:
     }
     size_t objectCount() const { return liveObjects_; }
     size_t componentCount() const { return liveComponents_; }
+    // Entries of the per-frame hook lists (a component counts once per hook its class uses),
+    // for tests and benchmarks.
+    size_t hookEntryCount() const {
+        return hookOrdered_[0].size() + hookOrdered_[1].size() + hookOrdered_[2].size() +
+               pendingHooked_.size();
+    }
 
     // --- frame ---
     // Runs one frame of `unscaledDelta` seconds through every stage.
