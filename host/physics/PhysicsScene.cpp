@@ -19,6 +19,7 @@
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereBoxAlgorithm.h"
+#include "host/physics/SplitBroadphase.h"
 
 namespace host {
 
@@ -413,7 +414,10 @@ struct PhysicsScene::Impl {
                                 *static_cast<const btCollisionObject*>(p1->m_clientObject));
         }
     } pairFilter;
-    btDbvtBroadphase broadphase;
+    SplitBroadphase broadphase{[](const btCollisionObject& o) {
+        // Moving kinematic bodies meet neither each other nor static solids: a tree of their own.
+        return o.getUserIndex() == kBodyTag && o.isKinematicObject();
+    }};
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
@@ -465,7 +469,6 @@ struct PhysicsScene::Impl {
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
         // Leaves of moving bodies reach ahead of them, so the tree is rebuilt less often.
         broadphase.setVelocityPrediction(0.5f);
-        broadphase.m_deferedcollide = true;
     }
 
     ~Impl() {
@@ -1231,6 +1234,9 @@ size_t PhysicsScene::bodyCount() const {
 }
 size_t PhysicsScene::contactCount() const {
     return impl_->contacts.size();
+}
+size_t PhysicsScene::kinematicBroadphaseCount() const {
+    return static_cast<size_t>(impl_->broadphase.apartCount());
 }
 size_t PhysicsScene::broadphaseCount() const {
     size_t n = 0;

@@ -320,5 +320,31 @@ TEST(ManyTriggers, AVolleyOnOneSpotMeetsInPairsAndPartsCleanly) {
     EXPECT_EQ(log->CountPrefix("Enter:"), 2 * kBullets);
 }
 
+// A crowd of kinematic bodies on one spot (robots spawned together) keeps to a tree of its own,
+// and still meets what it should: a trigger zone, a falling body, a bullet's trigger.
+TEST(ManyKinematic, ACrowdOnOneSpotMeetsZonesBodiesAndTriggersButNotItself) {
+    World world;
+    GameObject& zone = Box(world, "Zone", {0, 0, 0}, {6, 6, 6}, true);
+    auto* zoneLog = zone.AddComponent<ContactLog>();
+    Box(world, "Ground", {0, -3.5f, 0}, {40, 1, 40});
+    constexpr int kCrowd = 150;
+    for (int i = 0; i < kCrowd; ++i)
+        Body(Box(world, "K" + std::to_string(i), {0.001f * i, 0, 0}, {1, 2, 1}), true);
+    GameObject& ball = Ball(world, "Ball", {0, 4, 0}, 0.5f);
+    Body(ball);
+    GameObject& shot = Ball(world, "Shot", {5, 0, 0}, 0.2f, true);
+    Body(shot, false, false).SetVelocity({-20, 0, 0});
+    auto* shotLog = shot.AddComponent<ContactLog>();
+    Steps(world, 1);
+    PhysicsScene& scene = PhysicsScene::Of(world);
+    EXPECT_EQ(scene.kinematicBroadphaseCount(), size_t(kCrowd));
+    EXPECT_EQ(zoneLog->CountPrefix("Enter:K"), kCrowd);
+    Steps(world, 30);
+    EXPECT_EQ(shotLog->CountPrefix("Enter:K"), kCrowd) << "the shot passes through the crowd";
+    Steps(world, 70);
+    EXPECT_GT(ball.transform().position().y, 1.4f) << "the falling ball rests on the crowd";
+    EXPECT_LT(ball.transform().position().y, 1.7f);
+}
+
 }  // namespace
 }  // namespace host
