@@ -173,8 +173,8 @@ void HumanActor::MB_Tick() {
         agent->isStopped = true;
         const PlayerManager* players = PlayerManager::Instance.Get();
         const host::GameObject* player = players ? players->player.Get() : nullptr;
-        if (player && !idleLook_.IsActive())
-            idleLook_ = host::Tween::LookAt(*this, player->transform().position(), 0.5f);
+        if (player && !facePlayer_.IsActive())
+            facePlayer_ = host::Tween::LookAt(*this, player->transform().position(), 0.5f);
     }
 }
 
