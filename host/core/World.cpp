@@ -251,6 +251,7 @@ void World::Fault(Component& c, std::string_view what) {
     if (c.live_ && c.hooked_) ++staleHooked_;
     c.live_ = false;
     Log::Error(c.owner_->Path() + " (" + std::string(c.typeName()) + ") stopped: " + std::string(what));
+    if (faultObserver_) faultObserver_(c, what);
 }
 
 void ReportFault(Component* owner, std::string_view what) {
