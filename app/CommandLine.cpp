@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/input/InputTimeline.h"
+
 namespace app {
 
 namespace {
 // Limits that keep every run finite: a step float time can hold, a bounded length.
-constexpr double kMinFrameTime = 1e-4;
-constexpr double kMaxFrameTime = 1;
+constexpr double kMinFrameTime = host::InputTimeline::kMinFrameTime;
+constexpr double kMaxFrameTime = host::InputTimeline::kMaxFrameTime;
 constexpr double kMaxSeconds = 1e6;
 constexpr uint64_t kMaxFrames = 100'000'000;
 
@@ -51,7 +53,7 @@ uint64_t Unsigned(const std::string& opt, const std::string& v, uint64_t min, ui
 std::string CommandLine::Usage() {
     return "usage: mechline [options]\n"
            "  --headless            run without a window on simulated time\n"
-           "  --frame-time S        simulated seconds per frame, 0.0001 to 1 (headless default 1/60;\n"
+           "  --frame-time S        simulated seconds per frame, 0.0001 to 0.25 (headless default 1/60;\n"
            "                        given in a window run, frames step by S, not by the clock)\n"
            "  --frames N            stop after N frames (at most 100000000)\n"
            "  --seconds S           stop after S simulated seconds (at most 1000000)\n"

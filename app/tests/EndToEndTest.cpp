@@ -188,7 +188,7 @@ TEST_F(EndToEndTest, HostileInputsGetAClearMessageNotACrash) {
         {{"--headless", "--input", "/dev/zero"},
          2,
          "/dev/zero: not a regular file (a named pipe or a device)"},
-        {{"--headless", "--frame-time", "1e-50"}, 2, "--frame-time wants a number from 0.0001 to 1"},
+        {{"--headless", "--frame-time", "1e-50"}, 2, "--frame-time wants a number from 0.0001 to 0.25"},
         {{"--headless", "--frames", "0x10"}, 2, "--frames wants a whole number, got '0x10'"},
         {{"--headless", "--seconds", " 5"}, 2, "--seconds wants a number"},
         // A console value too deep is an error of that command; the run goes on.

@@ -107,7 +107,7 @@ TEST_F(Record, AnAutoplayedRunWithATimelineReplaysToTheSameState) {
 TEST_F(Record, ABrokenRecordingIsRefusedWithItsReason) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"seed": 1})", "or a recorded run with its \"input\" list"},
-        {R"({"frameTime": 5, "input": []})", "\"frameTime\" must be from 0.0001 to 1"},
+        {R"({"frameTime": 5, "input": []})", "\"frameTime\" must be from 0.0001 to 0.25"},
         {R"({"seed": -3, "input": []})", "\"seed\" must be a whole number"},
         {R"({"colour": 1, "input": []})", "unknown member \"colour\""},
         {R"({"input": [{"t": 1, "stick": [2, 0]}]})", "axes must be from -1 to 1"},

@@ -117,8 +117,9 @@ InputTimeline::RunSettings ParseSettings(const json& j) {
                 throw InputTimelineError("\"seed\" must be a whole number 0 or more");
             r.seed = v.get<uint64_t>();
         } else if (key == "frameTime") {
-            if (!v.is_number() || !(v.get<double>() >= 0.0001 && v.get<double>() <= 1))
-                throw InputTimelineError("\"frameTime\" must be from 0.0001 to 1, got " + Short(v));
+            if (!v.is_number() || !(v.get<double>() >= InputTimeline::kMinFrameTime &&
+                                    v.get<double>() <= InputTimeline::kMaxFrameTime))
+                throw InputTimelineError("\"frameTime\" must be from 0.0001 to 0.25, got " + Short(v));
             r.frameTime = v.get<double>();
         } else if (key == "frames") {
             r.frames = static_cast<int64_t>(integer(0, 1e8));

@@ -44,6 +44,9 @@ public:
     // What a recorded run (--record) needs to play the same again, from the object form of a
     // timeline file: {"seed": S, "frameTime": F, "frames": N, "width": W, "height": H,
     //  "exec": ["command", ...], "input": [entries]}. Each is optional.
+    // The frame times a run may step by. The bot and the physics keep pace up to four frames a
+    // second; coarser frames would run fewer fixed steps than the timers' time.
+    static constexpr double kMinFrameTime = 1e-4, kMaxFrameTime = 0.25;
     struct RunSettings {
         std::optional<uint64_t> seed;
         std::optional<double> frameTime;
