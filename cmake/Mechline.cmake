@@ -25,6 +25,25 @@ if(MECHLINE_FUZZ)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Test programs compile as unity batches (several test files a translation unit): the test
+# headers and the worlds they build are compiled once a batch instead of once a file. A file
+# that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION.
+option(MECHLINE_UNITY_TESTS "Compile each test program in unity batches" ON)
+set(MECHLINE_UNITY_BATCH 8 CACHE STRING "Test files per unity batch")
+# The end-to-end tests (*EndToEnd*.cpp, which drive the real program) compile on their own: their
+# file-scope using-declarations would clash with the world-building tests' names.
+function(mechline_unity_tests target)
+    if(MECHLINE_UNITY_TESTS)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MECHLINE_UNITY_BATCH})
+        get_target_property(srcs ${target} SOURCES)
+        foreach(src IN LISTS srcs)
+            if(src MATCHES "EndToEnd[^/]*\\.cpp$")
+                set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+            endif()
+        endforeach()
+    endif()
+endfunction()
+
 # mechline_library(<target> DEPS <libs...>)
 # A static library of every .cpp in the calling directory (not its tests/), and, when the
 # directory has tests/*.cpp, a GoogleTest program <target>_tests run by CTest.
@@ -42,6 +61,7 @@ function(mechline_library name)
         add_executable(${name}_tests ${tests})
         target_link_libraries(${name}_tests PRIVATE ${name} ${A_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
         mechline_warnings(${name}_tests)
+        mechline_unity_tests(${name}_tests)
         set(labels ${A_TEST_LABELS})
         if(NOT labels)
             set(labels unit)
