@@ -1,6 +1,17 @@
 # Helpers shared by every layer's CMakeLists.txt.
 
+# The standard headers nearly every source reaches through host/core, precompiled once for the
+# whole tree (GCC only: clang checks the command line's macros against the header's and would
+# refuse it across targets). A source still includes what it uses: a tree without the
+# precompiled header (clang, -DMECHLINE_PCH=OFF) must build too.
+option(MECHLINE_PCH "Precompile the common standard headers (GCC)" ON)
+
+# mechline_warnings(<target>): the compile options every target of the project shares: the
+# warnings and, where there is one, the precompiled header.
 function(mechline_warnings target)
+    if(TARGET mechline_pch AND NOT target STREQUAL "mechline_pch")
+        target_precompile_headers(${target} REUSE_FROM mechline_pch)
+    endif()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wshadow=local)
@@ -71,3 +82,13 @@ function(mechline_library name)
             PROPERTIES LABELS "${labels}" ENVIRONMENT "MECHLINE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
     endif()
 endfunction()
+
+# Made after the sanitizer options above, which the header is compiled with like every source.
+if(MECHLINE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_library(mechline_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+    target_precompile_headers(mechline_pch PRIVATE
+        <algorithm> <array> <cmath> <cstddef> <cstdint> <deque> <functional> <map> <memory>
+        <optional> <span> <stdexcept> <string> <string_view> <type_traits> <typeindex> <typeinfo>
+        <unordered_map> <utility> <variant> <vector>)
+    mechline_warnings(mechline_pch)
+endif()
