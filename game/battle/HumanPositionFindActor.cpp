@@ -61,7 +61,7 @@ void HumanPositionFindActor::SetSpawnCounts(const host::Args&) {
     for (const auto& entry : myPositionScripts) {
         HumanTargetPositionActor* position = entry.Get();
         if (!position || !position->isAvailable || position->mySoldier.alive()) continue;
-        host::Log::Info("Spawned");
+        host::Log::Debug("Spawned");
         Fill(*position, position->transform().position(), false);
     }
 }

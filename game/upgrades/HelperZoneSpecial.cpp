@@ -114,7 +114,7 @@ void HelperZoneSpecial::Done() {
                         break;
                 }
                 canUpgrade = false;
-                host::Log::Info("HelperCreated!");
+                host::Log::Debug("HelperCreated!");
             }
         }
         TimeManager::After(*this, kNextPriceDelay, [this] {

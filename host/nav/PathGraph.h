@@ -41,6 +41,8 @@ public:
 
     PathGraph();
     ~PathGraph() override;
+    // Refuses a grid out of PathGraphGrid's bounds (FieldError naming the field).
+    void CheckFields() const;
 
     // Rebuilds the mesh from the scene as it is now. False (with a log line) when nothing walkable
     // was found; the graph is then empty and agents on it stand still.
@@ -64,9 +66,12 @@ public:
     // --- used by the agents and the frame update ---
     void Attach(NavAgentBase& agent);
     void Detach(NavAgentBase& agent);
+    // Moves the agents by dt, in steps of at most kMaxStep.
     void Update(float dt);
+    static constexpr float kMaxStep = 0.1f;
 
 private:
+    void Step(float dt);
     friend class NavAgentBase;
     std::unique_ptr<NavMeshData> data_;
     std::vector<NavAgentBase*> agents_;
@@ -75,6 +80,8 @@ private:
     // Length of the agent's whole way to the end of its corridor (a corner search of its own).
     float PathDistance(const dtCrowdAgent& ca) const;
     float RemainingPath(const NavAgentBase& agent) const;
+    // A neighbour that has arrived and stands touching the agent on its side towards the end.
+    bool BlockedByStanding(const NavAgentBase& agent, const dtCrowdAgent& ca) const;
 };
 
 }  // namespace host

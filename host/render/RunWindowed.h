@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "host/render/WindowOptions.h"
 
@@ -14,6 +15,11 @@ namespace host {
 class World;
 
 using FrameCallback = std::function<void(World&)>;
+
+// Whether a window can be shown here: false (with the reason in `why`) on a desktop without a
+// display to draw on, where SDL would fall back to its invisible offscreen driver. A video driver
+// named in SDL_VIDEODRIVER is taken as asked for.
+bool DisplayAvailable(std::string& why);
 
 // 0 when the loop ran and ended normally; 1 when no window could be opened (logged).
 int RunWindowed(World& world, const WindowOptions& options, const FrameCallback& onFrame = {});

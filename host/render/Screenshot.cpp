@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "host/core/Log.h"
 #include "host/storage/DataDirectory.h"
+#include "host/storage/SafeFile.h"
 
 namespace host {
 
@@ -17,11 +19,17 @@ bool Screenshot::WritePng(const std::filesystem::path& file, int width, int heig
     std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     stbi_flip_vertically_on_write(1);  // GL rows run bottom-up
-    if (!stbi_write_png(file.string().c_str(), width, height, 3, pixels.data(), width * 3)) {
-        Log::Error("screenshot: could not write " + file.string());
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    std::string error = "cannot encode the image";
+    SafeFile out;
+    if (!stbi_write_png_to_func(append, &png, width, height, 3, pixels.data(), width * 3) ||
+        !(out = SafeFile::Open(file, {.makeFolders = true}, error)).isOpen() || !out.Write(png, error) ||
+        !out.Close(error)) {
+        Log::Error("screenshot: could not write " + file.string() + ": " + error);
         return false;
     }
     Log::Info("screenshot: " + file.string());

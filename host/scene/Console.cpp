@@ -12,13 +12,13 @@
 #include "host/core/ComponentType.h"
 #include "host/core/JsonText.h"
 #include "host/core/Log.h"
-#include "host/core/TextFile.h"
 #include "host/core/World.h"
 #include "host/input/Input.h"
 #include "host/scene/AssetLibrary.h"
 #include "host/scene/ObjectPath.h"
 #include "host/scene/StateDump.h"
 #include "host/scene/WorldRefs.h"
+#include "host/storage/SafeFile.h"
 
 namespace host {
 
@@ -66,6 +66,11 @@ bool ParseFloat(const std::string& text, float& out) {
     return true;
 }
 
+constexpr float kMaxCoordinate = 100000;
+std::string PositionRange(const char* command) {
+    return std::string(command) + ": x y z must be numbers from -100000 to 100000";
+}
+
 Console::Result Ok(std::string out = {}) {
     return {true, std::move(out)};
 }
@@ -103,6 +108,7 @@ void Console::UnregisterCall(std::string_view name) {
 }
 
 Console::Result Console::Execute(std::string_view line) {
+    if (observer_) observer_(line);
     Result r;
     try {
         r = Run(line);
@@ -221,6 +227,13 @@ Console::Result Console::Run(std::string_view line) {
             if (!ParseFloat(args[from + i], out[i])) return false;
         return true;
     };
+    // Far beyond any level: physics, cameras and paths lose their precision out there.
+    auto position = [&](size_t from, float* out) -> bool {
+        if (!floats(from, out, 3)) return false;
+        for (size_t i = 0; i < 3; ++i)
+            if (!(std::fabs(out[i]) <= kMaxCoordinate)) return false;
+        return true;
+    };
 
     if (cmd == "help") return Ok(kHelp);
 
@@ -262,6 +275,18 @@ Console::Result Console::Run(std::string_view line) {
             }
             return Err(t.label + ": " + e.what());
         }
+        // A value of the right type that the class cannot work with goes back too.
+        if (t.component && t.component->type().checkFields) {
+            try {
+                t.component->type().checkFields(t.component);
+            } catch (const FieldError& e) {
+                try {
+                    t.field->read(t.self, before, refs);
+                } catch (const std::exception&) {
+                }
+                return Err(std::string(t.component->typeName()) + "." + e.what());
+            }
+        }
         Json now;
         t.field->write(t.self, now, refs);
         StateDump::CanonicalFloats(now);
@@ -271,7 +296,7 @@ Console::Result Console::Run(std::string_view line) {
     if (cmd == "teleport") {
         if (Result r = takeArgs(4, "teleport PATH x y z"); !r.ok) return r;
         float p[3];
-        if (!floats(1, p, 3)) return Err("teleport: x y z must be numbers");
+        if (!position(1, p)) return Err(PositionRange("teleport"));
         GameObject* obj = nullptr;
         if (Result r = FindObject(args[0], obj); !r.ok) return r;
         obj->transform().SetPosition({p[0], p[1], p[2]});
@@ -281,7 +306,7 @@ Console::Result Console::Run(std::string_view line) {
     if (cmd == "spawn") {
         if (Result r = takeArgs(4, "spawn TEMPLATE x y z"); !r.ok) return r;
         float p[3];
-        if (!floats(1, p, 3)) return Err("spawn: x y z must be numbers");
+        if (!position(1, p)) return Err(PositionRange("spawn"));
         AssetLibrary* lib = assets();
         if (!lib) return Err("spawn: no assets are loaded");
         try {
@@ -355,7 +380,7 @@ Console::Result Console::Run(std::string_view line) {
             return Err("dump: FILE must be a relative path below the working directory");
         // Nor through a symbolic link, which could point anywhere.
         std::string error;
-        if (!TextFile::WriteInside(".", p, StateDump::Text(world_, assets()), error))
+        if (!SafeFile::WriteInside(".", p, StateDump::Text(world_, assets()), {.permissions = 0644}, error))
             return Err("dump: cannot write " + s + ": " + error);
         return Ok("state written to " + s);
     }

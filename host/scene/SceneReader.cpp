@@ -273,7 +273,19 @@ void SceneReader::ReadComponents(const Json& list, GameObject& obj, const std::s
 
 void SceneReader::ReadFields() {
     FileRefs refs(*this);
+    const Pending* last = nullptr;
+    auto check = [&](const Pending* p) {
+        if (!p || !p->component->type().checkFields) return;
+        try {
+            p->component->type().checkFields(p->component);
+        } catch (const FieldError& e) {
+            Fail(p->objectPath, p->typeName + "." + e.what());
+        }
+    };
     for (const Pending& p : pending_) {
+        // A component's fields are listed together: once they are all read, it checks them.
+        if (last && last->component != p.component) check(last);
+        last = &p;
         try {
             p.field->read(p.self, *p.value, refs);
         } catch (const FieldError& e) {
@@ -284,6 +296,7 @@ void SceneReader::ReadFields() {
             Fail(p.objectPath, p.typeName + "." + std::string(p.field->name) + ": " + e.what());
         }
     }
+    check(last);
     pending_.clear();
 }
 

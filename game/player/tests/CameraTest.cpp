@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "game/player/BattleCamera.h"
+#include "game/player/TourLetterbox.h"
 #include "game/player/tests/GameWorld.h"
 
 namespace playertest {
@@ -202,6 +204,28 @@ TEST(CameraFollowTest, SlerpTurnsTheDirectionAndLerpsTheLength) {
     EXPECT_NEAR(host::Distance(CameraFollowScript::Slerp(a, {30, 0, 0}, 0.5f), {20, 0, 0}), 0, 1e-4f);
 }
 
+// The rig's interpolation overflows for a player 1e20 away; it must never carry a NaN on.
+TEST(CameraFollowTest, AStepThatIsNoPlaceGivesThePlayerOrTheRig) {
+    CameraFollowScript follow;
+    const float nan = std::nanf("");
+    const host::Vec3 far{1e20f, 0, 1e20f};
+    const host::Vec3 broken{nan, nan, nan};
+    struct {
+        host::Vec3 rig, player, want;
+    } cases[] = {
+        {{0, 10, -5}, far, far},         // out there: straight to the player
+        {far, {1, 0, 1}, {1, 0, 1}},     // and back
+        {broken, {1, 0, 2}, {1, 0, 2}},  // a rig already broken recovers
+        {{1, 2, 3}, broken, {1, 2, 3}},  // a broken player: the rig stays
+        {broken, broken, {0, 0, 0}},
+    };
+    for (const auto& c : cases)
+        for (bool armed : {false, true}) {
+            const host::Vec3 got = follow.Follow(c.rig, c.player, armed);
+            EXPECT_EQ(got, c.want) << c.rig.x << " -> " << c.player.x;
+        }
+}
+
 TEST_F(CameraTest, TheRigFollowsThePlayerEveryPhysicsStep) {
     g.follow->transform().SetPosition({60, 0, 0});
     g.player->transform().SetPosition({60, 0, 0});
@@ -243,6 +267,90 @@ TEST(BattleCameraTest, OnSouthOfTheLineOffAMarginNorthOfIt) {
         g.Frames(1);
         EXPECT_EQ(view.activeSelf(), step.on) << "at z " << step.z;
     }
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+// The battle view's focus: toward the nearest enemy by its share, never further than the lead
+// from the front, and on the front itself while no enemy is left.
+TEST(BattleCameraTest, FocusLiesTowardTheNearestEnemyWithinTheLead) {
+    BattleCamera c;
+    c.enemyShare = 1;
+    c.maxLead = 32;
+    const host::Vec3 front{70, 0, -10};
+    struct {
+        host::Vec3 enemy;
+        host::Vec3 focus;
+    } cases[] = {
+        {{70, 0, -30}, {70, 0, -30}},  // near: on the enemy
+        {{70, 0, -66}, {70, 0, -42}},  // far: 32 m from the front
+        {{94, 0, -10}, {94, 0, -10}},  // beside the front
+        {{70, 5, -20}, {70, 0, -20}},  // the height stays the front's
+    };
+    for (const auto& k : cases) {
+        const host::Vec3 f = c.FocusPoint(front, &k.enemy);
+        EXPECT_NEAR(f.x, k.focus.x, 1e-4f);
+        EXPECT_NEAR(f.y, k.focus.y, 1e-4f);
+        EXPECT_NEAR(f.z, k.focus.z, 1e-4f);
+    }
+    const host::Vec3 alone = c.FocusPoint(front, nullptr);
+    EXPECT_EQ(alone.z, front.z);
+    c.enemyShare = 0.5f;
+    const host::Vec3 enemy{70, 0, -30};
+    EXPECT_NEAR(c.FocusPoint(front, &enemy).z, -20, 1e-4f);
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+// The letterbox shows while a tour camera is on, with the caption of the one that has the view
+// (the higher priority, then the later switched on), and goes once they are all off.
+TEST(TourLetterboxTest, ShowsTheCaptionOfTheTourCameraThatHasTheView) {
+    GameWorld g;
+    host::GameObject& rig = g.world.CreateObject("Rig");
+    host::GameObject& box = g.world.CreateObject("Letterbox");
+    auto* text = g.world.CreateObject("Caption", &box).AddComponent<host::Text>();
+    auto* letterbox = rig.AddComponent<TourLetterbox>();
+    letterbox->letterbox = &box;
+    letterbox->caption = text;
+    auto cam = [&](const char* name, int priority) {
+        host::GameObject& o = g.world.CreateObject(name, &rig);
+        o.AddComponent<host::VirtualCamera>()->priority = priority;
+        o.SetActive(false);
+        letterbox->cameras.push_back(o.ref());
+        return &o;
+    };
+    host::GameObject* gym = cam("gym", 20);
+    host::GameObject* helper = cam("helper", 20);
+    host::GameObject* low = cam("low", 5);
+    letterbox->captions = {"The gym", "The helper"};  // the third has none
+    g.Frames(1);
+    EXPECT_FALSE(box.activeSelf());
+    gym->SetActive(true);
+    g.Frames(1);
+    EXPECT_TRUE(box.activeSelf());
+    EXPECT_EQ(text->text, "The gym");
+    helper->SetActive(true);
+    low->SetActive(true);
+    g.Frames(1);
+    EXPECT_EQ(text->text, "The helper");
+    helper->SetActive(false);
+    g.Frames(1);
+    EXPECT_EQ(text->text, "The gym");
+    gym->SetActive(false);
+    g.Frames(1);
+    EXPECT_TRUE(box.activeSelf());
+    EXPECT_EQ(text->text, "");
+    low->SetActive(false);
+    g.Frames(1);
+    EXPECT_FALSE(box.activeSelf());
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(UpgradesEndToEnd, PadsUpgradeTheGymAndTheAttackFieldAndTheWarQueueGrows) 
     Dump(15.0, "toured");
     // The gym pad asks 400: eight steps of 50.
     Command(15.1, "set PlayerManager.cashCount 1000");
-    Command(15.1, "teleport Player 15 0 20");
+    Command(15.1, "teleport Player 20 0 26.75");
     Dump(15.45, "paying");
     Dump(16.4, "paid");
     Dump(18.0, "gym");

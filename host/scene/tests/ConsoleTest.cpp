@@ -90,6 +90,11 @@ TEST_F(ConsoleTest, ErrorsAreLoggedAndChangeNothing) {
         "set DemoCounter.quitAfter 1e39",
         "set DemoCounter.tint [1, 1, 1, -1e300]",
         "teleport Level 1e39 0 0",
+        "teleport Level 1e20 0 1e20",  // a float, but far beyond any level
+        "teleport Level 0 100001 0",
+        "teleport Level nan 0 0",
+        "teleport Level 0 0 -inf",
+        "spawn templates/none.json 1e20 0 0",
         "get Nowhere.Spin.degreesPerSecond",
         "get Level/Zone A.Spin.speed",  // unquoted path with a space
         "get \"Level/Zone A.Spin.speed\"",
@@ -125,9 +130,23 @@ TEST_F(ConsoleTest, ErrorsAreLoggedAndChangeNothing) {
     EXPECT_FALSE(std::filesystem::exists("/tmp/mechline-console-outside.json"));
 }
 
+TEST_F(ConsoleTest, SetRefusesAValueTheClassCannotWorkWith) {
+    Load(R"({"objects": [{"name": "C", "components": [{"type": "Checked", "fields": {"limit": 3}}]}]})");
+    LogCapture logs;
+    Console::Result r = console.Execute("set Checked.limit 0");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.output.find("Checked.limit: 0 must be above 0"), std::string::npos) << r.output;
+    EXPECT_EQ(FindObjectByPath(world, "C")->GetComponent<Checked>()->limit, 3);
+    EXPECT_TRUE(console.Execute("set Checked.limit 5").ok);
+    EXPECT_EQ(FindObjectByPath(world, "C")->GetComponent<Checked>()->limit, 5);
+}
+
 TEST_F(ConsoleTest, ObjectCommands) {
     EXPECT_TRUE(console.Execute("teleport \"Level/Zone B\" 1 2 3").ok);
     EXPECT_EQ(FindObjectByPath(world, "Level/Zone B")->transform().position(), (Vec3{1, 2, 3}));
+    EXPECT_TRUE(console.Execute("teleport \"Level/Zone B\" -100000 0 100000").ok);
+    EXPECT_EQ(console.Execute("teleport Level 1e20 0 0").output,
+              "teleport: x y z must be numbers from -100000 to 100000");
 
     Console::Result spawned = console.Execute("spawn templates/box.json 4 0 -4");
     ASSERT_TRUE(spawned.ok) << spawned.output;
