@@ -164,18 +164,19 @@ void HumanActor::MB_Tick() {
         ShowRunningMinigun(true);
     } else if (d > kChaseBand) {
         SetBool("Shoot", false);
-        if (const HumanTargetPositionActor* target = targetPosScript.Get(); target && agent)
+        if (const HumanTargetPositionActor* target = targetPosScript.Get(); target && agent) {
             agent->SetDestination(target->transform().position());
+            agent->isStopped = false;  // back to its post
+        }
         ShowRunningMinigun(agent && !agent->isStopped);
     }
     if (agent && agent->enabled() && agent->remainingDistance() < 1) {
         SetBool("Run2", false);
         agent->isStopped = true;
         const PlayerManager* players = PlayerManager::Instance.Get();
-        if (const host::GameObject* player = players ? players->player.Get() : nullptr) {
-            facePlayer_.Kill();
+        const host::GameObject* player = players ? players->player.Get() : nullptr;
+        if (player && !facePlayer_.IsActive())
             facePlayer_ = host::Tween::LookAt(*this, player->transform().position(), 0.5f);
-        }
     }
 }
 
@@ -278,6 +279,7 @@ void HumanActor::Die() {
         }
         host::Tween::Scale(*this, 0, 0.1f);
         TimeManager::After(*this, kGoneDelay, [this] {
+            if (HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get()) spawns->VictimGone();
             Push(CustomManagerEvents::HumanDied);
             host::Destroy(gameObject());
         });

@@ -44,6 +44,8 @@ public:
     // An error escaped one of its hooks, handlers, callbacks or routines: it is stopped (disabled
     // for good; of its hooks only the destruction hook still runs, to let go of what it holds).
     bool faulted() const { return faulted_; }
+    // OnBegin has run (a component made this frame begins at the start of the next).
+    bool begun() const { return begun_; }
 
     const ComponentType& type() const { return *type_; }
     std::string_view typeName() const { return type_->name; }
@@ -99,6 +101,7 @@ private:
     bool destroying_ = false;
     bool queuedBegin_ = false;
     bool faulted_ = false;
+    bool hooked_ = false;  // in the frame's hook lists (or on its way there)
 };
 
 }  // namespace host
