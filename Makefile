@@ -36,7 +36,7 @@ test-asan: setup
 test-fuzz: setup
 	@if bash tools/fuzz.sh --available; then \
 		cmake --preset fuzz >/dev/null && \
-		cmake --build $(BUILD_FUZZ) -j $(JOBS) && \
+		cmake --build $(BUILD_FUZZ) -j $(JOBS) --target mechline_fuzz_targets && \
 		ctest --test-dir $(BUILD_FUZZ) --output-on-failure -j $(JOBS); \
 	else \
 		echo "SKIPPED: fuzz regression tests: clang++ cannot link a libFuzzer target (clang, libclang-rt-14-dev)"; \

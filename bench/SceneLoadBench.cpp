@@ -1,6 +1,7 @@
 // Loading a scene file with many root objects (reading, building and moving them into the
 // scene) and parsing an object with many members must stay linear in their number.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>

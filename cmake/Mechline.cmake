@@ -1,6 +1,17 @@
 # Helpers shared by every layer's CMakeLists.txt.
 
+# The standard headers nearly every source reaches through host/core, precompiled once for the
+# whole tree (GCC only: clang checks the command line's macros against the header's and would
+# refuse it across targets). A source still includes what it uses: a tree without the
+# precompiled header (clang, -DMECHLINE_PCH=OFF) must build too.
+option(MECHLINE_PCH "Precompile the common standard headers (GCC)" ON)
+
+# mechline_warnings(<target>): the compile options every target of the project shares: the
+# warnings and, where there is one, the precompiled header.
 function(mechline_warnings target)
+    if(TARGET mechline_pch AND NOT target STREQUAL "mechline_pch")
+        target_precompile_headers(${target} REUSE_FROM mechline_pch)
+    endif()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wshadow=local)
@@ -25,6 +36,25 @@ if(MECHLINE_FUZZ)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Test programs compile as unity batches (several test files a translation unit): the test
+# headers and the worlds they build are compiled once a batch instead of once a file. A file
+# that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION.
+option(MECHLINE_UNITY_TESTS "Compile each test program in unity batches" ON)
+set(MECHLINE_UNITY_BATCH 8 CACHE STRING "Test files per unity batch")
+# The end-to-end tests (*EndToEnd*.cpp, which drive the real program) compile on their own: their
+# file-scope using-declarations would clash with the world-building tests' names.
+function(mechline_unity_tests target)
+    if(MECHLINE_UNITY_TESTS)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MECHLINE_UNITY_BATCH})
+        get_target_property(srcs ${target} SOURCES)
+        foreach(src IN LISTS srcs)
+            if(src MATCHES "EndToEnd[^/]*\\.cpp$")
+                set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+            endif()
+        endforeach()
+    endif()
+endfunction()
+
 # mechline_library(<target> DEPS <libs...>)
 # A static library of every .cpp in the calling directory (not its tests/), and, when the
 # directory has tests/*.cpp, a GoogleTest program <target>_tests run by CTest.
@@ -42,6 +72,7 @@ function(mechline_library name)
         add_executable(${name}_tests ${tests})
         target_link_libraries(${name}_tests PRIVATE ${name} ${A_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
         mechline_warnings(${name}_tests)
+        mechline_unity_tests(${name}_tests)
         set(labels ${A_TEST_LABELS})
         if(NOT labels)
             set(labels unit)
@@ -51,3 +82,13 @@ function(mechline_library name)
             PROPERTIES LABELS "${labels}" ENVIRONMENT "MECHLINE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
     endif()
 endfunction()
+
+# Made after the sanitizer options above, which the header is compiled with like every source.
+if(MECHLINE_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_library(mechline_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+    target_precompile_headers(mechline_pch PRIVATE
+        <algorithm> <array> <cmath> <cstddef> <cstdint> <deque> <functional> <map> <memory>
+        <optional> <span> <stdexcept> <string> <string_view> <type_traits> <typeindex> <typeinfo>
+        <unordered_map> <utility> <variant> <vector>)
+    mechline_warnings(mechline_pch)
+endif()

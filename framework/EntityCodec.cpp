@@ -1,5 +1,6 @@
 #include "framework/EntityCodec.h"
 
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "host/core/Log.h"

@@ -1,5 +1,7 @@
 #include "shell/FogSettings.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Vantoro::Models {
 
 const host::FieldTable& FogSettings::Fields() {
@@ -12,6 +14,10 @@ const host::FieldTable& FogSettings::Fields() {
 }  // namespace Vantoro::Models
 
 namespace host {
+
+void FieldTraits<Vantoro::Models::FogSettings>::Write(const FogSettings& v, Json& out, const FieldWriter& w) {
+    out = WritePlainFields(FogSettings::Fields(), &v, w);
+}
 
 void FieldTraits<Vantoro::Models::FogSettings>::Read(FogSettings& v, const Json& in, FieldReader& r) {
     detail::ExpectKind(in, in.is_object(), "an object of fog fields");

@@ -29,9 +29,7 @@ template <>
 struct FieldTraits<Vantoro::Models::FogSettings> {
     using FogSettings = Vantoro::Models::FogSettings;
     static std::string TypeName() { return "FogSettings"; }
-    static void Write(const FogSettings& v, Json& out, const FieldWriter& w) {
-        out = WritePlainFields(FogSettings::Fields(), &v, w);
-    }
+    static void Write(const FogSettings& v, Json& out, const FieldWriter& w);
     static void Read(FogSettings& v, const Json& in, FieldReader& r);
     static void Copy(FogSettings& d, const FogSettings& s, const RefRemap&) { d = s; }
 };

@@ -44,7 +44,7 @@ fi
 build="$root/build/fuzz"
 cd "$root"
 cmake --preset fuzz >/dev/null
-cmake --build "$build" -j "${MECHLINE_FUZZ_BUILD_JOBS:-8}"
+cmake --build "$build" -j "${MECHLINE_FUZZ_BUILD_JOBS:-8}" --target mechline_fuzz_targets
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

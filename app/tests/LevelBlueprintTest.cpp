@@ -4,6 +4,7 @@
 // children, the numbered queue spots, the war door's leaves and the enemies' room on the
 // battlefield.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>

@@ -25,14 +25,14 @@ namespace {
 
 using host::GameObject;
 
-std::filesystem::path AssetsDir() {
+std::filesystem::path TableAssetsDir() {
     if (const char* env = std::getenv("MECHLINE_ASSETS"); env && *env) return env;
     return std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets";
 }
 
-void Visit(GameObject& o, const std::function<void(GameObject&)>& f) {
+void VisitTree(GameObject& o, const std::function<void(GameObject&)>& f) {
     f(o);
-    for (GameObject* ch : o.children()) Visit(*ch, f);
+    for (GameObject* ch : o.children()) VisitTree(*ch, f);
 }
 
 struct Row {
@@ -61,7 +61,7 @@ Plan PlanOf(GameObject& root) {
     Plan plan;
     std::map<const HumanTargetPositionActor*, int> refilled;
     std::vector<HumanPositionFindActor*> spawners;
-    Visit(root, [&](GameObject& o) {
+    VisitTree(root, [&](GameObject& o) {
         if (auto* p = o.GetComponent<HumanTargetPositionActor>()) {
             ++plan.positions;
             plan.infantry += p->infantrySoldier;
@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_F(LevelTable, EachLevelHasItsBudgetMixAndCash) {
-    host::AssetLibrary assets(world, AssetsDir());
+    host::AssetLibrary assets(world, TableAssetsDir());
     std::set<std::string> looks;
     for (const Row& row : kTable) {
         SCOPED_TRACE(row.level);
@@ -147,7 +147,7 @@ TEST_F(LevelTable, DifficultyRisesThroughTheOrderedLevelsAndTheRandomOnesSitAtTh
 }
 
 TEST_F(LevelTable, TheMainScenePlaysTheLevelsInTheTablesOrder) {
-    std::ifstream in(AssetsDir() / "scenes" / "main.json");
+    std::ifstream in(TableAssetsDir() / "scenes" / "main.json");
     ASSERT_TRUE(in) << "no main scene";
     const nlohmann::json scene = nlohmann::json::parse(in);
     nlohmann::json fields;

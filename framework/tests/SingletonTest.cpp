@@ -24,7 +24,7 @@ namespace {
 using namespace Vantoro::Helpers;
 using namespace Vantoro::Utils;
 
-int CountNamed(host::World& world, const std::string& name) {
+int CountObjectsNamed(host::World& world, const std::string& name) {
     int n = 0;
     world.VisitObjects(true, [&](host::GameObject& o) {
         n += o.name() == name;
@@ -39,7 +39,7 @@ TEST(Singleton, MadeOnceOnDemandAndNamedAfterItsClass) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(MadeOnDemand::Instance(), first);
     EXPECT_EQ(first->gameObject().name(), "Vantoro::Helpers::MadeOnDemand (Singleton)");
-    EXPECT_EQ(CountNamed(world, "Vantoro::Helpers::MadeOnDemand (Singleton)"), 1);
+    EXPECT_EQ(CountObjectsNamed(world, "Vantoro::Helpers::MadeOnDemand (Singleton)"), 1);
     world.LoadScene("Next");
     world.Frame(1 / 60.f);
     EXPECT_EQ(MadeOnDemand::Instance(), first) << "survives scene loads";
@@ -49,7 +49,7 @@ TEST(Singleton, UsesOneAlreadyInTheScene) {
     host::World world;
     FoundInScene* placed = world.CreateObject("Placed").AddComponent<FoundInScene>();
     EXPECT_EQ(FoundInScene::Instance(), placed);
-    EXPECT_EQ(CountNamed(world, "Vantoro::Helpers::FoundInScene (Singleton)"), 0);
+    EXPECT_EQ(CountObjectsNamed(world, "Vantoro::Helpers::FoundInScene (Singleton)"), 0);
 }
 
 TEST(Singleton, NoneAfterTheInstanceWasDestroyed) {
@@ -63,7 +63,8 @@ TEST(Singleton, NoneAfterTheInstanceWasDestroyed) {
     EXPECT_TRUE(console.Contains(
         "[Singleton] Instance 'Vantoro::Helpers::GoneForGood' already destroyed. Returning null."));
     EXPECT_EQ(console.Count(host::LogType::Warning), 1u);
-    EXPECT_EQ(CountNamed(world, "Vantoro::Helpers::GoneForGood (Singleton)"), 0) << "nothing new is made";
+    EXPECT_EQ(CountObjectsNamed(world, "Vantoro::Helpers::GoneForGood (Singleton)"), 0)
+        << "nothing new is made";
 }
 
 TEST(Singleton, NoneOnceTheApplicationQuits) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace host {
 
@@ -499,6 +500,11 @@ std::shared_ptr<const AnimatorController> Builder::Build() {
     }
     c->Finish();
     return c;
+}
+
+void FieldTraits<AnimatorControllerRef>::Write(const AnimatorControllerRef& v, Json& out,
+                                               const FieldWriter&) {
+    out = v ? v->ToJson() : Json(nullptr);
 }
 
 void FieldTraits<AnimatorControllerRef>::Read(AnimatorControllerRef& v, const Json& in, FieldReader&) {

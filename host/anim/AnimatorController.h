@@ -21,7 +21,7 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -143,9 +143,7 @@ using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;
 template <>
 struct FieldTraits<AnimatorControllerRef> {
     static std::string TypeName() { return "AnimatorController"; }
-    static void Write(const AnimatorControllerRef& v, Json& out, const FieldWriter&) {
-        out = v ? v->ToJson() : Json(nullptr);
-    }
+    static void Write(const AnimatorControllerRef& v, Json& out, const FieldWriter&);
     static void Read(AnimatorControllerRef& v, const Json& in, FieldReader&);
     static void Copy(AnimatorControllerRef& d, const AnimatorControllerRef& s, const RefRemap&) { d = s; }
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "host/core/Component.h"
@@ -53,6 +54,58 @@ void ReadFloats(const Json& in, float* out, size_t n, const char* what) {
     for (size_t i = 0; i < n; ++i) out[i] = ReadFloat(in[i], what);
 }
 
+void WriteNull(Json& out) {
+    out = nullptr;
+}
+void WriteInt(Json& out, int64_t v) {
+    out = v;
+}
+void WriteString(Json& out, std::string_view v) {
+    out = std::string(v);
+}
+
+void WriteFloats(Json& out, const float* v, size_t n) {
+    out = Json::array();
+    for (size_t i = 0; i < n; ++i) out.push_back(v[i]);
+}
+
+void WriteArray(Json& out) {
+    out = Json::array();
+}
+Json& AppendNull(Json& list) {
+    return list.emplace_back();
+}
+void WriteObject(Json& out) {
+    out = Json::object();
+}
+Json& Member(Json& object, const std::string& key) {
+    return object[key];
+}
+bool IsArray(const Json& in) {
+    return in.is_array();
+}
+bool IsObject(const Json& in) {
+    return in.is_object();
+}
+size_t Size(const Json& in) {
+    return in.size();
+}
+const Json& Element(const Json& list, size_t i) {
+    return list[i];
+}
+
+void VisitMembers(const Json& object, void* context,
+                  void (*visit)(void* context, const std::string& key, const Json& value)) {
+    for (auto it = object.begin(); it != object.end(); ++it) visit(context, it.key(), it.value());
+}
+
+void WriteObjectRef(const FieldWriter& w, const Ref<GameObject>& obj, Json& out) {
+    out = w.ObjectRef(obj);
+}
+void WriteComponentRef(const FieldWriter& w, const Ref<Component>& c, Json& out) {
+    out = w.ComponentRef(c);
+}
+
 }  // namespace detail
 
 int64_t detail::ReadEnum(const Json& in, const EnumNames& names, FieldReader& reader) {
@@ -69,6 +122,24 @@ int64_t detail::ReadEnum(const Json& in, const EnumNames& names, FieldReader& re
         throw FieldError(std::to_string(i) + " is not a " + std::string(names.type()) + " (one of " +
                          names.Describe() + ")");
     return i;
+}
+
+void FieldTraits<bool>::Write(const bool& v, Json& out, const FieldWriter&) {
+    out = v;
+}
+
+void FieldTraits<bool>::Read(bool& v, const Json& in, FieldReader&) {
+    detail::ExpectKind(in, in.is_boolean(), "true or false");
+    v = in.get<bool>();
+}
+
+void FieldTraits<float>::Write(const float& v, Json& out, const FieldWriter&) {
+    out = v;
+}
+
+void FieldTraits<std::string>::Read(std::string& v, const Json& in, FieldReader&) {
+    detail::ExpectKind(in, in.is_string(), "a string");
+    v = in.get<std::string>();
 }
 
 void FieldTraits<int32_t>::Read(int32_t& v, const Json& in, FieldReader&) {

@@ -13,9 +13,15 @@
 // name when they have a name table, host/core/EnumNames.h), Ref<GameObject>, Ref<AnyComponent>,
 // std::vector of any of these; other layers add types by specialising FieldTraits. The named
 // base must be a base class of the class (checked when compiling).
+//
+// Only the declaration of the JSON value is seen here: a field's reading and writing goes through
+// the out-of-line helpers below, so that a class with a field table compiles without the JSON
+// library. Code that works with JSON values itself includes <nlohmann/json.hpp>.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -77,23 +83,40 @@ namespace detail {
 void ExpectKind(const Json& in, bool ok, const char* what);
 // A number that a float holds (no infinity after rounding); FieldError otherwise.
 float ReadFloat(const Json& in, const char* what = "a number");
+void ReadFloats(const Json& in, float* out, size_t n, const char* what);
+
+// The JSON operations field traits need, kept out of line.
+void WriteNull(Json& out);
+void WriteInt(Json& out, int64_t v);
+void WriteString(Json& out, std::string_view v);
+void WriteFloats(Json& out, const float* v, size_t n);  // a list of n numbers
+void WriteArray(Json& out);                             // an empty list
+Json& AppendNull(Json& list);                           // a new last element
+void WriteObject(Json& out);                            // an empty object
+Json& Member(Json& object, const std::string& key);     // added when absent
+bool IsArray(const Json& in);
+bool IsObject(const Json& in);
+size_t Size(const Json& in);
+const Json& Element(const Json& list, size_t i);
+void WriteObjectRef(const FieldWriter& w, const Ref<GameObject>& obj, Json& out);
+void WriteComponentRef(const FieldWriter& w, const Ref<Component>& c, Json& out);
+// Calls visit(context, key, value) for each member of an object, in order.
+void VisitMembers(const Json& object, void* context,
+                  void (*visit)(void* context, const std::string& key, const Json& value));
 }  // namespace detail
 
 template <>
 struct FieldTraits<bool> {
     static std::string TypeName() { return "bool"; }
-    static void Write(const bool& v, Json& out, const FieldWriter&) { out = v; }
-    static void Read(bool& v, const Json& in, FieldReader&) {
-        detail::ExpectKind(in, in.is_boolean(), "true or false");
-        v = in.get<bool>();
-    }
+    static void Write(const bool& v, Json& out, const FieldWriter&);
+    static void Read(bool& v, const Json& in, FieldReader&);
     static void Copy(bool& d, const bool& s, const RefRemap&) { d = s; }
 };
 
 template <>
 struct FieldTraits<int32_t> {
     static std::string TypeName() { return "int"; }
-    static void Write(const int32_t& v, Json& out, const FieldWriter&) { out = v; }
+    static void Write(const int32_t& v, Json& out, const FieldWriter&) { detail::WriteInt(out, v); }
     static void Read(int32_t& v, const Json& in, FieldReader&);
     static void Copy(int32_t& d, const int32_t& s, const RefRemap&) { d = s; }
 };
@@ -101,7 +124,7 @@ struct FieldTraits<int32_t> {
 template <>
 struct FieldTraits<float> {
     static std::string TypeName() { return "float"; }
-    static void Write(const float& v, Json& out, const FieldWriter&) { out = v; }
+    static void Write(const float& v, Json& out, const FieldWriter&);
     static void Read(float& v, const Json& in, FieldReader&) { v = detail::ReadFloat(in); }
     static void Copy(float& d, const float& s, const RefRemap&) { d = s; }
 };
@@ -109,22 +132,15 @@ struct FieldTraits<float> {
 template <>
 struct FieldTraits<std::string> {
     static std::string TypeName() { return "string"; }
-    static void Write(const std::string& v, Json& out, const FieldWriter&) { out = v; }
-    static void Read(std::string& v, const Json& in, FieldReader&) {
-        detail::ExpectKind(in, in.is_string(), "a string");
-        v = in.get<std::string>();
-    }
+    static void Write(const std::string& v, Json& out, const FieldWriter&) { detail::WriteString(out, v); }
+    static void Read(std::string& v, const Json& in, FieldReader&);
     static void Copy(std::string& d, const std::string& s, const RefRemap&) { d = s; }
 };
-
-namespace detail {
-void ReadFloats(const Json& in, float* out, size_t n, const char* what);
-}
 
 template <>
 struct FieldTraits<Vec2> {
     static std::string TypeName() { return "Vec2"; }
-    static void Write(const Vec2& v, Json& out, const FieldWriter&) { out = Json::array({v.x, v.y}); }
+    static void Write(const Vec2& v, Json& out, const FieldWriter&) { detail::WriteFloats(out, &v.x, 2); }
     static void Read(Vec2& v, const Json& in, FieldReader&) { detail::ReadFloats(in, &v.x, 2, "[x, y]"); }
     static void Copy(Vec2& d, const Vec2& s, const RefRemap&) { d = s; }
 };
@@ -132,7 +148,7 @@ struct FieldTraits<Vec2> {
 template <>
 struct FieldTraits<Vec3> {
     static std::string TypeName() { return "Vec3"; }
-    static void Write(const Vec3& v, Json& out, const FieldWriter&) { out = Json::array({v.x, v.y, v.z}); }
+    static void Write(const Vec3& v, Json& out, const FieldWriter&) { detail::WriteFloats(out, &v.x, 3); }
     static void Read(Vec3& v, const Json& in, FieldReader&) { detail::ReadFloats(in, &v.x, 3, "[x, y, z]"); }
     static void Copy(Vec3& d, const Vec3& s, const RefRemap&) { d = s; }
 };
@@ -150,9 +166,7 @@ struct FieldTraits<Quat> {
 template <>
 struct FieldTraits<Color> {
     static std::string TypeName() { return "Color"; }
-    static void Write(const Color& v, Json& out, const FieldWriter&) {
-        out = Json::array({v.r, v.g, v.b, v.a});
-    }
+    static void Write(const Color& v, Json& out, const FieldWriter&) { detail::WriteFloats(out, &v.r, 4); }
     static void Read(Color& v, const Json& in, FieldReader&);
     static void Copy(Color& d, const Color& s, const RefRemap&) { d = s; }
 };
@@ -170,11 +184,11 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Write(const E& v, Json& out, const FieldWriter&) {
         if constexpr (NamedEnum<E>) {
             if (std::string_view name = NamesOf<E>().NameOf(static_cast<int64_t>(v)); !name.empty()) {
-                out = std::string(name);
+                detail::WriteString(out, name);
                 return;
             }
         }
-        out = static_cast<int64_t>(v);
+        detail::WriteInt(out, static_cast<int64_t>(v));
     }
     static void Read(E& v, const Json& in, FieldReader& r) {
         if constexpr (NamedEnum<E>) {
@@ -191,7 +205,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldTraits<Ref<GameObject>> {
     static std::string TypeName() { return "Ref<GameObject>"; }
-    static void Write(const Ref<GameObject>& v, Json& out, const FieldWriter& w) { out = w.ObjectRef(v); }
+    static void Write(const Ref<GameObject>& v, Json& out, const FieldWriter& w) {
+        detail::WriteObjectRef(w, v, out);
+    }
     static void Read(Ref<GameObject>& v, const Json& in, FieldReader& r) { v = r.ObjectRef(in); }
     static void Copy(Ref<GameObject>& d, const Ref<GameObject>& s, const RefRemap& m) {
         d = Ref<GameObject>(m.MapObject(s.handle()));
@@ -202,7 +218,7 @@ template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static std::string TypeName() { return "Ref<" + ShortTypeName(typeid(C)) + ">"; }
     static void Write(const Ref<C>& v, Json& out, const FieldWriter& w) {
-        out = w.ComponentRef(Ref<Component>(v));
+        detail::WriteComponentRef(w, Ref<Component>(v), out);
     }
     static void Read(Ref<C>& v, const Json& in, FieldReader& r) {
         Ref<Component> c = r.ComponentRef(in, &Accepts, ShortTypeName(typeid(C)));
@@ -218,19 +234,15 @@ template <class T>
 struct FieldTraits<std::vector<T>> {
     static std::string TypeName() { return "list<" + FieldTraits<T>::TypeName() + ">"; }
     static void Write(const std::vector<T>& v, Json& out, const FieldWriter& w) {
-        out = Json::array();
-        for (const auto& e : v) {
-            Json j;
-            FieldTraits<T>::Write(e, j, w);
-            out.push_back(std::move(j));
-        }
+        detail::WriteArray(out);
+        for (const auto& e : v) FieldTraits<T>::Write(e, detail::AppendNull(out), w);
     }
     static void Read(std::vector<T>& v, const Json& in, FieldReader& r) {
-        detail::ExpectKind(in, in.is_array(), "a list");
-        std::vector<T> out(in.size());
-        for (size_t i = 0; i < in.size(); ++i) {
+        detail::ExpectKind(in, detail::IsArray(in), "a list");
+        std::vector<T> out(detail::Size(in));
+        for (size_t i = 0; i < out.size(); ++i) {
             try {
-                FieldTraits<T>::Read(out[i], in[i], r);
+                FieldTraits<T>::Read(out[i], detail::Element(in, i), r);
             } catch (const FieldError& e) {
                 // Built by appending: GCC 12 warns (-Wrestrict, falsely) on "[" + std::string&&.
                 std::string where = "[";

@@ -1,5 +1,6 @@
 #include "host/core/JsonText.h"
 
+#include <nlohmann/json.hpp>
 #include <unordered_set>
 #include <vector>
 

@@ -1,7 +1,6 @@
 // Frame time of the world: scaled and unscaled delta, the fixed step, the frame count.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 namespace host {
@@ -18,10 +17,12 @@ struct Time {
     bool inFixedStep = false;
 
     // Real (wall clock) seconds since the world was created.
-    double realtimeSinceStartup() const {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double realtimeSinceStartup() const;
+    // The steady clock when the world was created, in nanoseconds (kept out of this header: it
+    // is in every source, and <chrono> is heavy to compile).
+    int64_t startNanos = SteadyNanos();
+
+    static int64_t SteadyNanos();
 };
 
 }  // namespace host

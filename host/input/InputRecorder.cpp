@@ -1,6 +1,7 @@
 #include "host/input/InputRecorder.h"
 
 #include <climits>
+#include <nlohmann/json.hpp>
 
 #include "host/core/World.h"
 #include "host/input/Input.h"

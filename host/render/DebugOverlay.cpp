@@ -1,6 +1,7 @@
 #include "host/render/DebugOverlay.h"
 
 #include <imgui.h>
+#include <nlohmann/json.hpp>
 
 #include "host/core/GameObject.h"
 #include "host/core/World.h"

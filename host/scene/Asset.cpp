@@ -1,5 +1,7 @@
 #include "host/scene/Asset.h"
 
+#include <nlohmann/json.hpp>
+
 #include "host/storage/TextResources.h"
 
 namespace host {
@@ -26,6 +28,14 @@ std::string LoadTextResource(const std::string& path) {
 }
 
 }  // namespace detail
+
+void FieldTraits<TemplateRef>::Write(const TemplateRef& v, Json& out, const FieldWriter&) {
+    out = v.root.alive() ? Json(v.path) : Json(nullptr);
+}
+
+void FieldTraits<TextAsset>::Write(const TextAsset& v, Json& out, const FieldWriter&) {
+    out = v.path.empty() ? Json(nullptr) : Json(v.path);
+}
 
 void FieldTraits<TemplateRef>::Read(TemplateRef& v, const Json& in, FieldReader& r) {
     TemplateRef out;

@@ -53,7 +53,11 @@ template <class T>
 struct FieldTraits<Asset<T>> {
     static std::string TypeName() { return "Asset<" + ShortTypeName(typeid(T)) + ">"; }
     static void Write(const Asset<T>& v, Json& out, const FieldWriter&) {
-        out = v.ptr ? Json(v.path.str()) : Json(nullptr);
+        if (v.ptr) {
+            detail::WriteString(out, v.path.str());
+        } else {
+            detail::WriteNull(out);
+        }
     }
     static void Read(Asset<T>& v, const Json& in, FieldReader& r) {
         Asset<T> out;
@@ -71,9 +75,7 @@ struct FieldTraits<Asset<T>> {
 template <>
 struct FieldTraits<TemplateRef> {
     static std::string TypeName() { return "TemplateRef"; }
-    static void Write(const TemplateRef& v, Json& out, const FieldWriter&) {
-        out = v.root.alive() ? Json(v.path) : Json(nullptr);
-    }
+    static void Write(const TemplateRef& v, Json& out, const FieldWriter&);
     static void Read(TemplateRef& v, const Json& in, FieldReader& r);
     static void Copy(TemplateRef& d, const TemplateRef& s, const RefRemap&) { d = s; }
 };
@@ -81,9 +83,7 @@ struct FieldTraits<TemplateRef> {
 template <>
 struct FieldTraits<TextAsset> {
     static std::string TypeName() { return "TextAsset"; }
-    static void Write(const TextAsset& v, Json& out, const FieldWriter&) {
-        out = v.path.empty() ? Json(nullptr) : Json(v.path);
-    }
+    static void Write(const TextAsset& v, Json& out, const FieldWriter&);
     static void Read(TextAsset& v, const Json& in, FieldReader& r);
     static void Copy(TextAsset& d, const TextAsset& s, const RefRemap&) { d = s; }
 };
@@ -92,20 +92,24 @@ template <class T>
 struct FieldTraits<std::map<std::string, T>> {
     static std::string TypeName() { return "map<string, " + FieldTraits<T>::TypeName() + ">"; }
     static void Write(const std::map<std::string, T>& v, Json& out, const FieldWriter& w) {
-        out = Json::object();
-        for (const auto& [k, e] : v) FieldTraits<T>::Write(e, out[k], w);
+        detail::WriteObject(out);
+        for (const auto& [k, e] : v) FieldTraits<T>::Write(e, detail::Member(out, k), w);
     }
     static void Read(std::map<std::string, T>& v, const Json& in, FieldReader& r) {
-        detail::ExpectKind(in, in.is_object(), "an object");
-        std::map<std::string, T> out;
-        for (auto it = in.begin(); it != in.end(); ++it) {
+        detail::ExpectKind(in, detail::IsObject(in), "an object");
+        struct Reading {
+            std::map<std::string, T> out;
+            FieldReader& r;
+        } reading{{}, r};
+        detail::VisitMembers(in, &reading, [](void* context, const std::string& key, const Json& value) {
+            auto& [out, reader] = *static_cast<Reading*>(context);
             try {
-                FieldTraits<T>::Read(out[it.key()], it.value(), r);
+                FieldTraits<T>::Read(out[key], value, reader);
             } catch (const FieldError& e) {
-                throw FieldError("[\"" + it.key() + "\"]: " + e.what());
+                throw FieldError("[\"" + key + "\"]: " + e.what());
             }
-        }
-        v = std::move(out);
+        });
+        v = std::move(reading.out);
     }
     static void Copy(std::map<std::string, T>& d, const std::map<std::string, T>& s, const RefRemap& m) {
         d.clear();

@@ -1,6 +1,7 @@
 #include "host/scene/AssetLibrary.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "host/core/JsonText.h"
 #include "host/core/TextFile.h"

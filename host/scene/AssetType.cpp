@@ -1,6 +1,7 @@
 #include "host/scene/AssetType.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 namespace host {

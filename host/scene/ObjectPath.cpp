@@ -1,5 +1,7 @@
 #include "host/scene/ObjectPath.h"
 
+#include <nlohmann/json.hpp>
+
 #include "host/core/ComponentType.h"
 #include "host/core/World.h"
 

@@ -1,6 +1,7 @@
 #include "host/scene/SceneReader.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "host/core/ComponentType.h"

@@ -1,5 +1,7 @@
 #include "host/scene/WorldRefs.h"
 
+#include <nlohmann/json.hpp>
+
 #include "host/core/World.h"
 #include "host/scene/ObjectPath.h"
 

@@ -1,5 +1,6 @@
 // The game's own content: the main scene and every level asset it lists load and fit together.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <set>

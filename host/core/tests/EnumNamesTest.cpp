@@ -1,6 +1,7 @@
 #include "host/core/EnumNames.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "host/core/Field.h"
 

@@ -1,6 +1,7 @@
 // The recorder writes each applied event and command at the time of the frame it acts in, and a
 // timeline of them plays the same events in the same frames.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>

@@ -15,7 +15,7 @@
 namespace host {
 namespace {
 
-void Box(World& w, const std::string& name, Vec3 pos, Vec3 size) {
+void PlaceBox(World& w, const std::string& name, Vec3 pos, Vec3 size) {
     GameObject& o = w.CreateObject(name);
     o.transform().SetPosition(pos);
     o.AddComponent<BoxCollider>()->size = size;
@@ -77,8 +77,8 @@ TEST(PathGraphGrid, AScanOutOfBoundsBuildsNothingAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World world;
-        Box(world, "Floor", {0, -0.5f, 0}, {20, 1, 20});
-        Box(world, "Far", c.farBox, {1, 1, 1});
+        PlaceBox(world, "Floor", {0, -0.5f, 0}, {20, 1, 20});
+        PlaceBox(world, "Far", c.farBox, {1, 1, 1});
         LogCapture log;
         auto* g = world.CreateObject("Pathfinding").AddComponent<PathGraph>();
         g->scanOnStart = false;
@@ -93,7 +93,7 @@ TEST(PathGraphGrid, AScanOutOfBoundsBuildsNothingAndSaysWhy) {
     // Within bounds, the coarsest and the finest grids build.
     for (float cs : {PathGraphGrid::kMinCellSize, 1.0f}) {
         World world;
-        Box(world, "Floor", {0, -0.5f, 0}, {20, 1, 20});
+        PlaceBox(world, "Floor", {0, -0.5f, 0}, {20, 1, 20});
         auto* g = world.CreateObject("Pathfinding").AddComponent<PathGraph>();
         g->scanOnStart = false;
         g->cellSize = cs;

@@ -8,7 +8,7 @@ using namespace scenetest;
 
 namespace {
 
-const char* kScene = R"({
+const char* kLoaderScene = R"({
   "scene": "Factory",
   "objects": [
     {"name": "Managers", "dontDestroyOnLoad": true,
@@ -27,7 +27,7 @@ const char* kScene = R"({
   ]})";
 
 TEST_F(SceneTest, BuildsObjectsComponentsFieldsAndReferences) {
-    Scene& scene = Load(kScene);
+    Scene& scene = Load(kLoaderScene);
     EXPECT_EQ(scene.name, "Factory");
     GameObject* level = FindObjectByPath(world, "Level");
     ASSERT_TRUE(level);
@@ -56,7 +56,7 @@ TEST_F(SceneTest, BuildsObjectsComponentsFieldsAndReferences) {
 }
 
 TEST_F(SceneTest, TemplateInstancesCopyTheTreeAndTakeOverrides) {
-    Load(kScene);
+    Load(kLoaderScene);
     GameObject* crate = FindObjectByPath(world, "Level/Crate");
     ASSERT_TRUE(crate);
     EXPECT_EQ(crate->tag(), "Collectible");
@@ -156,7 +156,7 @@ TEST_F(SceneTest, AnInstanceOverridesItsTemplatesChildrenByPath) {
 }
 
 TEST_F(SceneTest, HooksRunInExecutionOrderOnlyAfterTheWholeFileLoaded) {
-    Load(kScene);
+    Load(kLoaderScene);
     auto& log = Probe::Log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "init Managers");  // EarlyProbe, order -100
@@ -171,7 +171,7 @@ TEST_F(SceneTest, ATemplateMayReferenceItself) {
 }
 
 TEST_F(SceneTest, LoadingANewSceneUnloadsTheOldOneButKeepsPersistentRoots) {
-    Load(kScene);
+    Load(kLoaderScene);
     Load(R"({"objects": [{"name": "Menu"}]})");
     world.Frame(1.0f / 60);
     EXPECT_EQ(FindObjectByPath(world, "Level"), nullptr);
