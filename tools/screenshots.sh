@@ -46,8 +46,8 @@ reach() {
     local skip=$1 t=0.3 i
     tap "$t" >>"$timeline"
     for ((i = 0; i < skip; ++i)); do
-        # The second tutorial opens with a 12-second camera tour; a level ended during it keeps
-        # the tour's camera on, so it is won only after the tour.
+        # The second tutorial opens with a 12-second camera tour; it is won after the tour, so
+        # that every later picture keeps its simulated moment.
         if ((i == 1)); then t=$(add $t 13); fi
         cmd "$(add $t 0.5)" "call LevelManager.Debug_LevelComplete" >>"$timeline"
         cmd "$(add $t 1.2)" "click Canvas/Menu_Success/Btn_Continue" >>"$timeline"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+#include <functional>
+
 #include "game/player/BattleCamera.h"
 #include "game/player/TourLetterbox.h"
 #include "game/player/tests/GameWorld.h"
@@ -171,12 +173,37 @@ TEST_F(CameraTest, TheSecondTutorialShowsItsTourOncePerRun) {
     EXPECT_FALSE(On(g.cameras->helperCam));
 }
 
-TEST_F(CameraTest, ANewLevelCancelsARunningTour) {
-    g.cameras->UpgradePan(0, 2);
-    g.world.Destroy(*g.world.Find("Level"));
-    g.MakeLevel();
-    g.Seconds(4);
-    EXPECT_FALSE(g.controller->canMove) << "the tour's waits were stopped with every tween";
+// A tour cut short by the level's end (a win or a death) leaves its camera on; the next level's
+// start switches every tour camera off, so the follow camera leads again.
+TEST_F(CameraTest, ANewLevelEndsARunningTour) {
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        const host::Ref<host::VirtualCamera>* camera;
+    };
+    const Case cases[] = {
+        {"gym upgrade", [&] { g.cameras->UpgradePan(0, 2); }, &g.cameras->gymAreaCam},
+        {"helper", [&] { g.cameras->UpgradePan(2, 3); }, &g.cameras->helperCam},
+        {"tutorial gym button", [&] { g.cameras->TutorialPan(1); }, &g.cameras->polygonButtonCam},
+        {"second tutorial", [&] { g.cameras->CameraPanTutorial2(); }, &g.cameras->helperCam},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start();
+        ASSERT_TRUE(On(*c.camera));
+        g.world.Destroy(*g.world.Find("Level"));
+        g.Frames(1);
+        g.MakeLevel();
+        g.Frames(1);
+        EXPECT_FALSE(On(*c.camera)) << "switched off at the level's start";
+        g.Seconds(20);
+        EXPECT_FALSE(On(*c.camera));
+        for (const auto* cam : {&g.cameras->gymAreaCam, &g.cameras->helperCam, &g.cameras->polygonButtonCam,
+                                &g.cameras->upgradeGymButtonCam})
+            EXPECT_FALSE(On(*cam));
+        EXPECT_TRUE(On(g.cameras->cineCam)) << "the follow camera leads";
+        g.controller->canMove = true;
+    }
 }
 
 TEST(CameraFollowTest, DriftsBeyondFakeOriginUnlessArmed) {
