@@ -17,6 +17,7 @@
 #include "game/battle/HumanPositionFindActor.h"
 #include "game/battle/HumanTargetPositionActor.h"
 #include "host/core/World.h"
+#include "host/gfx/MaterialLook.h"
 #include "host/scene/AssetLibrary.h"
 #include "nlohmann/json.hpp"
 #include "shell/GameLevel.h"
@@ -116,6 +117,12 @@ TEST_F(LevelTable, EachLevelHasItsBudgetMixAndCash) {
         // Play fills every position at once, outside the budget's count: more positions than
         // enemies would put more on the field than the bar counts.
         EXPECT_LE(plan.infantry + plan.heavy + plan.tanks, row.budget);
+        // Every level has a sky where a view reaches the horizon (the factory's too: it is the
+        // same camera), not a flat colour.
+        EXPECT_TRUE(level->changeSkyboxMaterial) << row.level;
+        EXPECT_FALSE(level->changeSolidColor) << row.level;
+        ASSERT_TRUE(level->skyboxMaterial) << row.level;
+        EXPECT_TRUE(host::MaterialLook::IsSkybox(*level->skyboxMaterial)) << row.level;
         // No two levels look the same: background (colour or sky) and fog together.
         const auto c = level->cameraSolidColor;
         const auto f = level->fogSettings.fogColor;

@@ -100,7 +100,9 @@ private:
     void DrawSpheres(unsigned program, const Mat4& viewProj, Vec3 camUp, Vec3 camRight);
 
     // The sun's shadow map: fitted each frame to what the camera sees of the ground.
-    static constexpr int kShadowMapSize = 1024;
+    // 512 texels: a soldier's shadow spans a few texels (the filtered taps soften it), and the
+    // pass fills a quarter of the texels a 1024 map would on a software rasteriser.
+    static constexpr int kShadowMapSize = 512;
     static constexpr float kShadowReach = 70;        // metres of ground along the view
     static constexpr float kShadowCasterHeight = 8;  // casters up to this high still cast in
     static constexpr float kShadowDepth = 80;        // half the depth range along the light
