@@ -4,7 +4,7 @@ BUILD_REL := build/release
 BUILD_ASAN := build/asan
 BUILD_FUZZ := build/fuzz
 
-.PHONY: setup build build-game run test test-release test-asan test-fuzz fuzz bench clean format
+.PHONY: setup build build-game run test test-release test-asan test-fuzz fuzz bench clean format web web-deps serve test-web
 
 setup:
 	@bash tools/setup.sh
@@ -53,6 +53,24 @@ bench: build
 
 format:
 	find host framework shell game app bench fuzz \( -name '*.h' -o -name '*.cpp' \) | xargs clang-format -i
+
+# The browser build (docs/web.md): build/web/ holds the page; its libraries are cached by
+# tools/web-deps.sh outside the checkout; build/emscripten is the CMake tree.
+BUILD_WEB := build/emscripten
+PORT ?= 8080
+
+web-deps:
+	@bash tools/web-deps.sh >/dev/null
+
+web: web-deps
+	MECHLINE_WEB_DEPS="$$(bash tools/web-deps.sh --print-cache)/deps.cmake" cmake --preset web >/dev/null
+	cmake --build $(BUILD_WEB) -j $(JOBS)
+
+serve: web
+	python3 web/serve.py --port $(PORT) build/web
+
+test-web: web
+	ctest --test-dir $(BUILD_WEB) --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build

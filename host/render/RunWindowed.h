@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "host/render/WindowOptions.h"
 
@@ -14,6 +15,27 @@ namespace host {
 class World;
 
 using FrameCallback = std::function<void(World&)>;
+
+// The loop one frame at a time, for a caller that owns the loop (the browser calls one frame per
+// callback): Open once, then Step until it returns false.
+class WindowLoop {
+public:
+    WindowLoop(World& world, const WindowOptions& options, FrameCallback onFrame = {});
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // Opens the window, the renderer and the audio; false when no window could be opened (logged).
+    bool Open();
+    // One frame: events, World::Frame, drawing, screenshots. False once the loop should end.
+    bool Step();
+    // Sleeps until the next frame is due at Application::targetFrameRate (desktop loops).
+    void WaitForNextFrame();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 // 0 when the loop ran and ended normally; 1 when no window could be opened (logged).
 int RunWindowed(World& world, const WindowOptions& options, const FrameCallback& onFrame = {});

@@ -1,0 +1,73 @@
+// The page's main loop: the browser calls one frame per callback (no blocking loop), and the
+// page's scripts (web/loader.js, the browser tests) reach the running game through the exported
+// functions below.
+#if defined(MECHLINE_HAS_WINDOW) && defined(__EMSCRIPTEN__)
+
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Runner.h"
+#include "host/render/RunWindowed.h"
+#include "host/scene/StateDump.h"
+
+namespace app {
+
+namespace {
+
+Runner* g_runner = nullptr;
+std::unique_ptr<host::WindowLoop> g_loop;
+std::string g_text;  // the last text handed to the page
+
+void BrowserFrame(void*) {
+    if (!g_loop || g_loop->Step()) return;
+    emscripten_cancel_main_loop();
+    g_loop.reset();
+    int code = g_runner->Finish();
+    EM_ASM(
+        {
+            if (Module.mechlineEnded) Module.mechlineEnded($0);
+        },
+        code);
+}
+
+}  // namespace
+
+int Runner::RunInBrowser(const host::WindowOptions& window) {
+    g_runner = this;
+    g_loop = std::make_unique<host::WindowLoop>(*world_, window);
+    if (!g_loop->Open()) {
+        g_loop.reset();
+        EM_ASM({
+            if (Module.mechlineEnded) Module.mechlineEnded(1);
+        });
+        return 1;
+    }
+    // 0: at the display's rate (requestAnimationFrame); simulated time advances as on the desktop.
+    emscripten_set_main_loop_arg(BrowserFrame, nullptr, 0, false);
+    EM_ASM({
+        if (Module.mechlineStarted) Module.mechlineStarted();
+    });
+    return 0;
+}
+
+}  // namespace app
+
+extern "C" {
+
+// The game's state dump (JSON text, as --dump-state writes it), or "" before the game runs.
+EMSCRIPTEN_KEEPALIVE const char* mechline_state_dump() {
+    if (!app::g_runner) return "";
+    app::g_text = host::StateDump::Text(app::g_runner->world(), &app::g_runner->assets());
+    return app::g_text.c_str();
+}
+
+// Runs console commands (as --exec does); 1 when every line ran.
+EMSCRIPTEN_KEEPALIVE int mechline_exec(const char* lines) {
+    if (!app::g_runner || !lines) return 0;
+    return app::g_runner->console().ExecuteAll(lines) ? 1 : 0;
+}
+}
+
+#endif
