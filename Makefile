@@ -21,7 +21,7 @@ build-game: setup
 run: build-game
 	./$(BUILD_REL)/app/mechline $(ARGS)
 
-test: test-release test-asan test-fuzz
+test: test-release test-asan test-fuzz test-web
 
 test-release: build
 	ctest --test-dir $(BUILD_REL) --output-on-failure -j $(JOBS)
@@ -69,8 +69,15 @@ web: web-deps
 serve: web
 	python3 web/serve.py --port $(PORT) build/web
 
-test-web: web
-	ctest --test-dir $(BUILD_WEB) --output-on-failure -j $(JOBS)
+# The unit tests under node, the node-built game against the native one (test-release builds
+# it first) and the page in headless Chromium.
+test-web:
+	@if bash tools/web-deps.sh --available; then \
+		$(MAKE) --no-print-directory web && \
+		ctest --test-dir $(BUILD_WEB) --output-on-failure -j $(JOBS); \
+	else \
+		echo "SKIPPED: browser tests: the packages of tools/web-packages.txt are missing and cannot be installed (no root or sudo)"; \
+	fi
 
 clean:
 	rm -rf build

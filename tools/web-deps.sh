@@ -7,7 +7,8 @@
 # second run only checks the stamps. The cache is ${MECHLINE_WEB_CACHE:-$XDG_CACHE_HOME/mechline-web}
 # (default ~/.cache/mechline-web). Writes <cache>/<emscripten version>/deps.cmake for cmake/Web.cmake
 # and prints its path as the last line.
-# Usage: tools/web-deps.sh [--print-cache]
+# Usage: tools/web-deps.sh [--print-cache | --available]
+#   --available: exit 0 when the build tools are installed or can be (root or sudo), else 1.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cache_root="${MECHLINE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mechline-web}"
@@ -36,6 +37,10 @@ while read -r pkg; do
         missing+=("$pkg")
     fi
 done <"$here/web-packages.txt"
+if [ "${1:-}" = "--available" ]; then
+    [ ${#missing[@]} -eq 0 ] || [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null
+    exit
+fi
 apt_updated=0
 if [ ${#missing[@]} -gt 0 ]; then
     log "installing ${missing[*]}"

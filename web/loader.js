@@ -49,7 +49,8 @@
   }
   probe.getExtension('WEBGL_lose_context') && probe.getExtension('WEBGL_lose_context').loseContext();
 
-  // What a link may ask for: ?autoplay=1 (the bot plays), levels=N, seed=N, sound=0, overlay=1.
+  // What a link may ask for: ?autoplay=1 (the bot plays), levels=N, seed=N, sound=0. Nothing else of
+  // the command line (files, console commands) comes from an address someone else can send.
   function argumentsFromUrl() {
     var q = new URLSearchParams(location.search), args = [];
     if (q.get('autoplay') === '1') args.push('--autoplay');
@@ -58,7 +59,6 @@
     var seed = q.get('seed');
     if (seed && /^[0-9]{1,19}$/.test(seed)) args.push('--seed', seed);
     if (q.get('sound') === '0') args.push('--no-sound');
-    if (q.get('overlay') === '1') args.push('--overlay');
     return args;
   }
 
