@@ -5,6 +5,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -20,8 +22,21 @@ Runner* g_runner = nullptr;
 std::unique_ptr<host::WindowLoop> g_loop;
 std::string g_text;  // the last text handed to the page
 
+// The time each frame's work takes (events, simulation, drawing calls), for the benchmarks.
+struct FrameStats {
+    long frames = 0;
+    double sumMs = 0, maxMs = 0;
+} g_stats;
+
 void BrowserFrame(void*) {
-    if (!g_loop || g_loop->Step()) return;
+    if (!g_loop) return;
+    const double start = emscripten_get_now();
+    const bool goOn = g_loop->Step();
+    const double ms = emscripten_get_now() - start;
+    ++g_stats.frames;
+    g_stats.sumMs += ms;
+    g_stats.maxMs = std::max(g_stats.maxMs, ms);
+    if (goOn) return;
     emscripten_cancel_main_loop();
     g_loop.reset();
     int code = g_runner->Finish();
@@ -60,6 +75,17 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* mechline_state_dump() {
     if (!app::g_runner) return "";
     app::g_text = host::StateDump::Text(app::g_runner->world(), &app::g_runner->assets());
+    return app::g_text.c_str();
+}
+
+// {"frames":N,"meanMs":M,"maxMs":X} of the frames since the last call that passed reset = 1.
+EMSCRIPTEN_KEEPALIVE const char* mechline_frame_stats(int reset) {
+    const app::FrameStats& s = app::g_stats;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "{\"frames\":%ld,\"meanMs\":%.3f,\"maxMs\":%.3f}", s.frames,
+                  s.frames ? s.sumMs / double(s.frames) : 0.0, s.maxMs);
+    app::g_text = buf;
+    if (reset) app::g_stats = {};
     return app::g_text.c_str();
 }
 

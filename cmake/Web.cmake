@@ -12,6 +12,8 @@ include("${MECHLINE_WEB_DEPS}")
 
 # Exceptions are caught (load errors, usage errors), so every object is built with them.
 add_compile_options(-fexceptions)
+# EM_ASM blocks name their arguments $0, $1, ...
+add_compile_options(-Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 set(page "$<BOOL:$<TARGET_PROPERTY:MECHLINE_PAGE>>")
 add_link_options("$<$<NOT:${page}>:-sENVIRONMENT=node;-sNODERAWFS=1;-sEXIT_RUNTIME=1>")

@@ -8,7 +8,8 @@
 //   reload     a level won with F6 is still won after a reload (IndexedDB)
 //   picture    the canvas is not blank and matches the native window's picture of the same
 //              simulated moment (needs --native; without it the scenario is skipped)
-//   messages   file://, a missing .wasm and a missing WebGL 2 give a message on the page
+//   hide       leaving the tab pauses the level; F12 downloads a screenshot
+//   messages   file://, a missing .wasm, a missing WebGL 2 and refused storage give a message
 // Exit codes: 0 passed, 1 failed, 77 skipped.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -242,6 +243,39 @@ const scenarios = {
     }
   },
 
+  async hide(base) {
+    const browser = await launch();
+    try {
+      const page = await openPage(browser, base + '?sound=0');
+      await waitRunning(page);
+      await startLevel(page);
+      check(!(await state(page)).active('Canvas/Pnl_Pause'), 'the level plays, not paused');
+      // The tab goes to the background: the page says it is hidden.
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+        Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await until(page, 'the level pauses', s => s.active('Canvas/Pnl_Pause'), 5000);
+      check(true, 'leaving the tab pauses the level (the focus-loss pause)');
+
+      const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'mechline-downloads-'));
+      const cdp = await page.target().createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+      await page.keyboard.press('F12');
+      const end = Date.now() + 10000;
+      let files = [];
+      while (Date.now() < end && !(files = fs.readdirSync(downloads).filter(f => f.endsWith('.png'))).length)
+        await sleep(200);
+      check(files.length === 1 && /^mechline-.*\.png$/.test(files[0]), `F12 downloads a screenshot (${files})`);
+      const shot = decodePng(fs.readFileSync(path.join(downloads, files[0])));
+      check(shot.width === WIDTH && shot.height === HEIGHT && brightnessSpread(shot) > 10,
+            'the downloaded screenshot is the game\'s picture');
+    } finally {
+      await browser.close();
+    }
+  },
+
   async messages(base) {
     const browser = await launch();
     try {
@@ -257,6 +291,18 @@ const scenarios = {
       await page.waitForFunction(() => window.mechlineState === 'failed', {timeout: 20000});
       const text2 = await page.evaluate(() => document.getElementById('status').textContent);
       check(/could not/.test(text2), `a failed .wasm download gives a message (${text2})`);
+
+      // Private browsing: no IndexedDB. The game says so once and plays on.
+      const priv = await browser.newPage();
+      await priv.setViewport({width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+      await priv.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', {configurable: true, get: () => undefined});
+      });
+      await priv.goto(base + '?sound=0');
+      await waitRunning(priv);
+      await until(priv, 'the home menu shows', s => s.active('Canvas/Menu_Home'));
+      const notice = await priv.evaluate(() => document.getElementById('notice').textContent);
+      check(/does not keep the game's progress/.test(notice), `refused storage is said once (${notice})`);
     } finally {
       await browser.close();
     }
