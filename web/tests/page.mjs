@@ -57,8 +57,9 @@ const sleep = ms => new Promise(r => setTimeout(r, ms));
 async function launch(extraArgs = []) {
   return puppeteer.launch({
     executablePath: chromium, headless: 'new',
+    // Muted, but with the browser's usual rule that sound waits for a gesture.
     args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-           '--autoplay-policy=no-user-gesture-required', `--window-size=${WIDTH},${HEIGHT}`, ...extraArgs],
+           '--autoplay-policy=user-gesture-required', `--window-size=${WIDTH},${HEIGHT}`, ...extraArgs],
   });
 }
 
@@ -145,10 +146,16 @@ const scenarios = {
   async tap(base) {
     const browser = await launch();
     try {
-      const page = await openPage(browser, base + '?sound=0');
+      const page = await openPage(browser, base);
       await waitRunning(page);
+      // Headless Chromium lets sound start without a gesture; a phone's browser holds it back
+      // (a suspended audio context) until one. Hold it back here too: the first tap must resume it.
+      await page.evaluate(() => Module.SDL2.audioContext.suspend());
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', {timeout: 5000});
       const s = await startLevel(page);
       check(!s.active('Canvas/Menu_Home'), 'a tap on the home menu starts the first level');
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', {timeout: 5000});
+      check(true, 'the sound starts with the first tap');
     } finally {
       await browser.close();
     }
