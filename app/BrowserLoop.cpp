@@ -14,6 +14,14 @@
 #include "host/render/RunWindowed.h"
 #include "host/scene/StateDump.h"
 
+// web/loader.js shows the game once it runs, and a message if it stops.
+EM_JS(void, TellPageStarted, (), {
+    if (Module.mechlineStarted) Module.mechlineStarted();
+});
+EM_JS(void, TellPageEnded, (int code), {
+    if (Module.mechlineEnded) Module.mechlineEnded(code);
+});
+
 namespace app {
 
 namespace {
@@ -40,11 +48,7 @@ void BrowserFrame(void*) {
     emscripten_cancel_main_loop();
     g_loop.reset();
     int code = g_runner->Finish();
-    EM_ASM(
-        {
-            if (Module.mechlineEnded) Module.mechlineEnded($0);
-        },
-        code);
+    TellPageEnded(code);
 }
 
 }  // namespace
@@ -54,16 +58,12 @@ int Runner::RunInBrowser(const host::WindowOptions& window) {
     g_loop = std::make_unique<host::WindowLoop>(*world_, window);
     if (!g_loop->Open()) {
         g_loop.reset();
-        EM_ASM({
-            if (Module.mechlineEnded) Module.mechlineEnded(1);
-        });
+        TellPageEnded(1);
         return 1;
     }
     // 0: at the display's rate (requestAnimationFrame); simulated time advances as on the desktop.
     emscripten_set_main_loop_arg(BrowserFrame, nullptr, 0, false);
-    EM_ASM({
-        if (Module.mechlineStarted) Module.mechlineStarted();
-    });
+    TellPageStarted();
     return 0;
 }
 

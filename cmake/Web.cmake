@@ -10,11 +10,14 @@ if(NOT MECHLINE_WEB_DEPS OR NOT EXISTS "${MECHLINE_WEB_DEPS}")
 endif()
 include("${MECHLINE_WEB_DEPS}")
 
-# Exceptions are caught (load errors, usage errors), so every object is built with them.
-add_compile_options(-fexceptions)
-# EM_ASM blocks name their arguments $0, $1, ...
-add_compile_options(-Wno-dollar-in-identifier-extension)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# Exceptions are caught (load errors, usage errors), so every object is built with them: as
+# WebAssembly exceptions, which cost nothing until one is thrown (emscripten's JavaScript ones
+# route every call that may throw through JavaScript).
+add_compile_options(-fwasm-exceptions)
+
+# Clang finds the coroutine names host/core/Coroutine.h maps into std where libc++ 13 keeps them.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 set(page "$<BOOL:$<TARGET_PROPERTY:MECHLINE_PAGE>>")
 add_link_options("$<$<NOT:${page}>:-sENVIRONMENT=node;-sNODERAWFS=1;-sEXIT_RUNTIME=1>")
 

@@ -104,7 +104,9 @@ if [ $need_update -eq 1 ]; then
     done
 fi
 
-dir_of() { echo "$cache/$1-${version[$1]}"; }
+# A library built with other flags than before gets a directory of its own (-<recipe>).
+declare -A recipe=([googletest]=wasm-eh)
+dir_of() { echo "$cache/$1-${version[$1]}${recipe[$1]:+-${recipe[$1]}}"; }
 done_() { [ -f "$(dir_of "$1")/.built" ]; }
 
 # Unpacks a source package into <dir>/src (fresh each time a build starts).
@@ -233,7 +235,9 @@ build_googletest() {
     local d
     d="$(dir_of googletest)"
     fetch googletest
-    em_cmake "$d/src" "$d/build" "$d" -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+    # The tests throw and catch through GoogleTest: the same WebAssembly exceptions as the game.
+    em_cmake "$d/src" "$d/build" "$d" -Dgtest_disable_pthreads=ON -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON \
+        -DCMAKE_CXX_FLAGS=-fwasm-exceptions
     finish googletest
 }
 

@@ -13,6 +13,11 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/html5.h>
+
+// The page offers the file as a download (web/pre.js).
+EM_JS(void, OfferDownload, (const char* path), {
+    if (Module.mechlineDownload) Module.mechlineDownload(UTF8ToString(path));
+});
 #endif
 
 #include "host/camera/Camera.h"
@@ -342,12 +347,7 @@ bool WindowLoop::Step() {
             bool written = Screenshot::WritePng(file, feeder.width(), feeder.height());
 #ifdef __EMSCRIPTEN__
             // In the page the picture is offered as a download (web/loader.js).
-            if (written)
-                EM_ASM(
-                    {
-                        if (Module.mechlineDownload) Module.mechlineDownload(UTF8ToString($0));
-                    },
-                    file.string().c_str());
+            if (written) OfferDownload(file.string().c_str());
 #else
             (void)written;
 #endif
