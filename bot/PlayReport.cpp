@@ -2,8 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "host/storage/SafeFile.h"
 
 namespace bot {
 
@@ -59,14 +60,10 @@ nlohmann::json PlayReport::ToJson() const {
 bool PlayReport::Write(const std::string& file, std::string& error) const {
     const std::string temporary = file + ".part";
     {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + temporary;
-            return false;
-        }
-        out << ToJson().dump(2) << '\n';
-        if (!out.flush()) {
-            error = "cannot write " + temporary;
+        std::string why;
+        host::SafeFile out = host::SafeFile::Open(temporary, {.permissions = 0644}, why);
+        if (!out.isOpen() || !out.Write(ToJson().dump(2) + '\n', why) || !out.Close(why)) {
+            error = "cannot write " + temporary + ": " + why;
             return false;
         }
     }

@@ -3,12 +3,12 @@
 #include "host/core/WallClock.h"
 
 #include <ctime>
-#include <fstream>
 
 #include "framework/ManagerBase.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
 #include "host/storage/DataDirectory.h"
+#include "host/storage/SafeFile.h"
 
 namespace Vantoro::ManagerFramework {
 
@@ -17,8 +17,8 @@ bool CoreManager::showLogs_ = false;
 
 namespace {
 
-std::ofstream& LogFile() {
-    static std::ofstream file;
+host::SafeFile& LogFile() {
+    static host::SafeFile file;
     return file;
 }
 
@@ -98,22 +98,23 @@ void CoreManager::OnInit() {
 
     const std::string stamp = GetDateTimeString_();
     const std::filesystem::path file = host::DataDirectory::Sub("Logs") / (stamp + ".md");
-    std::ofstream& out = LogFile();
-    if (out.is_open()) out.close();
-    out.open(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        host::Log::Warning("Cannot open the log file " + file.string() + "; logging to the console only.");
+    std::string error;
+    host::SafeFile& out = LogFile();
+    out = host::SafeFile::Open(file, {}, error);
+    if (!out.isOpen() || !out.Write("# " + stamp + "\n", error)) {
+        host::Log::Warning("Cannot open the log file " + file.string() + " (" + error +
+                           "); logging to the console only.");
+        out = {};
         return;
     }
-    out << "# " << stamp << "\n";
-    out.flush();
     Log(LogLevel::Info, "Initialized.");
 }
 
 void CoreManager::OnDestroyed() {
     if (instance_.Get() != this) return;
     if (showLogs_) Log(LogLevel::Info, "Shutdown.");
-    if (LogFile().is_open()) LogFile().close();
+    std::string error;
+    LogFile().Close(error);
 }
 
 std::string CoreManager::GetDateTimeString_() {
@@ -193,10 +194,11 @@ void CoreManager::Write_(LogLevel level, std::string_view message, const LogArgu
             host::Log::Info(entry);
             break;
     }
-    std::ofstream& out = LogFile();
-    if (out.is_open()) {
-        out << entry;
-        out.flush();
+    host::SafeFile& out = LogFile();
+    std::string error;
+    if (out.isOpen() && !out.Write(entry, error)) {
+        host::Log::Warning("Cannot write the log file (" + error + "); logging to the console only.");
+        out = {};
     }
 }
 

@@ -1,8 +1,13 @@
 #include "shell/LevelActor.h"
 
+#include "host/storage/SettingsStore.h"
+
 namespace Vantoro::Actors {
 
 void LevelActor::FinishLevel(bool isSuccess, float uiDelay) {
+    // A win changes the progress record in two handlers (the won level's name, then the level):
+    // stored together, so that no kill in between leaves one without the other.
+    host::SettingsStore::Transaction save;
     Push("FinishLevel", isSuccess, uiDelay);
 }
 

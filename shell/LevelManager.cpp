@@ -130,6 +130,7 @@ void LevelManager::FinishLevel(const host::Args& args) {
 }
 
 void LevelManager::Debug_LevelComplete() {
+    host::SettingsStore::Transaction save;  // as LevelActor::FinishLevel
     Publish("FinishLevel", true);
 }
 

@@ -1,5 +1,6 @@
 // Runs the real program headless and reads what it leaves behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -34,11 +35,18 @@ protected:
     // The game's program, and the same program with the demo components and the demo's assets.
     RunResult Mechline(const std::vector<std::string>& args) { return Run(MECHLINE_BINARY, args); }
     RunResult Demo(const std::vector<std::string>& args) { return Run(MECHLINE_DEMO_BINARY, args); }
+    // `timeout SECONDS PROGRAM ARGS` runs PROGRAM with the data directory given too.
     RunResult Run(const std::string& binary, const std::vector<std::string>& args) {
         std::string cmd = Quote(binary);
+        size_t first = 0;
+        if (binary == "timeout" && args.size() >= 2) {
+            cmd += ' ' + Quote(args[0]) + ' ' + Quote(args[1]);
+            first = 2;
+        }
         cmd += " --data-dir ";
         cmd += Quote(dir.string());
-        for (const std::string& a : args) {
+        for (size_t i = first; i < args.size(); ++i) {
+            const std::string& a = args[i];
             cmd += ' ';
             cmd += Quote(a);
         }
@@ -177,7 +185,9 @@ TEST_F(EndToEndTest, HostileInputsGetAClearMessageNotACrash) {
         {{"--headless", "--input", write("pointer.json", R"([{"t": 0, "pointer": )" + deep + "}]")},
          2,
          "nested deeper than 8 levels"},
-        {{"--headless", "--input", "/dev/zero"}, 2, "/dev/zero: the file is larger than 16 MiB"},
+        {{"--headless", "--input", "/dev/zero"},
+         2,
+         "/dev/zero: not a regular file (a named pipe or a device)"},
         {{"--headless", "--frame-time", "1e-50"}, 2, "--frame-time wants a number from 0.0001 to 1"},
         {{"--headless", "--frames", "0x10"}, 2, "--frames wants a whole number, got '0x10'"},
         {{"--headless", "--seconds", " 5"}, 2, "--seconds wants a number"},
@@ -199,6 +209,42 @@ TEST_F(EndToEndTest, HostileInputsGetAClearMessageNotACrash) {
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output.substr(0, 500);
         EXPECT_LT(run.output.size(), 4000u);
     }
+}
+
+// Named pipes where the program reads or writes: each is refused with a message naming it, at
+// once, instead of the program waiting in open() for a reader or a writer that never comes.
+TEST_F(EndToEndTest, NamedPipesAreRefusedWithoutWaiting) {
+    for (const char* name : {"settings.db", "analytics.jsonl", "input.json", "dump.json", "report.json.part"})
+        ASSERT_EQ(::mkfifo((dir / name).c_str(), 0600), 0) << name;
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {{"--headless", "--frames", "30", "--dump-state", (dir / "dump.json").string()},
+         1,
+         {"cannot use stored settings " + (dir / "settings.db").string() + ": " +
+              (dir / "settings.db").string() + " is not a regular file",
+          "cannot write the state dump to " + (dir / "dump.json").string() + ": " +
+              (dir / "dump.json").string() + " is not a regular file"}},
+        {{"--headless", "--input", (dir / "input.json").string()},
+         2,
+         {(dir / "input.json").string() + ": not a regular file (a named pipe or a device)"}},
+        {{"--headless", "--autoplay", "--seconds", "2", "--report", (dir / "report.json").string()},
+         1,
+         {"cannot write " + (dir / "report.json.part").string() + ": " + (dir / "report.json.part").string() +
+          " is not a regular file"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"60", MECHLINE_BINARY};  // `timeout` ends a run that waits
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult run = Run("timeout", args);
+        EXPECT_EQ(run.code, c.code) << run.output.substr(0, 2000);
+        for (const std::string& m : c.messages) EXPECT_NE(run.output.find(m), std::string::npos) << m;
+    }
+    for (const char* name : {"settings.db", "analytics.jsonl"})
+        EXPECT_EQ(fs::status(dir / name).type(), fs::file_type::fifo) << name << " left as it was";
 }
 
 TEST_F(EndToEndTest, HelpAndVersion) {

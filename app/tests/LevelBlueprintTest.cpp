@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/Registration.h"
@@ -24,6 +25,7 @@
 #include "host/gfx/MeshRenderer.h"
 #include "host/gfx/TextMesh3D.h"
 #include "host/nav/PathGraph.h"
+#include "host/physics/BoxCollider.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/scene/AssetLibrary.h"
@@ -497,6 +499,77 @@ TEST_F(LevelBlueprint, PathsJoinEveryStationOnTheFloor) {
         EXPECT_EQ(status(from, to), host::PathStatus::Complete) << from << " -> " << to;
     EXPECT_EQ(status("Stations/GymQueue/1", "Stations/Gym/GymLevel2/BarbellPos_2"),
               host::PathStatus::Partial);
+}
+
+// Whether the way through `corners` crosses the trigger box of `volume` (seen from above).
+bool Crosses(const std::vector<Vec3>& corners, const GameObject& volume) {
+    const host::BoxCollider* box = volume.GetComponent<host::BoxCollider>();
+    if (!box || corners.size() < 2) return false;
+    const Vec3 c = volume.transform().position() + box->center;
+    const Vec3 h = box->size * 0.5f;
+    for (size_t i = 0; i + 1 < corners.size(); ++i) {
+        // Clip the segment against the box's x and z slabs.
+        const Vec3 a = corners[i], d = corners[i + 1] - corners[i];
+        float t0 = 0, t1 = 1;
+        bool inside = true;
+        for (auto [p, v, lo, hi] :
+             {std::tuple{a.x, d.x, c.x - h.x, c.x + h.x}, std::tuple{a.z, d.z, c.z - h.z, c.z + h.z}}) {
+            if (std::fabs(v) < 1e-6f) {
+                if (p < lo || p > hi) inside = false;
+                continue;
+            }
+            float e0 = (lo - p) / v, e1 = (hi - p) / v;
+            if (e0 > e1) std::swap(e0, e1);
+            t0 = std::max(t0, e0);
+            t1 = std::min(t1, e1);
+        }
+        if (inside && t0 <= t1) return true;
+    }
+    return false;
+}
+
+// Every robot on its way from a shooting position to a war queue spot (any of the 32, in either
+// size of the hall) passes the eyes volume and the "LvDoor" gate.
+TEST_F(LevelBlueprint, EveryWayToTheWarQueuePassesTheEyesAndTheLevelGate) {
+    host::AssetLibrary assets(world, AssetsDir());
+    GameObject& level =
+        world.Instantiate(*assets.Load<Game::Helpers::GameLevel>("levels/Level_01.json")->prefab_Level.Get());
+    auto* graph = level.GetComponent<host::PathGraph>();
+    ASSERT_NE(graph, nullptr);
+    GameObject* eyes = host::FindChildByPath(level, "Stations/RobotRoad/EyesGate");
+    GameObject* gate = host::FindChildByPath(level, "Stations/RobotRoad/LvDoor");
+    ASSERT_NE(eyes, nullptr);
+    ASSERT_NE(gate, nullptr);
+    ASSERT_EQ(gate->tag(), "LvDoor");
+    std::vector<GameObject*> from, to;
+    Visit(level, [&](GameObject& o) {
+        if (o.CompareTag("ShootingPos")) from.push_back(&o);
+        if (o.CompareTag("WarPos")) to.push_back(&o);
+    });
+    ASSERT_EQ(from.size(), 10u);
+    ASSERT_GE(to.size(), 32u);
+    for (bool bigHall : {false, true}) {
+        SCOPED_TRACE(bigHall ? "the hall at level 2" : "the hall at level 1");
+        if (bigHall)
+            for (const char* part : {"RightBorder", "FrontBorder", "BackBorder", "InnerPlane"}) {
+                const std::string base = std::string("FactoryFloor/InnerSection/") + part;
+                host::FindChildByPath(level, base + "Lv1")->SetActive(false);
+                host::FindChildByPath(level, base + "Lv2")->SetActive(true);
+            }
+        ASSERT_TRUE(graph->Scan());
+        for (GameObject* a : from)
+            for (GameObject* b : to) {
+                std::vector<Vec3> corners;
+                Vec3 pa = a->transform().position(), pb = b->transform().position();
+                ASSERT_EQ(graph->FindPath({pa.x, 0, pa.z}, {pb.x, 0, pb.z}, corners),
+                          host::PathStatus::Complete)
+                    << a->name() << " -> " << b->Path();
+                EXPECT_TRUE(Crosses(corners, *eyes))
+                    << a->name() << " -> " << b->Path() << " misses the eyes";
+                EXPECT_TRUE(Crosses(corners, *gate))
+                    << a->name() << " -> " << b->Path() << " misses the gate";
+            }
+    }
 }
 
 TEST_F(LevelBlueprint, BrokenLevelsAreReportedWithFileAndField) {

@@ -11,6 +11,7 @@
 #include "host/core/Math.h"
 #include "host/nav/NavMeshAgent.h"
 #include "host/scene/Asset.h"
+#include "host/tween/Tween.h"
 
 class EnemyVehicle : public Vantoro::ManagerFramework::Actor<Game::Managers::HumanManager> {
 public:
@@ -62,4 +63,8 @@ protected:
     // Taken over: run in place of the framework's begin and frame stages.
     void MB_Begin() override;
     void MB_Tick() override;
+
+private:
+    // The turn toward the player at the end of a chase: each frame's replaces the last.
+    host::Tween facePlayer_;
 };

@@ -172,8 +172,10 @@ void HumanActor::MB_Tick() {
         SetBool("Run2", false);
         agent->isStopped = true;
         const PlayerManager* players = PlayerManager::Instance.Get();
-        if (const host::GameObject* player = players ? players->player.Get() : nullptr)
-            host::Tween::LookAt(*this, player->transform().position(), 0.5f);
+        if (const host::GameObject* player = players ? players->player.Get() : nullptr) {
+            facePlayer_.Kill();
+            facePlayer_ = host::Tween::LookAt(*this, player->transform().position(), 0.5f);
+        }
     }
 }
 

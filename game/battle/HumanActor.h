@@ -19,6 +19,7 @@
 #include "host/nav/NavMeshAgent.h"
 #include "host/scene/Asset.h"
 #include "host/scene/Material.h"
+#include "host/tween/Tween.h"
 
 class HumanActor : public Vantoro::ManagerFramework::Actor<Game::Managers::HumanManager> {
 public:
@@ -81,4 +82,8 @@ private:
     void SetBool(std::string_view name, bool value);
     void ShowRunningMinigun(bool running);
     void Turn(host::Vec3 toward, float factor);
+
+    // The turn toward the player while standing: each frame's replaces the last, so they never
+    // pile up (a time scale of 0 would keep every one alive).
+    host::Tween facePlayer_;
 };

@@ -27,10 +27,24 @@ host::Vec3 CameraFollowScript::Slerp(host::Vec3 a, host::Vec3 b, float t) {
     return direction * host::Lerp(la, lb, t);
 }
 
+namespace {
+bool Finite(host::Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace
+
 host::Vec3 CameraFollowScript::Follow(host::Vec3 rig, host::Vec3 player, bool armed) const {
-    const host::Vec3 p = Slerp(rig, player, smoothedSpeed);
-    if (!armed && player.x > FakeOrigin) return {p.x + (player.x - FakeOrigin) * 0.0625f, p.y, p.z};
-    return p;
+    host::Vec3 p = Slerp(rig, player, smoothedSpeed);
+    if (!armed && player.x > FakeOrigin) p = {p.x + (player.x - FakeOrigin) * 0.0625f, p.y, p.z};
+    return Recover(p, rig, player);
+}
+
+host::Vec3 CameraFollowScript::Recover(host::Vec3 next, host::Vec3 rig, host::Vec3 player) {
+    if (Finite(next)) return next;
+    // Out of range (a player thrown 1e20 away overflows the interpolation) or already broken:
+    // the rig jumps to the player, or stays, rather than carrying the fault on.
+    if (Finite(player)) return player;
+    return Finite(rig) ? rig : host::Vec3{};
 }
 
 host::GameObject* CameraFollowScript::Player() {
@@ -50,5 +64,7 @@ void CameraFollowScript::MB_FixedTick() {
 void CameraFollowScript::MB_LateTick() {
     if (!animationMode) return;
     if (host::GameObject* player = Player())
-        transform().SetPosition(Slerp(transform().position(), player->transform().position(), smoothedSpeed));
+        transform().SetPosition(
+            Recover(Slerp(transform().position(), player->transform().position(), smoothedSpeed),
+                    transform().position(), player->transform().position()));
 }

@@ -20,7 +20,10 @@ public:
     // direction turns along the great circle by t, the length goes linearly.
     static host::Vec3 Slerp(host::Vec3 a, host::Vec3 b, float t);
     // Where the rig goes from `rig` for a player at `player` (armed or not).
+    // Never infinite or NaN: a step that would be gives the player's place (or the rig's).
     host::Vec3 Follow(host::Vec3 rig, host::Vec3 player, bool armed) const;
+    // `next` when finite, else the player's position, else the rig's, else the origin.
+    static host::Vec3 Recover(host::Vec3 next, host::Vec3 rig, host::Vec3 player);
 
     // Takes over its physics-step and after-frame hooks.
     CameraFollowScript() {

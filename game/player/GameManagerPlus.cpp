@@ -53,6 +53,7 @@ void GameManagerPlus::ResetGame() {
         line->HeadBodyList.clear();
         line->HeadBodyArmList.clear();
         line->HeadBodyArmLegList.clear();
+        line->HeadFinishList.clear();
     }
 }
 

@@ -22,6 +22,9 @@ void ProductionLineManager::MB_Tick() {
     PruneOver(BodyMontajPos, 1);
     PruneOver(LegMontajPos, 1);
     PruneOver(ArmMontajPos, 1);
+    // Heads on their way to the armor station go with their level; a dead one would keep
+    // counting against the gym's room (the leg merge) for good.
+    host::Prune(HeadFinishList);
 }
 
 void ProductionLineManager::PruneOver(ObjectList& list, size_t threshold) {

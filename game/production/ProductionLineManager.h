@@ -23,7 +23,7 @@ public:
     ObjectList HeadBodyList;
     ObjectList HeadBodyArmList;
     ObjectList HeadBodyArmLegList;
-    ObjectList HeadFinishList;
+    ObjectList HeadFinishList;  // dead entries are dropped every frame
     ObjectList HeadLocationList;
     ObjectList BodyLocationList;
     ObjectList ArmLocationList;

@@ -60,9 +60,11 @@ host::Routine GymHolder::Reveal() {
     for (size_t i = 0; i < level2Items.size(); ++i) {
         if (i > 0) co_await host::Seconds(0.05f);
         host::GameObject* item = level2Items[i].Get();
-        if (item)
+        if (item) {
             StationUpgrade::PopIn(
                 *item, item->CompareTag("Door") ? host::Vec3{0.7f, 1.2f, 0.7f} : host::Vec3::one());
+            StationUpgrade::ShowItemPopUp(*item);
+        }
         if (i + 1 == level2Items.size()) {
             TimeManager::After(*this, 0.1f, [] {
                 StationUpgrade::RescanPaths();

@@ -42,7 +42,10 @@ host::Routine PolygonHolder::Reveal() {
         if (i > 0) co_await host::Seconds(0.05f);
         host::GameObject* item = level2Items[i].Get();
         const host::Vec3 scale = i < level2ItemScaleList.size() ? level2ItemScaleList[i] : host::Vec3::one();
-        if (item) StationUpgrade::PopIn(*item, scale);
+        if (item) {
+            StationUpgrade::PopIn(*item, scale);
+            StationUpgrade::ShowItemPopUp(*item);
+        }
         if (i + 1 == level2Items.size()) {
             TimeManager::After(*this, 0.1f, [this] {
                 StationUpgrade::RescanPaths();

@@ -8,6 +8,7 @@
 #include "game/robots/GymManager.h"
 #include "game/robots/GymPosActor.h"
 #include "game/robots/GymQueActor.h"
+#include "game/robots/QueueSpot.h"
 #include "game/robots/RobotActor.h"
 #include "game/robots/RobotManager.h"
 #include "game/robots/TrainingManager.h"
@@ -88,11 +89,11 @@ void QueueManager::OnGoToGym(const host::Args& args) {
     // No free position: the robot keeps its spot and the next press tries again.
     host::Prune(gym->GymPosList);
     if (gym->GymPosList.empty()) return;
-    FreeSpot<GymQueActor>(*robot);
     const int index = host::World::Current().random().Range(0, static_cast<int>(gym->GymPosList.size()));
-    const host::Ref<host::GameObject> position = gym->GymPosList[static_cast<size_t>(index)];
-    robot->SetDestination(position);
-    if (GymPosActor* p = position->GetComponent<GymPosActor>()) p->isEmpty = false;
+    host::GameObject* position = QueueSpot::Claim<GymPosActor>(gym->GymPosList, static_cast<size_t>(index));
+    if (!position) return;
+    FreeSpot<GymQueActor>(*robot);
+    robot->SetDestination(position->ref());
     const host::Ref<host::GameObject> self = robot->gameObject().ref();
     if (RobotManager* robots = RobotManager::Instance.Get()) Remove(robots->robotQueueGymList, self);
     gym->GymList.push_back(self);
@@ -103,12 +104,10 @@ void QueueManager::OnGoToPolygon(const host::Args& args) {
     RobotActor* robot = RobotOf(args);
     TrainingManager* training = TrainingManager::Instance.Get();
     if (!robot || !training) return;
-    host::GameObject* position =
-        training->TrainingPosList.empty() ? nullptr : training->TrainingPosList.front().Get();
+    host::GameObject* position = QueueSpot::Claim<TrainingPosActor>(training->TrainingPosList);
     if (!position) return;
     FreeSpot<TrainingQueActor>(*robot);
     robot->SetDestination(position->ref());
-    if (TrainingPosActor* p = position->GetComponent<TrainingPosActor>()) p->isEmpty = false;
     const host::Ref<host::GameObject> self = robot->gameObject().ref();
     if (RobotManager* robots = RobotManager::Instance.Get()) Remove(robots->robotQueuePolygonList, self);
     training->TrainingList.push_back(self);

@@ -2,6 +2,7 @@
 // upkeep that keeps a spot in or out of its queue's free list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,21 @@ int32_t ParseNumber(std::string_view name);
 // else put first.
 void Upkeep(std::vector<host::Ref<host::GameObject>>& list, const host::GameObject& spot, bool isEmpty,
             bool fisrtAdd);
+
+// Claims entry `index` of a free list (a queue's spots or a station's positions) for a robot: the
+// place is marked taken and leaves the list at once, so a second claim in the same frame gets
+// another one. Destroyed entries in front of it are dropped. None when the list runs out.
+template <class Place>
+host::GameObject* Claim(std::vector<host::Ref<host::GameObject>>& list, size_t index = 0) {
+    while (index < list.size()) {
+        host::GameObject* place = list[index].Get();
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+        if (!place) continue;
+        if (Place* p = place->GetComponent<Place>()) p->isEmpty = false;
+        return place;
+    }
+    return nullptr;
+}
 
 // Once a queue lists exactly eight spots, returning spots go to the front.
 inline void CheckFirstAdd(const std::vector<host::Ref<host::GameObject>>& list, bool& fisrtAdd) {

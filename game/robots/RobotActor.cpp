@@ -11,6 +11,7 @@
 #include "game/robots/GymManager.h"
 #include "game/robots/GymPosActor.h"
 #include "game/robots/QueueManager.h"
+#include "game/robots/QueueSpot.h"
 #include "game/robots/TrainingManager.h"
 #include "game/robots/TrainingPosActor.h"
 #include "game/robots/TrainingQueActor.h"
@@ -267,15 +268,13 @@ void RobotActor::Dumbell(host::GameObject& position) {
 
 void RobotActor::GymExit(bool boxing) {
     QueueManager* queues = QueueManager::Instance.Get();
-    host::GameObject* spot =
-        queues && !queues->TrainingQueue.empty() ? queues->TrainingQueue.front().Get() : nullptr;
+    host::GameObject* spot = queues ? QueueSpot::Claim<TrainingQueActor>(queues->TrainingQueue) : nullptr;
     if (!spot) {
         // No free polygon queue spot (fewer spots than the waiting limit): stay and look again.
         TimeManager::After(*this, kRetryDelay, [this, boxing] { GymExit(boxing); });
         return;
     }
     robotState = RobotState::PolygonQueue;
-    if (auto* q = spot->GetComponent<TrainingQueActor>()) q->isEmpty = false;
     SetDestination(spot->ref());
     const host::Ref<host::GameObject> self = gameObject().ref();
     if (GymManager* gym = GymManager::Instance.Get()) Remove(gym->GymList, self);
@@ -367,7 +366,7 @@ void RobotActor::Depart() {
     SetBool("gunwalk", true);
     if (host::AIPath* agent = ai.Get()) agent->maxSpeed = 25;
     QueueManager* queues = QueueManager::Instance.Get();
-    host::GameObject* spot = queues && !queues->WarQueue.empty() ? queues->WarQueue.front().Get() : nullptr;
+    host::GameObject* spot = queues ? QueueSpot::Claim<WarQueActor>(queues->WarQueue) : nullptr;
     if (!spot) {
         // No free war queue spot: stay on the range and look again (still counted at the polygon).
         if (TrainingManager* training = TrainingManager::Instance.Get())
@@ -375,7 +374,6 @@ void RobotActor::Depart() {
         TimeManager::After(*this, kRetryDelay, [this] { Depart(); });
         return;
     }
-    if (auto* q = spot->GetComponent<WarQueActor>()) q->isEmpty = false;
     if (RobotManager* robots = RobotManager::Instance.Get()) robots->robotQueueWarList.push_back(self);
     if (host::GameObject* pos = triggeredobject.Get())
         if (auto* p = pos->GetComponent<TrainingPosActor>()) p->isEmpty = true;

@@ -8,6 +8,7 @@
 #include "game/production/ProductionLineManager.h"
 #include "game/robots/GymQueActor.h"
 #include "game/robots/QueueManager.h"
+#include "game/robots/QueueSpot.h"
 #include "game/robots/RobotActor.h"
 #include "host/anim/Animator.h"
 #include "host/core/World.h"
@@ -47,13 +48,10 @@ void RobotSpawnActor::OnRobotCreate(const host::Args&) {
             if (!walked) return;
             if (auto* anim = walked->GetComponent<host::Animator>()) anim->SetBool("robotwalk", false);
             RobotActor* actor = walked->GetComponent<RobotActor>();
-            const QueueManager* queues = QueueManager::Instance.Get();
-            host::GameObject* spot =
-                queues && !queues->GymQueue.empty() ? queues->GymQueue.front().Get() : nullptr;
             if (!actor) return;
+            QueueManager* queues = QueueManager::Instance.Get();
+            host::GameObject* spot = queues ? QueueSpot::Claim<GymQueActor>(queues->GymQueue) : nullptr;
             actor->SetDestination(spot ? spot->ref() : host::Ref<host::GameObject>());
-            if (spot)
-                if (auto* q = spot->GetComponent<GymQueActor>()) q->isEmpty = false;
             actor->robotState = RobotState::GymQueue;
         });
     });

@@ -4,6 +4,7 @@
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
 #include "game/player/PlayerManager.h"
+#include "game/upgrades/FeelingManager.h"
 #include "host/anim/Animator.h"
 #include "host/nav/PathGraph.h"
 #include "host/tween/Tween.h"
@@ -14,6 +15,8 @@ using Game::Managers::PlayerManager;
 namespace StationUpgrade {
 
 namespace {
+constexpr float kPopUpLifetime = 1;
+
 host::GameObject* Player() {
     const PlayerManager* players = PlayerManager::Instance.Get();
     return players ? players->player.Get() : nullptr;
@@ -37,6 +40,11 @@ void PopIn(host::GameObject& o, host::Vec3 to) {
     o.transform().SetLocalScale(host::Vec3::zero());
     o.SetActive(true);
     host::Tween::Scale(o, to, 0.2f).SetEase(host::Ease::OutBack);
+}
+
+void ShowItemPopUp(const host::GameObject& item) {
+    if (const auto* effects = Game::Managers::FeelingManager::Instance.Get())
+        Game::Managers::FeelingManager::Show(effects->itemPopUp, item.transform().position(), kPopUpLifetime);
 }
 
 void LetPlayerMove() {

@@ -1,5 +1,6 @@
 #include "game/robots/WarDoorBackActor.h"
 
+#include "game/robots/WarDoorActor.h"
 #include "host/physics/Collider.h"
 #include "host/tween/Tween.h"
 
@@ -10,20 +11,20 @@ host::GameObject* WarDoorBackActor::Leaf(int index) const {
 }
 
 void WarDoorBackActor::MB_Begin() {
-    if (host::GameObject* left = Leaf(0)) doorLeft = left->transform().position();
-    if (host::GameObject* right = Leaf(1)) doorRight = right->transform().position();
+    if (host::GameObject* left = Leaf(0)) doorLeft = left->transform().localPosition();
+    if (host::GameObject* right = Leaf(1)) doorRight = right->transform().localPosition();
 }
 
 void WarDoorBackActor::OnZoneEnter(host::Collider& other) {
     if (!isActiveAndEnabled() || !other.gameObject().CompareTag("Player") || isBusy) return;
-    // The open x is local, its height and depth are the leaf's world ones, as the door was made.
+    // Open and closed places are both in the door's own space: only the leaves' x changes.
     if (host::GameObject* left = Leaf(0)) {
-        const host::Vec3 p = left->transform().position();
-        host::Tween::LocalMove(*left, {20, p.y, p.z}, 1);
+        const host::Vec3 p = left->transform().localPosition();
+        host::Tween::LocalMove(*left, {WarDoorActor::kLeftOpen, p.y, p.z}, 1);
     }
     if (host::GameObject* right = Leaf(1)) {
-        const host::Vec3 p = right->transform().position();
-        host::Tween::LocalMove(*right, {70, p.y, p.z}, 1);
+        const host::Vec3 p = right->transform().localPosition();
+        host::Tween::LocalMove(*right, {WarDoorActor::kRightOpen, p.y, p.z}, 1);
     }
 }
 

@@ -9,7 +9,7 @@
 class WarDoorBackActor : public Vantoro::ManagerFramework::Actor<Game::Managers::WarManager> {
 public:
     bool isDoor = false;
-    // The leaves' world positions at begin.
+    // The leaves' closed places at begin, in the door's own (local) space like the open ones.
     host::Vec3 doorLeft{};
     host::Vec3 doorRight{};
     // Entry is ignored while set.

@@ -51,6 +51,10 @@ void CameraBrain::Step(float dt) {
     VirtualCamera* v = live_.Get();
     if (!v) return;  // nothing switched on: the camera stays where it is
     CameraPose target = v->pose();
+    // A view that is not a place (a target far out of range) is skipped, the camera holding its
+    // last good pose; a blend from a broken pose cuts to the target.
+    if (!target.finite()) return;
+    if (blending_ && !from_.finite()) blending_ = false;
     if (!blending_) {
         Apply(target);
         return;

@@ -741,8 +741,11 @@ void World::Frame(float unscaledDelta) {
     const double step = time_.fixedDeltaTime;
     int steps = 0;
     const float frameDelta = time_.deltaTime;
+    // The cap keeps a slow frame from asking for ever more steps; it counts in unscaled frames,
+    // so a faster clock (timescale 10) still gets every step its time holds.
+    const int maxSteps = maxFixedStepsPerFrame * static_cast<int>(std::ceil(std::max(1.0f, time_.timeScale)));
     while (fixedAccumulator_ + 1e-9 >= step && step > 0) {
-        if (steps >= maxFixedStepsPerFrame) {
+        if (steps >= maxSteps) {
             fixedAccumulator_ = 0;
             break;
         }

@@ -3,12 +3,13 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
 #include "host/core/Log.h"
+#include "host/core/TextFile.h"
+#include "host/storage/SafeFile.h"
 
 namespace host {
 
@@ -287,14 +288,20 @@ std::shared_ptr<const Mesh> MeshLibrary::Get(std::string_view name) {
     std::shared_ptr<const Mesh> mesh = Build(name);
     if (!mesh) {
         std::filesystem::path path = AssetsDirectory() / std::string(name);
-        std::ifstream f(path, std::ios::binary);
-        if (!f) {
+        constexpr std::size_t kMaxBytes = 64u << 20;
+        std::string text;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
             Log::Error("mesh \"" + std::string(name) + "\": not a primitive and no file " + path.string());
+        } else if (!SafeFile::ResolvesInside(AssetsDirectory(), path)) {
+            Log::Error("mesh " + path.string() + ": refused, it leads out of the assets folder " +
+                       AssetsDirectory().string() + " through a symbolic link");
+        } else if (TextFile::Status status = TextFile::Read(path, kMaxBytes, text);
+                   status != TextFile::Status::Ok) {
+            Log::Error("mesh " + path.string() + ": " + TextFile::Describe(status, kMaxBytes));
         } else {
-            std::stringstream ss;
-            ss << f.rdbuf();
             try {
-                mesh = std::make_shared<const Mesh>(ParseObj(ss.str(), std::string(name)));
+                mesh = std::make_shared<const Mesh>(ParseObj(text, std::string(name)));
             } catch (const std::exception& e) {
                 Log::Error("mesh " + path.string() + ": " + e.what());
             }

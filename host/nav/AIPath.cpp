@@ -10,9 +10,7 @@ void AIPath::SetDestination(Vec3 p) {
 }
 
 bool AIPath::reachedDestination() const {
-    if (!hasDestination() || !reachedEndOfPath() || pathStatus() != PathStatus::Complete) return false;
-    Vec3 d = destination() - transform().position();
-    return Vec2{d.x, d.z}.magnitude() <= endReachedDistance + 0.05f;
+    return hasDestination() && reachedEndOfPath() && pathStatus() == PathStatus::Complete;
 }
 
 NavAgentBase::Settings AIPath::settings() const {

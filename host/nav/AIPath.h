@@ -1,7 +1,8 @@
 // A path-following agent: walks to its destination (usually set by an AIDestinationSetter) at up
 // to maxSpeed while canMove; enableRotation turns it toward its motion and updateRotation applies
-// that turn to the object. reachedDestination tells it stands within endReachedDistance of a
-// reachable destination.
+// that turn to the object. reachedDestination tells it has arrived at a reachable destination
+// (within endReachedDistance, or standing still just past it or held short by standing
+// neighbours: see NavAgentBase::reachedEndOfPath).
 #pragma once
 
 #include "host/nav/NavAgentBase.h"
@@ -23,7 +24,7 @@ public:
                 MECH_FIELD(canSearch), MECH_FIELD(enableRotation), MECH_FIELD(updateRotation))
 
     void SetDestination(Vec3 p);
-    // Standing within endReachedDistance (horizontally) of the destination, the path done.
+    // Arrived at the destination, which is reachable (the path is complete).
     bool reachedDestination() const;
 
 protected:

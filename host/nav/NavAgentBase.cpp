@@ -49,6 +49,8 @@ void NavAgentBase::RequestDestination(Vec3 p) {
     hasDestination_ = true;
     needsRequest_ = true;
     arrived_ = false;
+    stillFor_ = 0;
+    blockedAt_ = -1;
 }
 
 void NavAgentBase::ClearDestination() {

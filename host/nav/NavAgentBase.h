@@ -27,8 +27,12 @@ public:
     // while the path is pending, 0 without a destination.
     float remainingDistance() const;
     Vec3 velocity() const { return velocity_; }
-    // At the end of its path (within the stop distance), reachable destination or not.
+    // At the end of its path, reachable destination or not: it came within the stop distance,
+    // or it stands still within the arrival tolerance (the stop distance plus kArrivalSlack), or
+    // standing agents between it and the end keep it from getting closer. An arrived agent
+    // shoved farther than that from where it belongs walks back.
     bool reachedEndOfPath() const { return arrived_; }
+    static constexpr float kArrivalSlack = 0.25f;
     // Moves the agent (and its object) to p at once, keeping its destination.
     void Warp(Vec3 p);
 
@@ -45,9 +49,11 @@ protected:
         float acceleration = 8.0f;
         float angularSpeed = 120.0f;  // degrees per second
         float stopDistance = 0.0f;
-        bool move = true;    // positions are applied (and the agent walks)
-        bool rotate = true;  // turns toward its motion
-        bool brake = true;   // slows down before the end
+        bool move = true;       // positions are applied (and the agent walks)
+        bool rotate = true;     // turns toward its motion
+        bool brake = true;      // slows down before the end
+        bool obstacle = false;  // only kept clear: placed where its object is, never moved
+        float radius = 0;       // in the crowd; 0: the graph's agent radius
     };
     virtual Settings settings() const = 0;
     // Called at the start of each nav update, before movement (a destination setter runs here).
@@ -72,6 +78,9 @@ private:
     Vec3 lastPosition_{};
     float lastSpeed_ = -1, lastAcceleration_ = -1;
     bool homing_ = false;  // on the last stretch: steers without separation
+    float stillFor_ = 0;   // seconds it has stood near stillAt_ while walking
+    Vec3 stillAt_{};
+    float blockedAt_ = -1;  // how far from the end it stood when neighbours blocked it, else -1
 };
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include "host/nav/AIDestinationSetter.h"
 #include "host/nav/AIPath.h"
 #include "host/nav/NavMeshAgent.h"
+#include "host/nav/NavObstacle.h"
 #include "host/nav/PathGraph.h"
 
 namespace host {
@@ -13,6 +14,7 @@ void RegisterNavComponents() {
     ComponentRegistry::Register<NavMeshAgent>();
     ComponentRegistry::Register<AIPath>();
     ComponentRegistry::Register<AIDestinationSetter>();
+    ComponentRegistry::Register<NavObstacle>();
 }
 
 }  // namespace host

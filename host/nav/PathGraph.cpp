@@ -377,6 +377,12 @@ float Sq(float x) {
     return x * x;
 }
 
+// Within this distance (metres) of one place for kStillTime seconds an agent stands still.
+constexpr float kStillRadius = 0.03f;
+constexpr float kStillTime = 0.25f;
+// How much farther than touching a standing neighbour may be and still block the way.
+constexpr float kBlockGap = 0.3f;
+
 // Length from the agent along the corners its crowd found this frame; `whole` when they reach
 // the end of its corridor, else the rest is counted as a straight line to that end.
 float CornerDistance(const dtCrowdAgent& ca, bool& whole) {
@@ -415,6 +421,23 @@ float PathGraph::PathDistance(const dtCrowdAgent& ca) const {
     return left;
 }
 
+bool PathGraph::BlockedByStanding(const NavAgentBase& agent, const dtCrowdAgent& ca) const {
+    const float* tp = ca.corridor.getTarget();
+    const Vec2 toEnd{tp[0] - ca.npos[0], tp[2] - ca.npos[2]};
+    for (int i = 0; i < ca.nneis; ++i) {
+        const int index = ca.neis[i].idx;
+        const auto other = std::find_if(agents_.begin(), agents_.end(), [&](const NavAgentBase* b) {
+            return b != &agent && b->crowdIndex_ == index;
+        });
+        if (other == agents_.end() || !(*other)->arrived_ || !(*other)->stopped_) continue;
+        const dtCrowdAgent* nb = data_->crowd->getAgent(index);
+        const Vec2 toOther{nb->npos[0] - ca.npos[0], nb->npos[2] - ca.npos[2]};
+        const float touching = ca.params.radius + nb->params.radius + kBlockGap;
+        if (toOther.magnitude() <= touching && toOther.x * toEnd.x + toOther.y * toEnd.y > 0) return true;
+    }
+    return false;
+}
+
 float PathGraph::RemainingPath(const NavAgentBase& agent) const {
     if (!data_ || agent.crowdIndex_ < 0) return agent.remaining_;
     return PathDistance(*data_->crowd->getAgent(agent.crowdIndex_));
@@ -446,7 +469,7 @@ void PathGraph::Readd(NavAgentBase& agent) {
     Vec3 onMesh;
     if (!ClosestPoint(p, onMesh, std::max(agentRadius * 4, 2.0f))) return;  // off the mesh: waits
     dtCrowdAgentParams ap{};
-    ap.radius = agentRadius;
+    ap.radius = s.radius > 0 ? s.radius : agentRadius;
     ap.height = agentHeight;
     ap.maxAcceleration = std::max(s.acceleration, 0.01f);
     ap.maxSpeed = std::max(s.speed, 0.0f);
@@ -457,11 +480,20 @@ void PathGraph::Readd(NavAgentBase& agent) {
     ap.obstacleAvoidanceType = 0;
     const float pos[3] = {onMesh.x, onMesh.y, onMesh.z};
     agent.crowdIndex_ = data_->crowd->addAgent(pos, &ap);
+    if (s.obstacle && agent.crowdIndex_ >= 0) {
+        // Its agents see it go at the pace its object went since the last frame.
+        dtCrowdAgent* ca = data_->crowd->getEditableAgent(agent.crowdIndex_);
+        const Vec3 v = agent.velocity_;
+        ca->vel[0] = v.x;
+        ca->vel[2] = v.z;
+    }
     agent.lastSpeed_ = ap.maxSpeed;
     agent.lastAcceleration_ = ap.maxAcceleration;
     agent.homing_ = false;
     agent.lastPosition_ = p;
     agent.stopped_ = false;
+    agent.stillFor_ = 0;
+    agent.blockedAt_ = -1;
     if (agent.hasDestination_) {
         agent.needsRequest_ = true;
         agent.arrived_ = false;
@@ -470,6 +502,13 @@ void PathGraph::Readd(NavAgentBase& agent) {
 
 void PathGraph::Update(float dt) {
     if (!data_ || dt <= 0) return;
+    // The crowd integrates its agents' steering over dt: a long step (a fast time scale) runs
+    // past corners and through neighbours, so it is taken in pieces no longer than kMaxStep.
+    const int pieces = static_cast<int>(std::ceil(dt / kMaxStep - 1e-4f));
+    for (int i = 0; i < std::max(pieces, 1); ++i) Step(dt / static_cast<float>(std::max(pieces, 1)));
+}
+
+void PathGraph::Step(float dt) {
     dtCrowd& crowd = *data_->crowd;
     dtNavMeshQuery& q = *data_->query;
     const float farExt[3] = {1000, 1000, 1000};
@@ -479,6 +518,17 @@ void PathGraph::Update(float dt) {
         if (a->attached_ != this) continue;
         NavAgentBase::Settings s = a->settings();
         Vec3 p = a->transform().position();
+        if (s.obstacle) {
+            // Where its object is now, whatever the crowd did with it last frame.
+            a->velocity_ = a->crowdIndex_ >= 0 ? (p - a->lastPosition_) / dt : Vec3{};
+            a->lastPosition_ = p;
+            Readd(*a);
+            if (a->crowdIndex_ >= 0) {
+                const float zero[3] = {0, 0, 0};
+                crowd.requestMoveVelocity(a->crowdIndex_, zero);
+            }
+            continue;
+        }
         // Moved by someone else (a tween, a warp) or never placed: start again from there.
         if (a->crowdIndex_ < 0 || (p - a->lastPosition_).sqrMagnitude() > 1e-4f) Readd(*a);
         if (a->crowdIndex_ < 0) continue;
@@ -531,11 +581,12 @@ void PathGraph::Update(float dt) {
     crowd.update(dt, nullptr);
     for (NavAgentBase* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
+        NavAgentBase::Settings s = a->settings();
+        if (s.obstacle) continue;
         const dtCrowdAgent* ca = crowd.getAgent(a->crowdIndex_);
         a->pathPendingInCrowd_ = ca->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
                                  ca->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
                                  ca->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-        NavAgentBase::Settings s = a->settings();
         Transform& t = a->transform();
         Vec3 vel{ca->vel[0], ca->vel[1], ca->vel[2]};
         a->velocity_ = s.move ? vel : Vec3{};
@@ -554,13 +605,21 @@ void PathGraph::Update(float dt) {
             a->remainingWhole_ = true;
             continue;
         }
+        const float stopAt = std::max(s.stopDistance, 0.05f);
+        const float tolerance = stopAt + NavAgentBase::kArrivalSlack;
         if (a->arrived_ && a->stopped_) {
-            // Shoved off its place by others: walk back.
+            // Shoved off its place by others: walk back. One that neighbours held short counts
+            // from where it stood then.
             const float* tp = ca->corridor.getTarget();
             Vec3 off = Vec3{tp[0], tp[1], tp[2]} - t.position();
-            if (Vec2{off.x, off.z}.magnitude() > std::max(s.stopDistance, 0.05f) + 0.25f) {
+            const float allowed = a->blockedAt_ >= 0
+                                      ? std::max(tolerance, a->blockedAt_ + NavAgentBase::kArrivalSlack)
+                                      : tolerance;
+            if (Vec2{off.x, off.z}.magnitude() > allowed) {
                 a->arrived_ = false;
                 a->needsRequest_ = true;
+                a->blockedAt_ = -1;
+                a->stillFor_ = 0;
             }
             continue;
         }
@@ -586,9 +645,24 @@ void PathGraph::Update(float dt) {
         bool reachable = Vec2{off.x, off.z}.magnitude() <= std::max(agentRadius * 0.5f, 0.1f) &&
                          std::fabs(off.y) <= agentHeight;
         a->status_ = reachable ? PathStatus::Complete : PathStatus::Partial;
-        float stopAt = std::max(s.stopDistance, 0.05f);
-        if (left <= stopAt) {
+        // Standing still: within a few centimetres of one place for a while (pressed against
+        // others it can keep a velocity and jitter while collisions hold it where it is).
+        const Vec3 drift = t.position() - a->stillAt_;
+        if (Vec2{drift.x, drift.z}.magnitude() <= kStillRadius) {
+            a->stillFor_ += dt;
+        } else {
+            a->stillAt_ = t.position();
+            a->stillFor_ = 0;
+        }
+        const bool standing = a->stillFor_ >= kStillTime;
+        // Standing still short of the end: close enough, or held there by neighbours that stand
+        // on their own places (the next spots of a queue) and will not make way.
+        const bool settled = standing && reachable && left <= tolerance;
+        const bool blocked = standing && reachable && !settled &&
+                             left <= std::max(tolerance, agentRadius * 2) && BlockedByStanding(*a, *ca);
+        if (left <= stopAt || settled || blocked) {
             a->arrived_ = true;
+            a->blockedAt_ = blocked ? left : -1;
             const float zero[3] = {0, 0, 0};
             crowd.requestMoveVelocity(a->crowdIndex_, zero);
             a->stopped_ = true;

@@ -64,9 +64,12 @@ public:
     // --- used by the agents and the frame update ---
     void Attach(NavAgentBase& agent);
     void Detach(NavAgentBase& agent);
+    // Moves the agents by dt, in steps of at most kMaxStep.
     void Update(float dt);
+    static constexpr float kMaxStep = 0.1f;
 
 private:
+    void Step(float dt);
     friend class NavAgentBase;
     std::unique_ptr<NavMeshData> data_;
     std::vector<NavAgentBase*> agents_;
@@ -75,6 +78,8 @@ private:
     // Length of the agent's whole way to the end of its corridor (a corner search of its own).
     float PathDistance(const dtCrowdAgent& ca) const;
     float RemainingPath(const NavAgentBase& agent) const;
+    // A neighbour that has arrived and stands touching the agent on its side towards the end.
+    bool BlockedByStanding(const NavAgentBase& agent, const dtCrowdAgent& ca) const;
 };
 
 }  // namespace host

@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "host/core/Log.h"
 #include "host/render/Gl.h"
 #include "host/storage/DataDirectory.h"
+#include "host/storage/SafeFile.h"
 
 namespace host {
 
@@ -22,11 +24,17 @@ bool Screenshot::WritePng(const std::filesystem::path& file, int width, int heig
     for (size_t i = 0; i < count; ++i)
         for (size_t c = 0; c < 3; ++c) pixels[i * 3 + c] = pixels[i * 4 + c];
     pixels.resize(count * 3);
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     stbi_flip_vertically_on_write(1);  // GL rows run bottom-up
-    if (!stbi_write_png(file.string().c_str(), width, height, 3, pixels.data(), width * 3)) {
-        Log::Error("screenshot: could not write " + file.string());
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    std::string error = "cannot encode the image";
+    SafeFile out;
+    if (!stbi_write_png_to_func(append, &png, width, height, 3, pixels.data(), width * 3) ||
+        !(out = SafeFile::Open(file, {.makeFolders = true}, error)).isOpen() || !out.Write(png, error) ||
+        !out.Close(error)) {
+        Log::Error("screenshot: could not write " + file.string() + ": " + error);
         return false;
     }
     Log::Info("screenshot: " + file.string());

@@ -7,6 +7,7 @@
 #include "host/core/World.h"
 #include "host/scene/ObjectPath.h"
 #include "host/scene/SceneReader.h"
+#include "host/storage/SafeFile.h"
 #include "host/storage/TextResources.h"
 
 namespace host {
@@ -98,11 +99,18 @@ std::filesystem::path AssetLibrary::Locate(std::string_view path) const {
         throw SceneLoadError("asset path '" + std::string(path) + "' must stay inside the assets folder");
     std::filesystem::path file = root_ / p;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) return file;
+    // A symbolic link inside the folder may lead anywhere: only what stays inside is read.
+    auto inside = [&](const std::filesystem::path& found) {
+        if (!SafeFile::ResolvesInside(root_, found))
+            throw SceneLoadError("asset '" + std::string(path) + "': " + found.string() +
+                                 " leads out of the assets folder through a symbolic link");
+        return found;
+    };
+    if (std::filesystem::is_regular_file(file, ec)) return inside(file);
     if (!p.has_extension()) {
         std::filesystem::path json = file;
         json += ".json";
-        if (std::filesystem::is_regular_file(json, ec)) return json;
+        if (std::filesystem::is_regular_file(json, ec)) return inside(json);
     }
     throw SceneLoadError("asset '" + std::string(path) + "' does not exist (looked in " + root_.string() +
                          ")");

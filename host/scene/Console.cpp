@@ -11,13 +11,13 @@
 #include "host/core/ComponentType.h"
 #include "host/core/JsonText.h"
 #include "host/core/Log.h"
-#include "host/core/TextFile.h"
 #include "host/core/World.h"
 #include "host/input/Input.h"
 #include "host/scene/AssetLibrary.h"
 #include "host/scene/ObjectPath.h"
 #include "host/scene/StateDump.h"
 #include "host/scene/WorldRefs.h"
+#include "host/storage/SafeFile.h"
 
 namespace host {
 
@@ -63,6 +63,11 @@ bool ParseFloat(const std::string& text, float& out) {
         return false;
     out = static_cast<float>(v);
     return true;
+}
+
+constexpr float kMaxCoordinate = 100000;
+std::string PositionRange(const char* command) {
+    return std::string(command) + ": x y z must be numbers from -100000 to 100000";
 }
 
 Console::Result Ok(std::string out = {}) {
@@ -220,6 +225,13 @@ Console::Result Console::Run(std::string_view line) {
             if (!ParseFloat(args[from + i], out[i])) return false;
         return true;
     };
+    // Far beyond any level: physics, cameras and paths lose their precision out there.
+    auto position = [&](size_t from, float* out) -> bool {
+        if (!floats(from, out, 3)) return false;
+        for (size_t i = 0; i < 3; ++i)
+            if (!(std::fabs(out[i]) <= kMaxCoordinate)) return false;
+        return true;
+    };
 
     if (cmd == "help") return Ok(kHelp);
 
@@ -270,7 +282,7 @@ Console::Result Console::Run(std::string_view line) {
     if (cmd == "teleport") {
         if (Result r = takeArgs(4, "teleport PATH x y z"); !r.ok) return r;
         float p[3];
-        if (!floats(1, p, 3)) return Err("teleport: x y z must be numbers");
+        if (!position(1, p)) return Err(PositionRange("teleport"));
         GameObject* obj = nullptr;
         if (Result r = FindObject(args[0], obj); !r.ok) return r;
         obj->transform().SetPosition({p[0], p[1], p[2]});
@@ -280,7 +292,7 @@ Console::Result Console::Run(std::string_view line) {
     if (cmd == "spawn") {
         if (Result r = takeArgs(4, "spawn TEMPLATE x y z"); !r.ok) return r;
         float p[3];
-        if (!floats(1, p, 3)) return Err("spawn: x y z must be numbers");
+        if (!position(1, p)) return Err(PositionRange("spawn"));
         AssetLibrary* lib = assets();
         if (!lib) return Err("spawn: no assets are loaded");
         try {
@@ -354,7 +366,7 @@ Console::Result Console::Run(std::string_view line) {
             return Err("dump: FILE must be a relative path below the working directory");
         // Nor through a symbolic link, which could point anywhere.
         std::string error;
-        if (!TextFile::WriteInside(".", p, StateDump::Text(world_, assets()), error))
+        if (!SafeFile::WriteInside(".", p, StateDump::Text(world_, assets()), {.permissions = 0644}, error))
             return Err("dump: cannot write " + s + ": " + error);
         return Ok("state written to " + s);
     }

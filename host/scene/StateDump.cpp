@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 
 #include "host/core/CharConv.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
 #include "host/scene/WorldRefs.h"
+#include "host/storage/SafeFile.h"
 
 namespace host {
 
@@ -104,13 +104,11 @@ std::string StateDump::Text(World& world, AssetResolver* assets) {
 
 bool StateDump::WriteFile(World& world, const std::filesystem::path& file, AssetResolver* assets) {
     std::string text = Text(world, assets);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out << text;
-    if (!out) {
-        Log::Error("cannot write the state dump to " + file.string());
-        return false;
-    }
-    return true;
+    std::string error;
+    SafeFile out = SafeFile::Open(file, {.permissions = 0644}, error);
+    if (out.isOpen() && out.Write(text, error) && out.Close(error)) return true;
+    Log::Error("cannot write the state dump to " + file.string() + ": " + error);
+    return false;
 }
 
 }  // namespace host

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "host/core/Log.h"
 #include "host/storage/DataDirectory.h"
+#include "host/storage/SafeFile.h"
 
 namespace host {
 
@@ -74,13 +74,12 @@ void AnalyticsService::DesignEvent(std::string_view eventId) {
 
 void AnalyticsService::Append(const std::string& line) {
     if (!initialized_) Initialize();
-    std::ofstream out(file_, std::ios::app | std::ios::binary);
-    if (out) out << line << '\n';
-    if (!out || !out.good()) {
-        if (!warned_) {
-            Log::Warning("analytics: cannot write " + file_.string() + "; events are dropped");
-            warned_ = true;
-        }
+    std::string error;
+    SafeFile out = SafeFile::Open(file_, {.mode = SafeFile::Mode::Append}, error);
+    if (out.isOpen() && out.Write(line + '\n', error) && out.Close(error)) return;
+    if (!warned_) {
+        Log::Warning("analytics: cannot write " + file_.string() + " (" + error + "); events are dropped");
+        warned_ = true;
     }
 }
 

@@ -1,7 +1,11 @@
 #include "host/storage/DataDirectory.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <optional>
@@ -10,6 +14,7 @@
 #include <system_error>
 
 #include "host/core/Log.h"
+#include "host/storage/SafeFile.h"
 
 namespace host {
 
@@ -35,15 +40,26 @@ fs::path HomeDir() {
     return ".";
 }
 
-// Creates dir; logs the first failure for each path only, as Path() is asked for often.
-void Create(const fs::path& dir) {
+// Logs the first failure for each path only, as Path() and Sub() are asked for often.
+void Report(const fs::path& dir, const std::string& reason) {
     static std::set<fs::path> failed;
+    if (failed.insert(dir).second) Log::Error("cannot create data directory " + dir.string() + ": " + reason);
+}
+
+// Creates dir and its missing parents, each private to the player (0700).
+void Create(const fs::path& dir) {
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (!ec && fs::is_directory(dir, ec)) return;
-    if (!failed.insert(dir).second) return;
-    Log::Error("cannot create data directory " + dir.string() + ": " +
-               (ec ? ec.message() : std::string("a file is in the way")));
+    if (fs::is_directory(dir, ec)) return;
+    fs::path made;
+    for (const fs::path& part : dir) {
+        made /= part;
+        if (part.empty() || fs::is_directory(made, ec)) continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+            Report(dir, made.string() + ": " + std::strerror(errno));
+            return;
+        }
+    }
+    if (!fs::is_directory(dir, ec)) Report(dir, "a file is in the way");
 }
 
 }  // namespace
@@ -71,9 +87,10 @@ fs::path DataDirectory::Path() {
 }
 
 fs::path DataDirectory::Sub(std::string_view name) {
-    fs::path dir = Resolve() / name;
-    Create(dir);
-    return dir;
+    const fs::path base = Path();
+    std::string error;
+    if (!SafeFile::MakeFolders(base, name, error)) Report(base / name, error);
+    return base / name;
 }
 
 }  // namespace host

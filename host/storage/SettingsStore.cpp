@@ -2,17 +2,22 @@
 
 #include "host/core/WallClock.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "host/core/Log.h"
 #include "host/storage/DataDirectory.h"
 #include "host/storage/DataSync.h"
+#include "host/storage/SafeFile.h"
 
 namespace host {
 
@@ -60,10 +65,60 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& reason) {
 // SQLite opens, and on closing deletes, the journals beside any file it is given, so a file
 // without SQLite's header is turned away before SQLite sees it. Missing and empty files pass.
 bool HasSqliteHeader(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
     char header[16] = {};
-    in.read(header, sizeof header);
-    return in.gcount() == 0 || std::memcmp(header, "SQLite format 3", sizeof header) == 0;
+    ssize_t got = 0;
+    while (got < static_cast<ssize_t>(sizeof header)) {
+        const ssize_t n = ::read(fd, header + got, sizeof header - static_cast<size_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += n;
+    }
+    ::close(fd);
+    return got == 0 || std::memcmp(header, "SQLite format 3", sizeof header) == 0;
+}
+
+// The file or one of its journals refused by SafeFile's rules (a link, a pipe), with the reason.
+bool Refused(const fs::path& file, std::string& reason) {
+    if (SafeFile::Inspect(file, reason) == SafeFile::Kind::Refused) return true;
+    for (const char* companion : kCompanions)
+        if (SafeFile::Inspect(file.string() + companion, reason) == SafeFile::Kind::Refused) return true;
+    return false;
+}
+
+// A private folder that removes itself and what it holds.
+struct ScratchDir {
+    fs::path path;
+    ScratchDir() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "mechline-settings-XXXXXX").string();
+        if (!ec && ::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+using Values = std::map<std::string, std::string, std::less<>>;
+
+// Every row of the settings table of an open database.
+int ReadAll(sqlite3* db, Values& out) {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+            out.insert_or_assign(
+                key ? std::string(key, size_t(sqlite3_column_bytes(select, 0))) : std::string(),
+                value ? std::string(value, size_t(sqlite3_column_bytes(select, 1))) : std::string());
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(select);
+    return rc;
 }
 
 // A path as the path part of an SQLite file: URI, every byte that could end or bend it escaped.
@@ -119,9 +174,20 @@ bool SettingsStore::Open(const fs::path& file) {
     path_ = file;
     values_.clear();
     std::error_code ec;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);  // SQLite reports failures
-
     std::string reason = "no file name";
+    if (!file.empty() && Refused(file, reason)) {
+        Log::Error("cannot use stored settings " + file.string() + ": " + reason +
+                   "; settings are kept in memory for this session only");
+        return false;
+    }
+    if (!file.empty() && !fs::exists(fs::symlink_status(file, ec))) {
+        // Made here rather than by SQLite, so that it is private and never made through a link;
+        // a failure is SQLite's to report.
+        std::string ignored;
+        SafeFile made = SafeFile::Open(file, {.mode = SafeFile::Mode::Append, .makeFolders = true}, ignored);
+        made.Close(ignored);
+    }
+
     OpenResult result = file.empty() ? OpenResult::Unusable : TryOpen(file, reason);
     if (result == OpenResult::NotSettings) {
         values_.clear();
@@ -165,7 +231,8 @@ SettingsStore::OpenResult SettingsStore::TryOpen(const fs::path& file, std::stri
         reason = "no SQLite header";
         return OpenResult::NotSettings;
     }
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return fail(rc, false);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);  // another running copy of the game may be writing
@@ -214,20 +281,41 @@ SettingsStore::OpenResult SettingsStore::TryOpen(const fs::path& file, std::stri
 
 bool SettingsStore::ReadOnly(const fs::path& file, std::string& reason) {
     if (!HasSqliteHeader(file)) return false;
+    Values loaded;
+    std::error_code ec;
+    const fs::path wal = file.string() + "-wal";
+    if (fs::file_size(wal, ec) > 0 && !ec) {
+        // The last run's latest writes may be in the log alone, which an immutable open skips and a
+        // plain open cannot read without making the shared-memory file. A private copy can.
+        ScratchDir scratch;
+        const fs::path copy = scratch.path / "settings.db";
+        bool copied = !scratch.path.empty();
+        if (copied) copied = fs::copy_file(file, copy, ec) && !ec;
+        if (copied) copied = fs::copy_file(wal, copy.string() + "-wal", ec) && !ec;
+        for (const fs::path& made : {copy, fs::path(copy.string() + "-wal")})
+            if (copied) fs::permissions(made, fs::perms::owner_read | fs::perms::owner_write, ec);
+        sqlite3* db = nullptr;
+        int rc = SQLITE_CANTOPEN;
+        if (copied)
+            rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        if (rc == SQLITE_OK) rc = ReadAll(db, loaded);
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_OK) {
+            values_ = std::move(loaded);
+            readOnly_ = true;
+            return true;
+        }
+        loaded.clear();
+        Log::Warning("stored settings " + file.string() + ": cannot read its log " + wal.string() +
+                     "; the progress shown may be older than the last session's");
+    }
     // Immutable: no locks and no shared-memory file, which a read-only folder cannot hold.
     sqlite3* db = nullptr;
     const std::string uri = "file:" + UriPath(file) + "?immutable=1";
-    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    sqlite3_stmt* select = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr);
-    std::map<std::string, std::string, std::less<>> loaded;
-    if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(select)) == SQLITE_ROW)
-            loaded.insert_or_assign(ColumnText(select, 0), ColumnText(select, 1));
-        if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    }
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
+    if (rc == SQLITE_OK) rc = ReadAll(db, loaded);
     if (rc != SQLITE_OK) reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    sqlite3_finalize(select);
     sqlite3_close_v2(db);
     if (rc != SQLITE_OK) return false;
     values_ = std::move(loaded);
@@ -239,7 +327,23 @@ void SettingsStore::Close() {
     Disconnect();
 }
 
+SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) {
+    if (store_.depth_++ > 0 || !store_.db_) return;
+    if (sqlite3_exec(store_.db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) store_.began_ = store_.db_;
+}
+
+SettingsStore::Transaction::~Transaction() {
+    if (--store_.depth_ > 0) return;
+    sqlite3* db = std::exchange(store_.began_, nullptr);
+    if (!db || db != store_.db_) return;  // a failed write closed the file meanwhile
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    Log::Error("cannot write stored settings " + store_.path_.string() + ": " + sqlite3_errmsg(db) +
+               "; settings are kept in memory for this session only");
+    store_.Disconnect();
+}
+
 void SettingsStore::Disconnect() {
+    began_ = nullptr;
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
     sqlite3_close_v2(db_);

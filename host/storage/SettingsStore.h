@@ -27,12 +27,27 @@ public:
     static bool OpenShared();
     static bool OpenShared(const std::filesystem::path& file);
 
-    // Loads the file's values, replacing those in memory. A file that is not a settings database
-    // is moved aside (settings.db.corrupt-<time>) and a fresh one started. A file that can be
-    // read but not written (a read-only folder or medium, another user's folder) is read as it
-    // is: its values are there, a warning says once that changes will not be kept, readOnly()
-    // is true and false is returned. When the file cannot be used at all, an error is logged,
-    // false is returned and the store works in memory.
+    // Makes the writes done while it lives one transaction, committed when the outermost one ends:
+    // the file then holds all of them or none, however the program stops.
+    class Transaction {
+    public:
+        explicit Transaction(SettingsStore& store = Shared());
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        SettingsStore& store_;
+    };
+
+    // Loads the file's values, replacing those in memory. The file and its journals are looked at
+    // without following links (SafeFile): a link or a named pipe in their place is refused, and
+    // the store works in memory. A missing file is made private (0600). A file that is not a settings
+    // database is moved aside (settings.db.corrupt-<time>) and a fresh one started. A file that can be read
+    // but not written (a read-only folder or medium, another user's folder) is read as it is, with the writes
+    // still in its log (read from a private copy): its values are there, a warning says once that changes
+    // will not be kept, readOnly() is true and false is returned. When the file cannot be used at all, an
+    // error is logged, false is returned and the store works in memory.
     bool Open(const std::filesystem::path& file);
     // Stops writing to the file; the values stay readable in memory.
     void Close();
@@ -67,6 +82,8 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     bool readOnly_ = false;
+    int depth_ = 0;             // Transactions alive
+    sqlite3* began_ = nullptr;  // the connection the open transaction was begun on
 };
 
 }  // namespace host

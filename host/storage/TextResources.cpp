@@ -1,11 +1,11 @@
 #include "host/storage/TextResources.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "host/core/Log.h"
+#include "host/core/TextFile.h"
+#include "host/storage/SafeFile.h"
 
 namespace host {
 
@@ -58,12 +58,19 @@ std::optional<std::string> TextResources::Load(std::string_view resourcePath) {
         const fs::path file = base.string() + extension;
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) continue;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            Log::Warning("cannot read resource " + file.string());
+        if (!SafeFile::ResolvesInside(AssetsDir(), file)) {
+            Log::Warning("refused resource " + file.string() +
+                         ": it leads out of the assets folder through a symbolic link");
             return std::nullopt;
         }
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        constexpr std::size_t kMaxBytes = 16u << 20;
+        std::string text;
+        if (TextFile::Status status = TextFile::Read(file, kMaxBytes, text); status != TextFile::Status::Ok) {
+            Log::Warning("cannot read resource " + file.string() + ": " +
+                         TextFile::Describe(status, kMaxBytes));
+            return std::nullopt;
+        }
+        return text;
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // The game status flow through the real managers and menu actor: start-up, play, the end of a
 // level, continue and retry, with stored progress and analytics.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "host/core/Log.h"
 #include "shell/tests/ShellFixture.h"
@@ -211,6 +212,45 @@ TEST_F(GameFlowTest, FinishWhileReadyGoesStraightToOver) {
     s.Tap();
     s.Frames(2);
     EXPECT_EQ(s.VisibleMenu(), "success");
+}
+
+// What another program reading settings.db sees of the progress record while a win is handled.
+std::string CommittedGameData(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::string out = "<none>";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = '__ENTITY(GameData)#default'", -1, &st,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+std::vector<std::string> seenDuringTheWin;
+std::filesystem::path probedFile;
+void ProbeStoredProgress(const host::Args&) {
+    seenDuringTheWin.push_back(CommittedGameData(probedFile));
+}
+
+TEST_F(GameFlowTest, AWinStoresTheWonLevelAndTheNewLevelInOneCommit) {
+    ShellWorld s(dir);
+    s.Build(StandardLists());
+    s.Frames(1);
+    s.Tap();
+    s.Frames(3);
+    probedFile = dir / "settings.db";
+    seenDuringTheWin.clear();
+    // After both the won level's name and the level have been set: nothing may be committed
+    // before the whole change is, or a kill there would keep half of it.
+    s.levelManager->Subscribe("FinishLevel",
+                              Vantoro::ManagerFramework::Subscription::Of<&ProbeStoredProgress>(),
+                              Vantoro::ManagerFramework::Priority::Low);
+    s.levelManager->levelActor->FinishLevel(true, 0.2f);
+    EXPECT_EQ(seenDuringTheWin, std::vector<std::string>{"<none>"});
+    EXPECT_EQ(CommittedGameData(probedFile), R"({"Level":1,"LastLevels":["Tutorial_01"]})");
 }
 
 TEST_F(GameFlowTest, SecondRunContinuesFromStoredProgressAndGold) {

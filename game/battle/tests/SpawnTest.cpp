@@ -5,6 +5,7 @@
 #include "game/battle/AttackFieldHolder.h"
 #include "game/battle/tests/BattleWorld.h"
 #include "game/common/CustomManagerEvents.h"
+#include "host/tween/Tweens.h"
 
 namespace battletest {
 namespace {
@@ -179,6 +180,38 @@ TEST(AttackField, TwoUpgradesWithinATenthOfASecondRaiseOneStep) {
     w.Seconds(0.15f);
     field->Upgrade();
     EXPECT_EQ(field->attackFieldLevel, AttackFieldLevel::Level3);
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// Standing soldiers and tanks turn toward the player every frame. At a time scale of 0 no turn
+// ever ends: they must replace one another rather than pile up.
+TEST(Spawning, StandingEnemiesKeepOneTurnEachAtATimeScaleOfZero) {
+    BattleWorld w(5);
+    HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
+    HumanTargetPositionActor& b = w.Position({60, 0, 0}, true, true);
+    w.Spawner({100, 0, 0}, {&a, &b});
+    host::GameObject& player = w.world.CreateObject("Player");
+    player.transform().SetPosition({55, 0, 20});
+    w.players->player = player.ref();
+    w.Friend({-100, 0, 0});  // out of their reach: they stand at their posts
+    w.Frames(1);
+    w.Play();
+    w.Frames(1);
+    ASSERT_FALSE(Soldiers(w).empty());
+    for (HumanActor* s : Soldiers(w)) s->ready = true;  // as the soldier templates have it
+    w.Seconds(3);
+    const int before = host::Tweens::ActiveCount();
+    w.world.time().timeScale = 0;
+    w.Frames(300);
+    EXPECT_LE(host::Tweens::ActiveCount(), before + 3) << "one turn per standing enemy at most";
+    w.world.time().timeScale = 1;
+    w.Seconds(1);
+    EXPECT_LE(host::Tweens::ActiveCount(), before + 3);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "game/player/BattleCamera.h"
 #include "game/player/tests/GameWorld.h"
@@ -200,6 +201,28 @@ TEST(CameraFollowTest, SlerpTurnsTheDirectionAndLerpsTheLength) {
     EXPECT_NEAR(host::Distance(CameraFollowScript::Slerp(a, b, 1), b), 0, 1e-4f);
     EXPECT_NEAR(host::Distance(CameraFollowScript::Slerp({}, b, 0.5f), {0, 0, 10}), 0, 1e-4f);
     EXPECT_NEAR(host::Distance(CameraFollowScript::Slerp(a, {30, 0, 0}, 0.5f), {20, 0, 0}), 0, 1e-4f);
+}
+
+// The rig's interpolation overflows for a player 1e20 away; it must never carry a NaN on.
+TEST(CameraFollowTest, AStepThatIsNoPlaceGivesThePlayerOrTheRig) {
+    CameraFollowScript follow;
+    const float nan = std::nanf("");
+    const host::Vec3 far{1e20f, 0, 1e20f};
+    const host::Vec3 broken{nan, nan, nan};
+    struct {
+        host::Vec3 rig, player, want;
+    } cases[] = {
+        {{0, 10, -5}, far, far},         // out there: straight to the player
+        {far, {1, 0, 1}, {1, 0, 1}},     // and back
+        {broken, {1, 0, 2}, {1, 0, 2}},  // a rig already broken recovers
+        {{1, 2, 3}, broken, {1, 2, 3}},  // a broken player: the rig stays
+        {broken, broken, {0, 0, 0}},
+    };
+    for (const auto& c : cases)
+        for (bool armed : {false, true}) {
+            const host::Vec3 got = follow.Follow(c.rig, c.player, armed);
+            EXPECT_EQ(got, c.want) << c.rig.x << " -> " << c.player.x;
+        }
 }
 
 TEST_F(CameraTest, TheRigFollowsThePlayerEveryPhysicsStep) {

@@ -58,7 +58,8 @@ TEST_F(LevelSpecialTest, ResetGamePutsTheManagersBack) {
     host::GameObject& thing = g.world.CreateObject("Thing");
     for (auto* list : {&g.queues->GymQueue, &g.queues->TrainingQueue, &g.queues->WarQueue, &g.line->HeadList,
                        &g.line->BodyList, &g.line->ArmList, &g.line->LegList, &g.line->HeadBodyList,
-                       &g.line->HeadBodyArmList, &g.line->HeadBodyArmLegList, &g.line->HeadLocationList})
+                       &g.line->HeadBodyArmList, &g.line->HeadBodyArmLegList, &g.line->HeadFinishList,
+                       &g.line->HeadLocationList})
         list->push_back(thing.ref());
     g.queues->canAdd = false;
     g.spawns->killedHuman = 5;
@@ -74,7 +75,7 @@ TEST_F(LevelSpecialTest, ResetGamePutsTheManagersBack) {
     EXPECT_EQ(g.limits->warWaitingLimit, 8);
     for (auto* list : {&g.queues->GymQueue, &g.queues->TrainingQueue, &g.queues->WarQueue, &g.line->HeadList,
                        &g.line->BodyList, &g.line->ArmList, &g.line->LegList, &g.line->HeadBodyList,
-                       &g.line->HeadBodyArmList, &g.line->HeadBodyArmLegList})
+                       &g.line->HeadBodyArmList, &g.line->HeadBodyArmLegList, &g.line->HeadFinishList})
         EXPECT_TRUE(list->empty());
     EXPECT_EQ(g.line->HeadLocationList.size(), 1u) << "slot markers are not per level";
     EXPECT_TRUE(g.queues->canAdd);

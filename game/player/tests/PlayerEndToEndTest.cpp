@@ -54,8 +54,8 @@ protected:
         fs::create_directories(assets / "scenes");
         fs::create_directories(assets / "testlevels");
         for (const auto& entry : fs::directory_iterator(MECHLINE_ASSETS_DIR))
-            if (entry.path().filename() != "scenes")
-                fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+            if (entry.path().filename() != "scenes")  // copied: a link out of the folder is refused
+                fs::copy(entry.path(), assets / entry.path().filename(), fs::copy_options::recursive);
         for (auto [name, special, pool] : {std::tuple{"Flat", true, true}, std::tuple{"Bare", false, false},
                                            std::tuple{"NoPool", true, false}}) {
             std::ofstream(assets / "testlevels" / (std::string(name) + ".json")) << json{

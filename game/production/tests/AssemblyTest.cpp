@@ -161,6 +161,24 @@ TEST_F(AssemblyTest, TheLegMergeWaitsWhileTheGymHasNoRoom) {
     EXPECT_EQ(w.line->HeadBodyArmLegList.size() + w.line->HeadFinishList.size(), 2u);
 }
 
+// Heads that were on their way to the armor station when earlier levels ended are gone with
+// those levels; they no longer count against the gym's room, so the leg still merges.
+TEST_F(AssemblyTest, HeadsGoneWithEarlierLevelsDoNotHoldTheLegMergeBack) {
+    for (int i = 0; i < 8; ++i) {
+        host::GameObject& gone = w.world.CreateObject("leaving");
+        w.line->HeadFinishList.push_back(gone.ref());
+        w.world.Destroy(gone);
+    }
+    w.Create("OnHeadCreate");
+    w.Create("OnBodyCreate");
+    w.Create("OnArmCreate");
+    w.Create("OnLegCreate");
+    w.Seconds(15);
+    EXPECT_TRUE(w.line->LegList.empty()) << "the leg merged";
+    EXPECT_EQ(w.line->HeadBodyArmLegList.size() + w.line->HeadFinishList.size(), 1u);
+    for (const auto& entry : w.line->HeadFinishList) EXPECT_TRUE(entry.alive());
+}
+
 // A part or head list may hold references to destroyed objects (a level item removed, a head
 // destroyed by the station); the line drops them when it reads the first entry, never faults.
 TEST_F(AssemblyTest, DeadFirstEntriesAreSkippedNotRead) {

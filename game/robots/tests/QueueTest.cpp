@@ -137,6 +137,37 @@ TEST(GoToEvents, PolygonTakesTheLowestNumberedFreeShootingPosition) {
     EXPECT_EQ(robot.robotState, RobotState::Polygon);
 }
 
+// Two releases in one frame (the player's and the helper's press) send their robots to two
+// different places: a claimed position leaves its free list at once.
+TEST(GoToEvents, TwoReleasesInOneFrameClaimTwoPositions) {
+    for (bool gym : {true, false}) {
+        SCOPED_TRACE(gym ? "gym" : "polygon");
+        RobotWorld w;
+        w.Frames(2);
+        std::vector<RobotActor*> pair;
+        for (int i = 0; i < 2; ++i) {
+            host::GameObject& spot =
+                gym ? *w.gymSpots[static_cast<size_t>(i)] : *w.polygonSpots[static_cast<size_t>(i)];
+            RobotActor& robot = w.MakeRobot(spot.transform().position());
+            (gym ? w.robots->robotQueueGymList : w.robots->robotQueuePolygonList)
+                .push_back(robot.gameObject().ref());
+            RobotWorld::Touch(robot, spot);
+            pair.push_back(&robot);
+        }
+        for (RobotActor* r : pair)
+            w.queueBus->Send(gym ? CustomManagerEvents::OnGoToGym : CustomManagerEvents::OnGoToPolygon,
+                             r->gameObject().ref());
+        ASSERT_NE(pair[0]->setter->target, nullptr);
+        ASSERT_NE(pair[1]->setter->target, nullptr);
+        EXPECT_NE(pair[0]->setter->target, pair[1]->setter->target);
+        EXPECT_EQ((gym ? w.gym->GymPosList : w.training->TrainingPosList).size(), 3u);
+        if (!gym) {
+            EXPECT_EQ(pair[0]->setter->target, w.shootingSpots[0]->ref());
+            EXPECT_EQ(pair[1]->setter->target, w.shootingSpots[1]->ref());
+        }
+    }
+}
+
 TEST(GoToEvents, WarSendsEveryReadyRobotAndLeavesTheWalkingOnesQueued) {
     RobotWorld w;
     w.Frames(2);

@@ -2,6 +2,8 @@
 // gym exit, the shooting-range volley and the departure, and the per-frame animation rules.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/common/CustomManagerEvents.h"
 #include "game/robots/WarActor.h"
 #include "game/robots/tests/RobotWorld.h"
@@ -37,7 +39,7 @@ TEST(RobotSpawn, EachEventMakesOneRobotThatWalksOutAndHeadsForTheFirstGymSpot) {
     EXPECT_EQ(robot->robotState, RobotState::GymQueue);
 }
 
-TEST(RobotSpawn, TwoEventsInOneFrameMakeTwoRobotsBothSentToSpotOne) {
+TEST(RobotSpawn, TwoEventsInOneFrameSendTheTwoRobotsToDifferentSpots) {
     RobotWorld w;
     w.Frames(2);
     w.lineBus->Send(CustomManagerEvents::OnRobotCreate);
@@ -45,8 +47,44 @@ TEST(RobotSpawn, TwoEventsInOneFrameMakeTwoRobotsBothSentToSpotOne) {
     w.Seconds(1.3f);
     auto made = w.world.FindObjectsOfType<RobotActor>();
     ASSERT_EQ(made.size(), 2u);
-    for (RobotActor* r : made) EXPECT_EQ(r->setter->target, w.gymSpots[0]->ref());
+    std::set<host::GameObject*> targets;
+    for (RobotActor* r : made) targets.insert(r->setter->target.Get());
+    EXPECT_EQ(targets, (std::set<host::GameObject*>{w.gymSpots[0], w.gymSpots[1]}));
     EXPECT_EQ(w.robots->robotQueueGymList.size(), 2u);
+}
+
+// Robots that finish in the same frame (two exercises, two volleys) each claim a spot of their
+// own: a claimed spot leaves its free list at once, not at its next upkeep.
+TEST(Claims, TwoRobotsLeavingInOneFrameTakeTwoSpots) {
+    struct Case {
+        const char* name;
+        bool gym;  // gym exit to the polygon queue, else departure to the war queue
+    };
+    for (const Case& c : {Case{"gym exits", true}, Case{"departures", false}}) {
+        SCOPED_TRACE(c.name);
+        RobotWorld w(8, {"Dumbell", "Dumbell"});
+        w.Frames(2);
+        std::vector<RobotActor*> pair;
+        for (int i = 0; i < 2; ++i) {
+            host::GameObject& place =
+                c.gym ? *w.gymPositions[static_cast<size_t>(i)] : *w.shootingSpots[static_cast<size_t>(i)];
+            RobotActor& robot = w.MakeRobot(place.transform().position());
+            robot.SetDestination(place.ref());
+            pair.push_back(&robot);
+        }
+        w.Frames(1);
+        // Both routines start in the same frame, so they end in the same frame.
+        for (int i = 0; i < 2; ++i)
+            RobotWorld::Touch(*pair[static_cast<size_t>(i)], c.gym
+                                                                 ? *w.gymPositions[static_cast<size_t>(i)]
+                                                                 : *w.shootingSpots[static_cast<size_t>(i)]);
+        w.Seconds(c.gym ? 3.1f : 5.1f);
+        const auto& spots = c.gym ? w.polygonSpots : w.warSpots;
+        EXPECT_EQ(pair[0]->setter->target.Get(), spots[0]);
+        EXPECT_EQ(pair[1]->setter->target.Get(), spots[1]);
+        const auto& free = c.gym ? w.queues->TrainingQueue : w.queues->WarQueue;
+        EXPECT_EQ(RobotWorld::Names(free), (std::vector<std::string>{"3", "4", "5", "6", "7", "8"}));
+    }
 }
 
 struct Exercise {

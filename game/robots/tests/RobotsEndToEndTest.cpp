@@ -4,6 +4,7 @@
 // and G upgrades the gym and the polygon.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,48 @@ TEST_F(RobotsEndToEnd, ARobotsRoadFromTheArmorStationThroughTheWarDoor) {
     EXPECT_EQ(Count(Fields(upgraded, "GymManager", "GymManager")["GymPosList"]), 9u);
     EXPECT_EQ(Count(Fields(upgraded, "TrainingManager", "TrainingManager")["TrainingPosList"]), 10u);
     EXPECT_EQ(Object(upgraded, "Level_02/Stations/Gym/GymBorderWall"), nullptr);
+}
+
+// A full war queue: four robots walk the road side by side while the player stands on each
+// button in turn. Standing on the gym button he is not shoved off it by the robots walking past
+// it to their queue spots, and the last robot's stop beside the others in the war queue counts as
+// arrived, so the action button sends all four.
+TEST_F(RobotsEndToEnd, FourRobotsInTheWarQueueAreAllSentAndNoneShovesThePlayer) {
+    Tap(0.3);
+    Command(0.8, "call LevelManager.Debug_LevelComplete");
+    Command(1.5, "click Canvas/Menu_Success/Btn_Continue");
+    Tap(2.0);
+    Command(2.5, "call LevelManager.Debug_LevelComplete");
+    Command(3.2, "click Canvas/Menu_Success/Btn_Continue");
+    Tap(3.7);
+    // The player waits on the gym button while the robots walk past it from the pool to their
+    // queue spots, and stays there to release them.
+    Stand(4.2, 15.8, "15 0 6");
+    for (double t : {4.5, 5.0, 5.5, 6.0}) Key(t, "Q");
+    for (double t = 4.5; t < 20; t += 0.5) Dump(t, "gym" + std::to_string(static_cast<int>(t * 10)));
+    Stand(25.0, 6.0, "15 0 36");
+    Dump(40.0, "queued");
+    Stand(40.5, 6.0, "53 0 31", "48 0 38");
+    Dump(46.0, "sent");
+    std::string output;
+    ASSERT_EQ(Run(46.5, output), 0) << output;
+
+    for (double t = 4.5; t < 20; t += 0.5) {
+        const json dump = State("gym" + std::to_string(static_cast<int>(t * 10)));
+        const json* player = Object(dump, "Player");
+        ASSERT_NE(player, nullptr);
+        const double dx = (*player)["position"][0].get<double>() - 15,
+                     dz = (*player)["position"][2].get<double>() - 6;
+        EXPECT_LT(std::hypot(dx, dz), 0.5) << "the player was pushed off the gym button at " << t << " s";
+    }
+    json queued = State("queued");
+    EXPECT_EQ(Count(Fields(queued, "RobotManager", "RobotManager")["robotQueueWarList"]), 4u);
+    json sent = State("sent");
+    EXPECT_EQ(Count(Fields(sent, "RobotManager", "RobotManager")["robotQueueWarList"]), 0u);
+    const auto robots = Robots(sent);
+    ASSERT_EQ(robots.size(), 4u);
+    for (size_t i = 0; i < robots.size(); ++i)
+        EXPECT_TRUE(HasWarActor(robots[i])) << "robot " << i << " was not sent";
 }
 
 }  // namespace

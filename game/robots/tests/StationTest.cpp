@@ -12,6 +12,7 @@
 #include "game/robots/WarDoorBackActor.h"
 #include "game/robots/faractor.h"
 #include "game/robots/tests/RobotWorld.h"
+#include "game/upgrades/FeelingManager.h"
 #include "host/gfx/MeshFilter.h"
 
 namespace robottest {
@@ -208,6 +209,21 @@ struct UpgradeWorld : RobotWorld {
             polygonHolder->level2Items.push_back(&item);
         }
         upgrades = Add<UpgradeCounter>("Upgrades");
+        auto* effects = Add<FeelingManager>("FeelingManager");
+        host::GameObject& popUp = world.CreateObjectInScene("ItemPopUp", storage);
+        effects->itemPopUp = host::TemplateRef{"templates/ItemPopUp.json", popUp.ref()};
+        float x = 0;
+        for (auto* items : {&gymHolder->level2Items, &polygonHolder->level2Items})
+            for (const auto& item : *items) item->transform().SetPosition({x += 2, 0, 30});
+    }
+    // The item pop-ups in the level now, by position.
+    std::vector<host::Vec3> PopUps() {
+        std::vector<host::Vec3> at;
+        world.VisitObjects(false, [&](host::GameObject& o) {
+            if (o.name() == "ItemPopUp") at.push_back(o.transform().position());
+            return true;
+        });
+        return at;
     }
     class UpgradeCounter : public Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager> {
     public:
@@ -269,6 +285,27 @@ TEST(PolygonUpgrade, GrowsItemsToTheirSceneScaleAndAsksTheQueueToGrowTwice) {
     EXPECT_EQ(w.limits->polygonningLimit, 10);
     EXPECT_EQ(w.limits->polygonWaitingLimit, 16);
     EXPECT_EQ(w.polygonHolder->level2Items[1]->transform().localScale(), (host::Vec3{3, 3, 3}));
+}
+
+// Every revealed item of either station shows the item pop-up at its place, for 1 s.
+TEST(StationUpgrades, EachRevealedItemShowsAPopUpAtItsPlace) {
+    for (bool gym : {true, false}) {
+        SCOPED_TRACE(gym ? "gym" : "polygon");
+        UpgradeWorld w;
+        w.Frames(2);
+        EXPECT_TRUE(w.PopUps().empty());
+        if (gym)
+            w.gymHolder->Upgrade();
+        else
+            w.polygonHolder->Upgrade();
+        w.Seconds(0.2f);
+        const auto& items = gym ? w.gymHolder->level2Items : w.polygonHolder->level2Items;
+        std::vector<host::Vec3> want;
+        for (const auto& item : items) want.push_back(item->transform().position());
+        EXPECT_EQ(w.PopUps(), want);
+        w.Seconds(1.0f);
+        EXPECT_TRUE(w.PopUps().empty()) << "each pop-up goes after 1 s";
+    }
 }
 
 TEST(PolygonUpgrade, NoItemsRaiseNoLimits) {
@@ -351,15 +388,37 @@ TEST(WarDoor, OtherTagsAndAShutTutorialDoorDoNothing) {
     EXPECT_TRUE(w.warDoor->isBusy);
 }
 
-TEST(WarDoor, TheBackTriggerOpensForThePlayerWhileInside) {
-    DoorWorld w;
-    w.Frames(2);
-    w.backDoor->OnZoneEnter(*w.player->GetComponent<host::Collider>());
-    w.Seconds(1.05f);
-    EXPECT_NEAR(w.LeftX(), WarDoorActor::kLeftOpen, 1e-3f);
-    w.backDoor->OnZoneExit(*w.player->GetComponent<host::Collider>());
-    w.Seconds(1.05f);
-    EXPECT_NEAR(w.LeftX(), WarDoorActor::kLeftClosed, 1e-3f);
+// The back trigger opens the leaves while the player is inside and puts them back on leaving, in
+// the door's own space: a door away from the origin, scaled as the level's, ends closed again.
+TEST(WarDoor, TheBackTriggerOpensForThePlayerWhileInsideAndClosesWhereTheDoorWas) {
+    struct Case {
+        const char* name;
+        host::Vec3 at;
+        float scale;
+    };
+    for (const Case& c : {Case{"at the origin", {0, 0, 0}, 1}, Case{"as in the level", {47.42f, 0, 0}, 0.5f},
+                          Case{"raised and set back", {-12, 3, 40}, 2}}) {
+        SCOPED_TRACE(c.name);
+        DoorWorld w;
+        host::GameObject& door = w.left->transform().parent()->gameObject();
+        door.transform().SetPosition(c.at);
+        door.transform().SetLocalScale({c.scale, c.scale, c.scale});
+        w.left->transform().SetLocalPosition({WarDoorActor::kLeftClosed, 1, 0.5f});
+        w.right->transform().SetLocalPosition({WarDoorActor::kRightClosed, 1, 0.5f});
+        w.Frames(2);
+        w.backDoor->OnZoneEnter(*w.player->GetComponent<host::Collider>());
+        w.Seconds(1.05f);
+        EXPECT_NEAR(w.LeftX(), WarDoorActor::kLeftOpen, 1e-3f);
+        EXPECT_NEAR(w.right->transform().localPosition().x, WarDoorActor::kRightOpen, 1e-3f);
+        EXPECT_NEAR(w.left->transform().localPosition().y, 1, 1e-3f) << "only x moves";
+        EXPECT_NEAR(w.left->transform().localPosition().z, 0.5f, 1e-3f);
+        w.backDoor->OnZoneExit(*w.player->GetComponent<host::Collider>());
+        w.Seconds(1.05f);
+        EXPECT_NEAR(w.LeftX(), WarDoorActor::kLeftClosed, 1e-3f);
+        EXPECT_NEAR(w.right->transform().localPosition().x, WarDoorActor::kRightClosed, 1e-3f);
+        EXPECT_NEAR(w.left->transform().localPosition().y, 1, 1e-3f);
+        EXPECT_NEAR(w.left->transform().localPosition().z, 0.5f, 1e-3f);
+    }
 }
 
 TEST(Staging, TheEyeGateLightsARobotsEyes) {

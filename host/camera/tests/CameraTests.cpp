@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "host/camera/Camera.h"
 #include "host/camera/CameraBrain.h"
 #include "host/camera/VirtualCamera.h"
@@ -116,6 +119,29 @@ TEST_F(BrainTest, FollowsItsTargetAndHoldsThePoseWhenTheTargetIsGone) {
     Run(0.2f);
     EXPECT_TRUE(ApproxEqual(camera->transform().position(), {6, 5, -2}, 1e-3f));
     EXPECT_TRUE(ApproxEqual(camera->transform().forward(), fwd, 1e-3f));
+}
+
+// A target thrown out of range gives a view that is no place: the camera keeps its last good pose
+// instead of turning NaN for the rest of the run, and follows again once the target is back.
+TEST_F(BrainTest, AViewThatIsNotAPlaceIsSkippedAndTheCameraRecovers) {
+    GameObject& target = world.CreateObject("Target");
+    target.transform().SetPosition({3, 0, 3});
+    b->follow = target.ref();
+    b->followOffset = {0, 5, -5};
+    b->gameObject().SetActive(true);
+    Run(0.5f);  // mid-blend
+    const float inf = std::numeric_limits<float>::infinity();
+    for (Vec3 far : {Vec3{inf, 0, 0}, Vec3{std::nanf(""), 0, 0}, Vec3{0, -inf, inf}}) {
+        const Vec3 before = camera->transform().position();
+        target.transform().SetPosition(far);
+        Run(0.2f);
+        const Vec3 now = camera->transform().position();
+        EXPECT_TRUE(std::isfinite(now.x) && std::isfinite(now.y) && std::isfinite(now.z)) << far.x;
+        EXPECT_EQ(now, before) << far.x;
+    }
+    target.transform().SetPosition({6, 0, 3});
+    Run(1.1f);
+    EXPECT_TRUE(ApproxEqual(camera->transform().position(), {6, 5, -2}, 1e-3f));
 }
 
 TEST_F(BrainTest, DestroyedLiveCameraHandsBackToTheNext) {

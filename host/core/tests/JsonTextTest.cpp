@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include "host/core/JsonText.h"
@@ -99,7 +103,26 @@ TEST(TextFileTest, ReadsUpToTheCapAndRefusesMore) {
     EXPECT_EQ(TextFile::Read(file, 100, text), TextFile::Status::Unreadable);
     EXPECT_EQ(TextFile::Read(std::filesystem::temp_directory_path(), 100, text),
               TextFile::Status::Unreadable);
-    // An endless file stops at the cap.
-    EXPECT_EQ(TextFile::Read("/dev/zero", 1u << 20, text), TextFile::Status::TooLarge);
+    // A device is no file: refused without reading it.
+    EXPECT_EQ(TextFile::Read("/dev/zero", 1u << 20, text), TextFile::Status::NotRegular);
     EXPECT_EQ(TextFile::Describe(TextFile::Status::TooLarge, 1u << 20), "the file is larger than 1 MiB");
+}
+
+// A timeline or asset named as a pipe nobody writes to would wait in open() for ever.
+TEST(TextFileTest, RefusesANamedPipeWithoutWaitingForAWriter) {
+    std::string dir = (std::filesystem::temp_directory_path() / "mechline-fifo-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    const std::string fifo = dir + "/input.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] {
+        std::string text;
+        return TextFile::Read(fifo, 1u << 20, text);
+    });
+    const bool done = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!done) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets the stuck reader go
+    ASSERT_TRUE(done) << "reading a named pipe blocked";
+    EXPECT_EQ(read.get(), TextFile::Status::NotRegular);
+    EXPECT_EQ(TextFile::Describe(TextFile::Status::NotRegular, 0),
+              "not a regular file (a named pipe or a device)");
+    std::filesystem::remove_all(dir);
 }

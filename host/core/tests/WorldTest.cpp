@@ -308,3 +308,24 @@ TEST(World, ReparentKeepsWorldPose) {
     EXPECT_EQ(c.Path(), "p/c");
     EXPECT_EQ(w.Find("p/c"), &c);
 }
+
+namespace host {
+namespace {
+
+// The cap on fixed steps per frame guards against slow frames, not a fast clock: at any time
+// scale the physics gets every step its simulated time holds.
+TEST(World, FixedStepsKeepUpWithAFastTimeScale) {
+    for (float scale : {1.0f, 10.0f, 37.5f, 100.0f}) {
+        World w;
+        w.time().timeScale = scale;
+        for (int i = 0; i < 60; ++i) w.Frame(1.0f / 60);
+        EXPECT_NEAR(w.time().fixedTime, w.time().time, w.time().fixedDeltaTime + 1e-4) << "scale " << scale;
+    }
+    // A slow frame is still cut short.
+    World slow;
+    slow.Frame(5);
+    EXPECT_NEAR(slow.time().fixedTime, slow.maxFixedStepsPerFrame * slow.time().fixedDeltaTime, 1e-6);
+}
+
+}  // namespace
+}  // namespace host

@@ -183,7 +183,7 @@ TEST(InputTimelineTest, DeepOrRepeatedValuesAreRefusedWithAShortMessage) {
 
 TEST(InputTimelineTest, HugeOrEndlessFilesAreRefusedUnread) {
     const std::pair<std::string, std::string> cases[] = {
-        {"/dev/zero", "/dev/zero: the file is larger than 16 MiB"},
+        {"/dev/zero", "/dev/zero: not a regular file (a named pipe or a device)"},
         {"/nonexistent/timeline.json", "/nonexistent/timeline.json: cannot read the file"},
     };
     for (const auto& [file, message] : cases) {

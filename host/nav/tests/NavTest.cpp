@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "host/core/Log.h"
 #include "host/core/World.h"
 #include "host/nav/AIDestinationSetter.h"
 #include "host/nav/AIPath.h"
 #include "host/nav/NavMeshAgent.h"
+#include "host/nav/NavObstacle.h"
 #include "host/nav/PathGraph.h"
 #include "host/physics/BoxCollider.h"
+#include "host/physics/CapsuleCollider.h"
 #include "host/physics/Rigidbody.h"
 
 namespace host {
@@ -103,6 +107,30 @@ TEST_F(Nav, AgentWalksAroundAnObstacleAndArrives) {
     EXPECT_LT(agent.remainingDistance(), 0.2f);
     // Faces its last direction of travel: roughly +x, away from the wall's end.
     EXPECT_GT(agent.transform().forward().x, 0.3f);
+}
+
+// A fast time scale makes each frame's step long; the crowd takes it in pieces, so the walk
+// is the one of a normal frame rate: round the wall, on the spot, in the same simulated time.
+TEST_F(Nav, AFastTimeScaleWalksTheSameWayInPieces) {
+    Box(world, "Wall", {0, 1.5f, 0}, {1, 3, 12});
+    MakeGraph();
+    auto& agent = MakeAgent<NavMeshAgent>({-5, 0, 0});
+    agent.speed = 4;
+    agent.SetDestination({5, 0, 0});
+    world.time().timeScale = 100;  // 1.67 s a frame
+    bool touchedWall = false;
+    float seconds = 0;
+    for (int frame = 0; frame < 60 && !agent.reachedEndOfPath(); ++frame) {
+        world.Frame(kFrame);
+        seconds += kFrame * 100;
+        Vec3 p = agent.transform().position();
+        if (std::fabs(p.x) < 0.5f + 0.4f && std::fabs(p.z) < 6) touchedWall = true;
+    }
+    EXPECT_TRUE(agent.reachedEndOfPath());
+    EXPECT_FALSE(touchedWall);
+    EXPECT_NEAR(agent.transform().position().x, 5, 0.2f);
+    EXPECT_NEAR(agent.transform().position().z, 0, 0.2f);
+    EXPECT_LT(seconds, 10) << "about 18 m at 4 m/s";
 }
 
 TEST_F(Nav, RemainingDistanceFollowsThePathNotTheStraightLine) {
@@ -304,6 +332,198 @@ TEST_F(Nav, ManyAgentsCrossWithoutPilingUp) {
             overlapping +=
                 Distance(agents[i]->transform().position(), agents[j]->transform().position()) < 0.5f;
     EXPECT_LE(overlapping, 2);
+}
+
+// A busy queue: robots from the shooting range run (up to 25 m/s) to the next free spots of a
+// row, one after another, and take the precise stop on the last metres. Neighbours arriving
+// beside them shove them a little, or hold them at rest just past the stop distance; each
+// must still report its spot reached (the station buttons wait for it).
+TEST_F(Nav, AgentsFillingABusyQueueAllReachTheirSpots) {
+    Box(world, "Yard", {0, -0.5f, 0}, {60, 1, 60});
+    MakeGraph();
+    struct Case {
+        int agents;
+        float gap;  // seconds between two starts
+        float speed;
+    };
+    for (const Case& c : {Case{4, 0, 25}, Case{4, 0.15f, 25}, Case{4, 0.4f, 7}, Case{8, 0, 25},
+                          Case{8, 0.15f, 25}, Case{8, 0.4f, 25}}) {
+        SCOPED_TRACE(std::to_string(c.agents) + " agents " + std::to_string(c.gap) + " s apart at " +
+                     std::to_string(c.speed) + " m/s");
+        std::vector<AIPath*> agents;
+        std::vector<Vec3> spots;
+        float t = 0;
+        auto all = [&] {
+            if (static_cast<int>(agents.size()) < c.agents) return false;
+            for (AIPath* a : agents)
+                if (!a->reachedDestination()) return false;
+            return true;
+        };
+        while (t < 12 && !all()) {
+            const int made = static_cast<int>(agents.size());
+            if (made < c.agents && t >= made * c.gap) {
+                auto& a = MakeAgent<AIPath>({-14.0f + made * 0.1f, 0, 15});
+                a.maxSpeed = c.speed;
+                a.maxAcceleration = 120;
+                a.rotationSpeed = 540;
+                a.endReachedDistance = 1.5f;
+                spots.push_back({-12 + 3.4f * made, 0, -5});
+                a.SetDestination(spots.back());
+                agents.push_back(&a);
+            }
+            // The precise stop over the queue.
+            for (AIPath* a : agents)
+                if (a->transform().position().z < 2.5f) a->endReachedDistance = 0.1f;
+            world.Frame(kFrame);
+            t += kFrame;
+        }
+        for (size_t i = 0; i < agents.size(); ++i) {
+            Vec3 d = agents[i]->transform().position() - spots[i];
+            EXPECT_TRUE(agents[i]->reachedDestination())
+                << "agent " << i << " stands " << Vec2(d.x, d.z).magnitude() << " m from its spot";
+            EXPECT_LE(Vec2(d.x, d.z).magnitude(), 0.1f + NavAgentBase::kArrivalSlack) << "agent " << i;
+        }
+        for (AIPath* a : agents) world.Destroy(a->gameObject());
+        world.Frame(kFrame);
+    }
+}
+
+// Standing agents between an agent and its end hold it short: it has come as near as it can.
+// A standing player (an obstacle, not an agent on its own place) does not count: the agent
+// waits for the way to clear.
+TEST_F(Nav, AnAgentHeldShortByAStandingNeighbourHasArrivedButNotByAStandingPlayer) {
+    MakeGraph();
+    for (bool player : {false, true}) {
+        SCOPED_TRACE(player ? "a player in the way" : "a neighbour in the way");
+        NavAgentBase* inTheWay = nullptr;
+        if (player) {
+            auto& p = MakeAgent<NavObstacle>({0, 0, 0});
+            p.radius = 0.5f;
+            inTheWay = &p;
+        } else {
+            auto& n = MakeAgent<AIPath>({0, 0, 0});
+            n.endReachedDistance = 0.1f;
+            n.SetDestination({0, 0, 0});
+            inTheWay = &n;
+        }
+        RunUntil([] { return false; }, 0.5f);
+        // Its end lies 0.6 m behind the one in the way, which it cannot pass closer than 1 m.
+        auto& agent = MakeAgent<AIPath>({0, 0, 6});
+        agent.endReachedDistance = 0.1f;
+        agent.SetDestination({0, 0, -0.6f});
+        RunUntil([&] { return agent.reachedDestination(); }, 6);
+        const float left = Distance(agent.transform().position(), {0, 0, -0.6f});
+        if (player) {
+            EXPECT_FALSE(agent.reachedDestination()) << left << " m short";
+        } else {
+            EXPECT_TRUE(agent.reachedDestination()) << left << " m short";
+            // It stays arrived where it stands.
+            RunUntil([] { return false; }, 1);
+            EXPECT_TRUE(agent.reachedDestination());
+        }
+        world.Destroy(agent.gameObject());
+        world.Destroy(inTheWay->gameObject());
+        world.Frame(kFrame);
+    }
+}
+
+// A robot (a kinematic body on a path agent) whose way crosses a player standing there (a
+// dynamic body with an obstacle) goes round him: the player is not shoved off his place, let
+// alone launched, and the robot still arrives.
+TEST_F(Nav, AnAgentWalksAroundAStandingPlayerWithoutShovingHim) {
+    MakeGraph();
+    for (float speed : {7.0f, 25.0f}) {
+        SCOPED_TRACE(std::to_string(speed) + " m/s");
+        GameObject& player = world.CreateObject("Player");
+        auto* body = player.AddComponent<Rigidbody>();
+        body->freezeRotation = true;
+        auto* capsule = player.AddComponent<CapsuleCollider>();
+        capsule->radius = 0.6f;
+        capsule->height = 2.7f;
+        capsule->center = {0, 1.35f, 0};
+        player.AddComponent<NavObstacle>()->radius = 0.65f;
+        RunUntil([] { return false; }, 0.5f);
+        auto& robot = MakeAgent<AIPath>({0, 0, -8});
+        auto* kinematic = robot.gameObject().AddComponent<Rigidbody>();
+        kinematic->isKinematic = true;
+        kinematic->useGravity = false;
+        auto* shape = robot.gameObject().AddComponent<CapsuleCollider>();
+        shape->radius = 0.45f;
+        shape->height = 2.1f;
+        shape->center = {0, 1.05f, 0};
+        robot.maxSpeed = speed;
+        robot.maxAcceleration = 120;
+        robot.endReachedDistance = 0.1f;
+        robot.SetDestination({0, 0, 8});
+        float shoved = 0;
+        auto watch = [&] {
+            Vec3 p = player.transform().position();
+            shoved = std::max(shoved, Vec2(p.x, p.z).magnitude());
+        };
+        float t = RunUntil(
+            [&] {
+                watch();
+                return robot.reachedDestination();
+            },
+            8);
+        RunUntil(
+            [&] {
+                watch();
+                return false;
+            },
+            1);
+        EXPECT_LT(t, 8) << "the robot never arrived";
+        EXPECT_LT(shoved, 0.1f) << "the player was pushed off his place";
+        world.Destroy(player);
+        world.Destroy(robot.gameObject());
+        world.Frame(kFrame);
+    }
+}
+
+// A player walking across a running robot's way (his controller sets his velocity every step)
+// is not knocked off his line: the robot makes way, a brush at most pushes him a little.
+TEST_F(Nav, APlayerWalkingAcrossARobotsWayIsNotKnockedOffHisLine) {
+    Box(world, "Yard", {0, -0.5f, 0}, {60, 1, 60});
+    MakeGraph();
+    struct Case {
+        float robotSpeed, playerSpeed, offset;  // offset: where the two would meet, along x
+    };
+    for (const Case& c : {Case{7, 6, 0}, Case{7, 12, -1}, Case{25, 3, 0}, Case{25, 6, -1}, Case{25, 12, -1},
+                          Case{25, 12, 0}}) {
+        SCOPED_TRACE("robot " + std::to_string(c.robotSpeed) + " m/s, player " +
+                     std::to_string(c.playerSpeed) + " m/s, offset " + std::to_string(c.offset));
+        GameObject& player = world.CreateObject("Player");
+        player.transform().SetPosition({c.offset - c.playerSpeed, 0, 0});
+        auto* body = player.AddComponent<Rigidbody>();
+        body->freezeRotation = true;
+        auto* capsule = player.AddComponent<CapsuleCollider>();
+        capsule->radius = 0.6f;
+        capsule->height = 2.7f;
+        capsule->center = {0, 1.35f, 0};
+        player.AddComponent<NavObstacle>()->radius = 0.65f;
+        // Both would be at the crossing one second from now.
+        auto& robot = MakeAgent<AIPath>({0, 0, -c.robotSpeed});
+        auto* kinematic = robot.gameObject().AddComponent<Rigidbody>();
+        kinematic->isKinematic = true;
+        kinematic->useGravity = false;
+        auto* shape = robot.gameObject().AddComponent<CapsuleCollider>();
+        shape->radius = 0.45f;
+        shape->height = 2.1f;
+        shape->center = {0, 1.05f, 0};
+        robot.maxSpeed = c.robotSpeed;
+        robot.maxAcceleration = 120;
+        robot.SetDestination({0, 0, 20});
+        float offLine = 0;
+        for (int f = 0; f < 150; ++f) {
+            body->SetVelocity({c.playerSpeed, body->velocity().y, 0});
+            world.Frame(kFrame);
+            offLine = std::max(offLine, std::fabs(player.transform().position().z));
+        }
+        EXPECT_LT(offLine, 0.3f);
+        world.Destroy(player);
+        world.Destroy(robot.gameObject());
+        world.Frame(kFrame);
+    }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 TEST(NavRegistration, ClassesAreFoundByName) {
     RegisterNavComponents();
-    for (const char* name : {"PathGraph", "NavMeshAgent", "AIPath", "AIDestinationSetter"})
+    for (const char* name : {"PathGraph", "NavMeshAgent", "AIPath", "AIDestinationSetter", "NavObstacle"})
         EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
 }
 

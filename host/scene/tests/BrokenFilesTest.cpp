@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "SceneTestSupport.h"
@@ -200,6 +204,45 @@ TEST(SceneLoaderFuzz, MutatedInputsNeverCrash) {
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(loaded, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A link inside the assets folder may lead anywhere on the disk: one that stays inside loads,
+// one that leaves is refused, naming the asset.
+TEST(AssetLinks, AnAssetReachedThroughALinkOutOfTheFolderIsRefused) {
+    namespace fs = std::filesystem;
+    std::string scratch = (fs::temp_directory_path() / "mechline-assets-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(scratch.data()), nullptr);
+    const fs::path root = fs::path(scratch) / "assets";
+    const fs::path outside = fs::path(scratch) / "elsewhere";
+    fs::create_directories(root / "templates");
+    fs::create_directories(outside);
+    const std::string probe = R"({"name": "Thing"})";
+    std::ofstream(root / "templates" / "Thing.json") << probe;
+    std::ofstream(outside / "Stolen.json") << probe;
+    fs::create_symlink("Thing.json", root / "templates" / "Alias.json");
+    fs::create_symlink(outside / "Stolen.json", root / "templates" / "Stolen.json");
+    fs::create_directory_symlink(outside, root / "more");
+
+    World world;
+    AssetLibrary assets(world, root);
+    EXPECT_TRUE(assets.Template("templates/Thing").alive());
+    EXPECT_TRUE(assets.Template("templates/Alias").alive());
+    for (const char* path : {"templates/Stolen.json", "more/Stolen.json"}) {
+        try {
+            assets.Locate(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const SceneLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("asset '") + path + "'"), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("leads out of the assets folder"), std::string::npos)
+                << e.what();
+        }
+    }
+    fs::remove_all(scratch);
 }
 
 }  // namespace

@@ -89,6 +89,11 @@ TEST_F(ConsoleTest, ErrorsAreLoggedAndChangeNothing) {
         "set DemoCounter.quitAfter 1e39",
         "set DemoCounter.tint [1, 1, 1, -1e300]",
         "teleport Level 1e39 0 0",
+        "teleport Level 1e20 0 1e20",  // a float, but far beyond any level
+        "teleport Level 0 100001 0",
+        "teleport Level nan 0 0",
+        "teleport Level 0 0 -inf",
+        "spawn templates/none.json 1e20 0 0",
         "get Nowhere.Spin.degreesPerSecond",
         "get Level/Zone A.Spin.speed",  // unquoted path with a space
         "get \"Level/Zone A.Spin.speed\"",
@@ -127,6 +132,9 @@ TEST_F(ConsoleTest, ErrorsAreLoggedAndChangeNothing) {
 TEST_F(ConsoleTest, ObjectCommands) {
     EXPECT_TRUE(console.Execute("teleport \"Level/Zone B\" 1 2 3").ok);
     EXPECT_EQ(FindObjectByPath(world, "Level/Zone B")->transform().position(), (Vec3{1, 2, 3}));
+    EXPECT_TRUE(console.Execute("teleport \"Level/Zone B\" -100000 0 100000").ok);
+    EXPECT_EQ(console.Execute("teleport Level 1e20 0 0").output,
+              "teleport: x y z must be numbers from -100000 to 100000");
 
     Console::Result spawned = console.Execute("spawn templates/box.json 4 0 -4");
     ASSERT_TRUE(spawned.ok) << spawned.output;

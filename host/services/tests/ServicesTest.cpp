@@ -1,7 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -10,6 +17,7 @@
 #include "host/core/Log.h"
 #include "host/services/AnalyticsService.h"
 #include "host/services/Haptics.h"
+#include "host/storage/DataDirectory.h"
 
 using namespace host;
 namespace fs = std::filesystem;
@@ -90,4 +98,41 @@ TEST(Haptics, NinePresetsWithDistinctPatternsAndOptionalBackend) {
         EXPECT_EQ(played[i].pauseMs, failure[i].pauseMs) << "pulse " << i;
     }
     Haptics::SetBackend({});
+}
+
+// A link or a named pipe planted as analytics.jsonl in the data directory: the events are dropped
+// with one warning naming it, nothing reaches the link's target, and nothing waits on the pipe.
+TEST(Analytics, ALinkOrAPipeAsTheSinkIsRefused) {
+    std::string scratch = (fs::temp_directory_path() / "mechline-analytics-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(scratch.data()), nullptr);
+    const fs::path data = fs::path(scratch) / "data";
+    fs::create_directories(data);
+    std::ofstream(fs::path(scratch) / "victim") << "keep";
+    DataDirectory::SetOverride(data);
+    for (bool pipe : {false, true}) {
+        const fs::path sink = data / "analytics.jsonl";
+        fs::remove(sink);
+        if (pipe)
+            ASSERT_EQ(::mkfifo(sink.c_str(), 0600), 0);
+        else
+            fs::create_symlink(fs::path(scratch) / "victim", sink);
+        AnalyticsService a;
+        a.Initialize();
+        LogCapture log;
+        auto done = std::async(std::launch::async, [&] {
+            a.DesignEvent("one");
+            a.DesignEvent("two");
+        });
+        if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ::close(::open(sink.c_str(), O_RDONLY | O_NONBLOCK));
+            FAIL() << "writing to a named pipe blocked";
+        }
+        EXPECT_EQ(log.Count(LogType::Warning), 1u);
+        EXPECT_TRUE(log.Contains(sink.string() + (pipe ? " is not a regular file" : " is a symbolic link")))
+            << pipe;
+    }
+    DataDirectory::ClearOverride();
+    std::ifstream in(fs::path(scratch) / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+    fs::remove_all(scratch);
 }

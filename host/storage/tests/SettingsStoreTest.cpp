@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <ctime>
 #include <functional>
+#include <future>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -382,6 +388,176 @@ TEST_F(StorageSettings, SharedStoreOpensInTheDataDirectory) {
     EXPECT_TRUE(SettingsStore::OpenShared(file));
     EXPECT_FALSE(SettingsStore::Shared().Has("shared"));
     SettingsStore::Shared().Close();
+}
+
+// A link or a pipe planted as the database or one of its journals: refused, nothing written
+// through it, the session goes on in memory as with an unwritable folder.
+TEST_F(StorageSettings, LinksAndPipesInPlaceOfTheFilesAreRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file, const fs::path& elsewhere)> plant;
+        std::string named;  // the file the message names, relative to the folder
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"link to an empty file",
+         [](auto& f, auto& o) {
+             TempDir::Write(o / "empty", "");
+             fs::create_symlink(o / "empty", f);
+         },
+         "settings.db", "is a symbolic link"},
+        {"link to another database",
+         [](auto& f, auto& o) {
+             fs::create_directories(o);
+             RawDb(o / "other.db").Exec("CREATE TABLE mine(x)");
+             fs::create_symlink(o / "other.db", f);
+         },
+         "settings.db", "is a symbolic link"},
+        {"link to nothing", [](auto& f, auto& o) { fs::create_symlink(o / "made.db", f); }, "settings.db",
+         "is a symbolic link"},
+        {"link as the log",
+         [](auto& f, auto& o) {
+             TempDir::Write(o / "wal", "");
+             fs::create_symlink(o / "wal", f.string() + "-wal");
+         },
+         "settings.db-wal", "is a symbolic link"},
+        {"link as the rollback journal",
+         [](auto& f, auto& o) {
+             fs::create_directories(o);
+             fs::create_symlink(o / "j", f.string() + "-journal");
+         },
+         "settings.db-journal", "is a symbolic link"},
+        {"named pipe", [](auto& f, auto&) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "settings.db",
+         "is not a regular file"},
+    };
+    const fs::path elsewhere = dir / "elsewhere";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        fs::create_directories(elsewhere);
+        c.plant(file, elsewhere);
+        std::map<fs::path, std::string> before;
+        for (const auto& entry : fs::recursive_directory_iterator(elsewhere))
+            if (entry.is_regular_file()) before[entry.path()] = TempDir::Read(entry.path());
+
+        LogCapture log;
+        SettingsStore store;
+        auto opened = std::async(std::launch::async, [&] { return store.Open(file); });
+        ASSERT_EQ(opened.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "open blocked";
+        EXPECT_FALSE(opened.get());
+        EXPECT_FALSE(store.persistent());
+        EXPECT_FALSE(store.readOnly());
+        EXPECT_EQ(log.Count(LogType::Error), 1u);
+        EXPECT_TRUE(log.Contains("cannot use stored settings " + file.string() + ": " +
+                                 (dir / c.named).string() + " " + c.reason));
+        store.Set("gold", "5");
+        EXPECT_EQ(store.Get("gold"), "5");
+
+        std::map<fs::path, std::string> after;
+        for (const auto& entry : fs::recursive_directory_iterator(elsewhere))
+            if (entry.is_regular_file()) after[entry.path()] = TempDir::Read(entry.path());
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(AsideFiles(dir.path()).empty());
+    }
+}
+
+TEST_F(StorageSettings, ANewStoreIsPrivateToThePlayer) {
+    const mode_t old = ::umask(0);
+    SettingsStore store;
+    const bool opened = store.Open(dir / "fresh" / "settings.db");
+    ::umask(old);
+    ASSERT_TRUE(opened);
+    store.Set("gold", "1");
+    struct stat st {};
+    for (const char* name : {"settings.db", "settings.db-wal", "settings.db-shm"}) {
+        ASSERT_EQ(::stat((dir / "fresh" / name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+}
+
+TEST_F(StorageSettings, ATransactionCommitsAllItsWritesAtOnce) {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(file));
+    store.Set("Level", "1");
+    {
+        SettingsStore::Transaction outer(store);
+        store.Set("LastLevels", "won");
+        {
+            SettingsStore::Transaction inner(store);
+            store.Set("Level", "2");
+        }
+        // Another reader still sees the state before the change.
+        RawDb reader(file);
+        EXPECT_EQ(reader.Scalar("SELECT value FROM settings WHERE key = 'Level'"), "1");
+        EXPECT_EQ(reader.Scalar("SELECT value FROM settings WHERE key = 'LastLevels'"), "<none>");
+    }
+    RawDb reader(file);
+    EXPECT_EQ(reader.Scalar("SELECT value FROM settings WHERE key = 'Level'"), "2");
+    EXPECT_EQ(reader.Scalar("SELECT value FROM settings WHERE key = 'LastLevels'"), "won");
+}
+
+TEST_F(StorageSettings, AKillInsideATransactionKeepsNoneOfItsWrites) {
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(file));
+        store.Set("Level", "1");
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore store;
+        if (!store.Open(file)) ::_exit(3);
+        SettingsStore::Transaction change(store);
+        store.Set("LastLevels", "won");
+        ::kill(::getpid(), SIGKILL);  // between the two writes
+        store.Set("Level", "2");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(store.Get("Level"), "1");
+    EXPECT_FALSE(store.Has("LastLevels"));
+}
+
+// The last run was killed with its latest writes in the log alone, and the folder is read-only
+// now: those writes are shown, and the files are left as they were.
+TEST_F(StorageSettings, ReadOnlyFolderShowsWritesThatAreOnlyInTheLog) {
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.Open(file));
+        store.Set("progress", "1");
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore store;
+        if (!store.Open(file)) ::_exit(3);
+        store.Set("progress", "4");
+        ::kill(::getpid(), SIGKILL);  // no checkpoint, no clean close
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const fs::path wal = file.string() + "-wal";
+    ASSERT_GT(fs::file_size(wal), 0u);
+    fs::remove(file.string() + "-shm");
+    fs::permissions(wal, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = TempDir::Read(file) + TempDir::Read(wal);
+    {
+        ReadOnlyFolder readOnly(dir.path(), file);
+        LogCapture log;
+        SettingsStore store;
+        EXPECT_FALSE(store.Open(file));
+        EXPECT_TRUE(store.readOnly());
+        EXPECT_EQ(store.Get("progress"), "4");
+        EXPECT_EQ(log.Count(LogType::Warning), 1u);
+        EXPECT_TRUE(log.Contains("changes will not be kept"));
+    }
+    EXPECT_EQ(TempDir::Read(file) + TempDir::Read(wal), before);
+    EXPECT_FALSE(fs::exists(file.string() + "-shm"));
 }
 
 }  // namespace
