@@ -74,7 +74,7 @@ serve: web
 test-web:
 	@if bash tools/web-deps.sh --available; then \
 		$(MAKE) --no-print-directory web && \
-		ctest --test-dir $(BUILD_WEB) --output-on-failure -j $(JOBS); \
+		ctest --test-dir $(BUILD_WEB) --output-on-failure -j $(JOBS) --timeout 300; \
 	else \
 		echo "SKIPPED: browser tests: the packages of tools/web-packages.txt are missing and cannot be installed (no root or sudo)"; \
 	fi

@@ -136,6 +136,13 @@ const scenarios = {
       await page.setViewport({width: HEIGHT, height: WIDTH, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
       await page.waitForFunction(w => canvas.width === w, {timeout: 5000}, HEIGHT);
       check(true, 'the canvas follows an orientation change');
+      // A dense phone screen: pixels follow the device pixel ratio up to the cap of 2.
+      await page.setViewport({width: 360, height: 640, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true});
+      await page.waitForFunction(() => canvas.width === 540 && canvas.height === 960, {timeout: 5000});
+      check(true, 'a device pixel ratio of 1.5 gives 1.5 pixels per page pixel');
+      await page.setViewport({width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+      await page.waitForFunction(() => canvas.width === 720 && canvas.height === 1280, {timeout: 5000});
+      check(true, 'a device pixel ratio of 3 is capped at 2');
       const scrolled = await page.evaluate(() => { window.scrollTo(0, 500); return window.scrollY; });
       check(scrolled === 0, 'the page does not scroll');
     } finally {
