@@ -64,6 +64,8 @@ std::string CommandLine::Usage() {
            "                        in a window)\n"
            "  --data-dir DIR        where settings, logs and screenshots are kept\n"
            "  --log                 write the framework log (also MECHLINE_LOG=1)\n"
+           "  --debug-log           print the game's debug lines too (also MECHLINE_DEBUG_LOG=1);\n"
+           "                        without it only information, warnings and errors reach stderr\n"
            "  --width W --height H  window size in pixels (default 540x960)\n"
            "  --input FILE          replay a scripted input timeline (JSON)\n"
            "  --exec \"CMD; CMD\"     console commands to run once the scene has loaded, before the\n"
@@ -71,6 +73,9 @@ std::string CommandLine::Usage() {
            "                        starts and builds its level (timed \"command\" entries of an\n"
            "                        --input timeline act later)\n"
            "  --dump-state FILE     write the state of every object at exit\n"
+           "  --record FILE         write the run's input (window, timeline, autoplay, console) as\n"
+           "                        an input timeline with the seed, frame time and size it needs:\n"
+           "                        --headless --input FILE replays it to the same end state\n"
            "  --screenshot FILE     save the window's picture (windowed runs only; without\n"
            "                        --frames or --seconds the run ends once it is taken) ...\n"
            "  --at S                ... at S seconds (default 0: the first frame)\n"
@@ -84,8 +89,9 @@ std::string CommandLine::Usage() {
            "Assets (templates, levels, materials) always come from one assets folder, whichever\n"
            "folder the scene is in: $MECHLINE_ASSETS, else an assets folder near the program, else\n"
            "the source tree's (docs/data-files.md).\n"
-           "Without --headless the game opens a window; a build without the window says so and\n"
-           "exits with code 2. Exit codes: 0 done, 1 the state dump or the play report could not be\n"
+           "Without --headless the game opens a window; a build without the window, or a machine\n"
+           "without a display, says so and exits with code 2. Exit codes: 0 done, 1 the state dump or the "
+           "play report could not be\n"
            "written, 2 bad command line or input timeline, 3 a data file that does not load.\n";
 }
 
@@ -141,16 +147,22 @@ Options CommandLine::Parse(const std::vector<std::string>& in) {
             o.dataDir = text();
         } else if (a == "--log") {
             o.log = true;
+        } else if (a == "--debug-log") {
+            o.debugLog = true;
         } else if (a == "--width") {
             o.width = static_cast<int>(Unsigned(a, value(), 1, 16384));
+            o.sizeGiven = true;
         } else if (a == "--height") {
             o.height = static_cast<int>(Unsigned(a, value(), 1, 16384));
+            o.sizeGiven = true;
         } else if (a == "--input") {
             o.input = text();
         } else if (a == "--exec") {
             o.exec = value();
         } else if (a == "--dump-state") {
             o.dumpState = text();
+        } else if (a == "--record") {
+            o.record = text();
         } else if (a == "--screenshot") {
             o.screenshot = text();
         } else if (a == "--at") {

@@ -28,11 +28,14 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string dataDir;
     bool log = false;
+    bool debugLog = false;  // print the game's debug lines on stderr
     int width = 540;
     int height = 960;
-    std::string input;  // scripted input timeline
-    std::string exec;   // console commands after the scene has loaded
+    bool sizeGiven = false;  // --width or --height was given
+    std::string input;       // scripted input timeline
+    std::string exec;        // console commands after the scene has loaded
     std::string dumpState;
+    std::string record;  // the run's input as a replayable timeline
     std::string screenshot;
     std::optional<double> screenshotAt;
     bool noSound = false;  // windowed: open no audio device

@@ -8,6 +8,7 @@
 #include "app/Registration.h"
 #include "host/core/ComponentType.h"
 #include "host/core/Log.h"
+#include "host/input/InputRecorder.h"
 #include "host/scene/StateDump.h"
 #include "host/storage/DataDirectory.h"
 #include "host/storage/SettingsStore.h"
@@ -21,6 +22,9 @@
 #endif
 #ifdef MECHLINE_HAS_BOT
 #include "bot/Autoplayer.h"
+#endif
+#ifdef MECHLINE_HAS_GAME
+#include "game/Playability.h"
 #endif
 #ifdef MECHLINE_HAS_UI
 #include "host/ui/UiSystem.h"
@@ -46,6 +50,8 @@ Runner::~Runner() = default;
 
 int Runner::Setup() {
     if (!options_.dataDir.empty()) host::DataDirectory::SetOverride(options_.dataDir);
+    const char* debugEnv = std::getenv("MECHLINE_DEBUG_LOG");
+    host::Log::SetShowDebug(options_.debugLog || (debugEnv && std::string(debugEnv) == "1"));
     if (options_.log) {
         g_logging = true;
         ::setenv("MECHLINE_LOG", "1", 1);  // for layers that read the environment
@@ -62,25 +68,6 @@ int Runner::Setup() {
         std::fprintf(stderr, "mechline: %s\n", e.what());
         return kExitLoad;
     }
-#ifdef MECHLINE_HAS_GFX
-    host::Screen::SetSize(options_.width, options_.height);
-#endif
-
-    world_ = std::make_unique<host::World>();
-    uint64_t seed = options_.seed.value_or(
-        options_.headless
-            ? 1u
-            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    world_->random().Seed(seed);
-    input_ = std::make_unique<host::Input>(*world_);
-    input_->SetWindowSize(options_.width, options_.height);
-    assets_ = std::make_unique<host::AssetLibrary>(*world_);
-    console_ = std::make_unique<host::Console>(*world_, input_.get(), assets_.get());
-#ifdef MECHLINE_HAS_UI
-    console_->SetClickHandler(
-        [w = world_.get()](host::GameObject& o) { return host::UiSystem::Of(*w).ClickObject(o); });
-#endif
-
     // A broken timeline stops the run before anything loads.
     if (!options_.input.empty()) {
         try {
@@ -90,6 +77,40 @@ int Runner::Setup() {
             return kExitUsage;
         }
     }
+    // A recorded run brings what it needs to play the same again; the command line still wins.
+    const host::InputTimeline::RunSettings& recorded = timeline_.settings();
+    if (recorded.frameTime && !options_.frameTimeGiven) {
+        options_.frameTime = *recorded.frameTime;
+        options_.frameTimeGiven = true;
+    }
+    if (recorded.frames && !options_.frames && !options_.seconds) options_.frames = recorded.frames;
+    if ((recorded.width || recorded.height) && !options_.sizeGiven) {
+        options_.width = recorded.width.value_or(options_.width);
+        options_.height = recorded.height.value_or(options_.height);
+    }
+#ifdef MECHLINE_HAS_GFX
+    host::Screen::SetSize(options_.width, options_.height);
+#endif
+
+    world_ = std::make_unique<host::World>();
+    seed_ = options_.seed.value_or(recorded.seed.value_or(
+        options_.headless
+            ? 1u
+            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    world_->random().Seed(seed_);
+    input_ = std::make_unique<host::Input>(*world_);
+    input_->SetWindowSize(options_.width, options_.height);
+    assets_ = std::make_unique<host::AssetLibrary>(*world_);
+    console_ = std::make_unique<host::Console>(*world_, input_.get(), assets_.get());
+#ifdef MECHLINE_HAS_UI
+    console_->SetClickHandler(
+        [w = world_.get()](host::GameObject& o) { return host::UiSystem::Of(*w).ClickObject(o); });
+#endif
+    // Every run keeps the last minute of its input for bug reports; --record keeps it all.
+    recorder_ = std::make_unique<host::InputRecorder>(*world_, *input_,
+                                                      options_.record.empty() ? BugReports::kWindow : 0);
+    console_->SetObserver([this](std::string_view line) { recorder_->Command(line); });
+    bugReports_ = std::make_unique<BugReports>(*world_, *recorder_, assets_.get(), RunSettings());
 
     try {
         if (!options_.scene.empty()) {
@@ -109,9 +130,19 @@ int Runner::Setup() {
         std::fprintf(stderr, "mechline: %s\n", e.what());
         return kExitLoad;
     }
+#ifdef MECHLINE_HAS_GAME
+    // Content that loads but cannot be played to its end is named, as broken levels are when
+    // they are built; the run goes on (the menus still work, other levels may play).
+    if (!emptyWorld_) {
+        const std::string scene = options_.scene.empty() ? "scenes/main.json" : options_.scene;
+        for (const Game::PlayabilityIssue& issue : Game::Playability::Check(*world_, scene))
+            std::fprintf(stderr, "mechline: %s\n", issue.Text().c_str());
+    }
+#endif
 
     if (!timeline_.entries().empty())
         timeline_.Attach(*world_, *input_, [this](const std::string& cmd) { console_->ExecuteAll(cmd); });
+    for (const std::string& line : recorded.exec) console_->Execute(line);
     if (!options_.exec.empty()) console_->ExecuteAll(options_.exec);
 
     if (options_.autoplay) {
@@ -135,11 +166,29 @@ bool Runner::Frame(float delta) {
     return !world_->quitRequested();
 }
 
+BugReports::Run Runner::RunSettings() const {
+    BugReports::Run run;
+    run.seed = seed_;
+    run.frameTime = options_.headless || options_.frameTimeGiven ? options_.frameTime : 0;
+    run.width = options_.width;
+    run.height = options_.height;
+    return run;
+}
+
 int Runner::Finish() {
     int code = kExitOk;
     if (!options_.dumpState.empty() &&
         !host::StateDump::WriteFile(*world_, options_.dumpState, assets_.get()))
         code = 1;
+    if (!options_.record.empty()) {
+        std::string error;
+        const host::Json recording =
+            BugReports::Timeline(*recorder_, RunSettings(), 0, world_->time().frameCount);
+        if (!BugReports::WriteText(options_.record, BugReports::TimelineText(recording), error)) {
+            std::fprintf(stderr, "mechline: --record: %s\n", error.c_str());
+            code = 1;
+        }
+    }
 #ifdef MECHLINE_HAS_BOT
     if (autoplayer_) {
         std::string error;
@@ -152,6 +201,9 @@ int Runner::Finish() {
 #endif
     timeline_.Detach();
     world_->Quit();
+    bugReports_.reset();
+    console_->SetObserver(nullptr);
+    recorder_.reset();
     return code;
 }
 
@@ -176,6 +228,14 @@ int Runner::RunHeadless() {
 
 #ifdef MECHLINE_HAS_WINDOW
 int Runner::RunWindowed() {
+    if (std::string why; !host::DisplayAvailable(why)) {
+        std::fprintf(stderr,
+                     "mechline: no display to open the window on (%s).\n"
+                     "Run it headless: mechline --headless (see --help), or on a virtual display:\n"
+                     "xvfb-run -a mechline\n",
+                     why.c_str());
+        return kExitUsage;
+    }
     if (int code = Setup(); code >= 0) return code;
     host::WindowOptions w;
     w.width = options_.width;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BugReports.h"
 #include "app/CommandLine.h"
 #include "host/core/World.h"
 #include "host/input/Input.h"
@@ -19,6 +20,9 @@ struct WindowOptions;
 
 namespace bot {
 class Autoplayer;
+}
+namespace host {
+class InputRecorder;
 }
 
 namespace app {
@@ -73,12 +77,17 @@ public:
     }
 
 private:
+    BugReports::Run RunSettings() const;
+
     Options options_;
+    uint64_t seed_ = 0;
     std::unique_ptr<host::World> world_;
     std::unique_ptr<host::Input> input_;
     std::unique_ptr<host::AssetLibrary> assets_;
     std::unique_ptr<host::Console> console_;
     host::InputTimeline timeline_;
+    std::unique_ptr<host::InputRecorder> recorder_;
+    std::unique_ptr<BugReports> bugReports_;
     std::unique_ptr<bot::Autoplayer> autoplayer_;  // --autoplay
     bool emptyWorld_ = false;
 };

@@ -1,4 +1,5 @@
-// A full battle on the real level, built for the benchmarks: on the started first level,
+// A full battle on the real level, built for the benchmarks: on the started first level (or the
+// level of `progress`),
 // robots at war in rows by the war door and enemies in rows across the field, all made
 // unkillable so the battle stays at its size. Shared by the headless and the windowed frame.
 #pragma once
@@ -25,7 +26,8 @@ inline constexpr float kUnkillable = 1e12f;
 
 class Battle : public LevelWorld {
 public:
-    Battle(int robots, int infantry, int heavy, int tanks) : LevelWorld("battle") {
+    Battle(int robots, int infantry, int heavy, int tanks, int progress = 1)
+        : LevelWorld("battle", progress) {
         host::GameObject* level = LevelRoot();
         const HumanSpawnManager& spawns = *HumanSpawnManager::Instance;
         // Enemies in rows across the far half of the battlefield, robots in rows by the war door.

@@ -6,7 +6,8 @@
 //  - BM_StartToHomeMenu: from an empty process state to the first frame that shows the home
 //    menu (settings, registration, the main scene, the first level built);
 //  - BM_WindowedBattleFrame (window builds, under xvfb-run where there is no display): frame
-//    time of a battle at 540x960 in the real window, the follow camera on the field.
+//    time of a battle at 540x960 in the real window, the battle camera on the field, on the
+//    first tutorial and on Level_01 (`MECHLINE_ASSETS` runs it on another tree of content).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -118,7 +119,8 @@ void BM_WindowedBattleFrame(benchmark::State& state) {
     std::vector<double> medians, p95s;
     for (auto _ : state) {
         bench::Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                             static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+                             static_cast<int>(state.range(2)), static_cast<int>(state.range(3)),
+                             static_cast<int>(state.range(4)));
         battle.WatchFromTheField();
         battle.Frames(120);
         host::WindowOptions o;
@@ -159,9 +161,12 @@ void BM_WindowedBattleFrame(benchmark::State& state) {
     state.counters["p95_ms"] = mean(p95s);
     state.counters["fps"] = mean(medians) > 0 ? 1000.0 / mean(medians) : 0;
 }
+// Robots, infantry, heavy soldiers, tanks, and the level played (1: the first tutorial, 3: Level_01).
 BENCHMARK(BM_WindowedBattleFrame)
-    ->Args({12, 4, 2, 2})
-    ->Args({40, 40, 20, 6})
+    ->Args({12, 4, 2, 2, 1})
+    ->Args({40, 40, 20, 6, 1})
+    ->Args({12, 4, 2, 2, 3})
+    ->Args({40, 40, 20, 6, 3})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

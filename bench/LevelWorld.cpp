@@ -2,15 +2,19 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "app/Registration.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "host/storage/DataDirectory.h"
+#include "host/storage/SettingsStore.h"
 #include "shell/GameManager.h"
 
 namespace bench {
 
-LevelWorld::LevelWorld(const std::string& name) {
+LevelWorld::LevelWorld(const std::string& name, int progress) {
     dir_ = std::filesystem::temp_directory_path() /
            ("mechline-" + name + "-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
@@ -20,9 +24,16 @@ LevelWorld::LevelWorld(const std::string& name) {
         return true;
     }();
     (void)registered;
-    assets_ =
-        std::make_unique<host::AssetLibrary>(world, std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets");
-    assets_->LoadScene(std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets" / "scenes" / "main.json");
+    // The game's progress: the level that Play starts (1 is the first tutorial).
+    host::SettingsStore::Shared().Set("__ENTITY(GameData)#default",
+                                      "{\"Level\":" + std::to_string(progress) + ",\"LastLevels\":[]}");
+    // The source tree's assets, or another tree's (to compare two versions of the content).
+    const char* other = std::getenv("MECHLINE_ASSETS");
+    const std::filesystem::path assets = other && *other
+                                             ? std::filesystem::path(other)
+                                             : std::filesystem::path(MECHLINE_SOURCE_DIR) / "assets";
+    assets_ = std::make_unique<host::AssetLibrary>(world, assets);
+    assets_->LoadScene(assets / "scenes" / "main.json");
     Frames(5);
     if (auto* game = Vantoro::Managers::GameManager::Instance.Get()) game->GameStatus_Start();
     Frames(5);

@@ -19,7 +19,8 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 class LevelWorld {
 public:
     // `name` names the data directory: mechline-<name>-bench-<pid>, removed with the world.
-    explicit LevelWorld(const std::string& name);
+    // `progress` is the level Play starts, counted from 1 (the first tutorial; 3 is Level_01).
+    explicit LevelWorld(const std::string& name, int progress = 1);
     ~LevelWorld();
     LevelWorld(const LevelWorld&) = delete;
     LevelWorld& operator=(const LevelWorld&) = delete;

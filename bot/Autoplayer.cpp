@@ -19,6 +19,8 @@ constexpr double kTapEvery = 1.0;
 constexpr float kStuckDistance = 0.6f;
 constexpr double kStuckSeconds = 1.5;
 constexpr double kSidestepSeconds = 0.6;
+// The lightest drag, just past the joystick's dead zone.
+constexpr float kGentlest = 0.15f;
 
 const host::PathGraph* LevelGraph() {
     const LevelSpecial* level = Game::Managers::GameManagerPlus::CurrentLevel();
@@ -119,11 +121,20 @@ void Autoplayer::UseMenus(double now) {
         case Screen::Fail:
             button = sight_.retry.Get();
             break;
+        case Screen::Paused:
+            button = sight_.resume.Get();
+            break;
         default:
             return;
     }
     lastTap_ = now;
     if (button && hand_.Tap(*button)) return;
+    if (sight_.screen == Screen::Paused) {
+        // A pause panel without its Resume button: Escape goes on too.
+        hand_.Release();
+        input_.QueueKeyPress("Escape");
+        return;
+    }
     // The home screen without a Play button starts on a tap anywhere.
     hand_.TapAt(input_.width() * 0.5f, input_.height() * 0.5f);
 }
@@ -135,6 +146,15 @@ void Autoplayer::Walk(double now) {
         hand_.Release();
         return;
     }
+    // The player's speed as seen after a frame of a full drag ahead (a wall or a crowd in the
+    // way only slows it; a jump of more than 100 m a second, a new level's start, is no run).
+    const double dt = world_.time().unscaledDeltaTime;
+    if (hand_.dragging() && lastStrength_ >= 1 && dt > 0) {
+        const float seen = Flat(at, lastAt_) / static_cast<float>(dt);
+        if (seen > 0.5f && seen < 100) topSpeed_ = seen;
+    }
+    lastAt_ = at;
+    lastStrength_ = 0;
     if (now < sidestepUntil_) {
         hand_.Steer(sidestep_);
         return;
@@ -146,20 +166,38 @@ void Autoplayer::Walk(double now) {
         checkedWhen_ = now;
         return;
     }
+    // Stuck is judged on a drag under way (at coarse frame times the press and the finger's
+    // rest take more than the stuck time).
+    if (!hand_.dragging()) {
+        checkedAt_ = at;
+        checkedWhen_ = now;
+    }
     if (now - checkedWhen_ > kStuckSeconds) {
-        if (hand_.holding() && Flat(at, checkedAt_) < kStuckDistance) {
-            // Caught on a corner or a crowd: a step to one side, then plan again.
+        if (Flat(at, checkedAt_) < kStuckDistance) {
+            // Caught on a corner or a crowd: a step to one side, then plan again. The finger
+            // comes up first and goes down again next frame, as a person's does when the
+            // player will not go: a press that came down in the frame the joystick appeared
+            // (before it listened) steers nothing for as long as it is held.
+            hand_.Release();
             sidestep_ = {-way.z, 0, way.x};
             if ((looks_ / 7) % 2) sidestep_ = sidestep_ * -1.0f;
             sidestepUntil_ = now + kSidestepSeconds;
             navigator_.Forget();
+            checkedAt_ = at;
+            checkedWhen_ = now;
+            return;
         }
         checkedAt_ = at;
         checkedWhen_ = now;
     }
-    // Slow down on the last metres so as to stop on the spot.
+    // Slow down on the last metres so as to stop on the spot, and where one frame of a full
+    // drag would carry the player past it (coarse frame times), drag only as far as is left.
     const float left = navigator_.remaining();
-    hand_.Steer(way, left < 2.5f ? std::max(0.35f, left / 2.5f) : 1.0f);
+    float strength = left < 2.5f ? std::max(0.35f, left / 2.5f) : 1.0f;
+    const float fullStep = topSpeed_ * static_cast<float>(dt);
+    if (fullStep > 0) strength = std::min(strength, std::max(kGentlest, left / fullStep));
+    lastStrength_ = strength;
+    hand_.Steer(way, strength);
 }
 
 }  // namespace bot

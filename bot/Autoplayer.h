@@ -71,6 +71,10 @@ private:
     double checkedWhen_ = 0;
     double sidestepUntil_ = -1;
     host::Vec3 sidestep_{};
+    // The player's place last frame, the drag given, and the fastest it was seen to run.
+    host::Vec3 lastAt_{};
+    float lastStrength_ = 0;
+    float topSpeed_ = 0;
 };
 
 }  // namespace bot

@@ -27,6 +27,8 @@ public:
     // Lifts the finger (the player stops).
     void Release();
     bool holding() const { return holding_; }
+    // Holding and past the first frames, when the finger rests: the drag is on.
+    bool dragging() const { return holding_ && settled_ >= kSettleFrames; }
 
     // A tap at a button's centre: down in the next frame, up in the frame after. False when the
     // button has no place on the screen.

@@ -15,6 +15,7 @@
 #include "host/gfx/TextMesh3D.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
+#include "shell/PauseManager.h"
 #include "shell/UiActor.h"
 
 namespace bot {
@@ -106,7 +107,7 @@ void SceneView::Look(Sight& sight, bool sweep) {
 
 void SceneView::LookAtMenus(Sight& sight) {
     sight.screen = Screen::None;
-    sight.play = sight.proceed = sight.retry = nullptr;
+    sight.play = sight.proceed = sight.retry = sight.resume = nullptr;
     auto* ui = world_.FindObjectOfType<Vantoro::Actors::UiActor>();
     if (!ui) return;
     auto visible = [](const host::Ref<host::Button>& b) {
@@ -122,6 +123,11 @@ void SceneView::LookAtMenus(Sight& sight) {
     } else if (Shown(ui->menu_Home)) {
         sight.screen = Screen::Home;
         sight.play = visible(ui->btn_Play);
+    } else if (const auto* pause = Vantoro::Managers::PauseManager::Instance.Get();
+               pause && Shown(pause->pnl_Pause)) {
+        // The pause panel lies over the in-game menu.
+        sight.screen = Screen::Paused;
+        sight.resume = visible(pause->btn_Resume);
     } else if (Shown(ui->menu_InGame)) {
         sight.screen = Screen::InGame;
     }

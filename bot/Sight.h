@@ -15,7 +15,7 @@
 
 namespace bot {
 
-enum class Screen { None, Home, InGame, Success, Fail };
+enum class Screen { None, Home, InGame, Paused, Success, Fail };
 
 // A pad on the floor that takes cash while the player stands on it, with the price it shows
 // (none while the price is hidden, "MAX" or the pad is gone).
@@ -57,8 +57,8 @@ struct Sight {
     static constexpr int kGym = 0, kPolygon = 1, kAction = 2;
 
     Screen screen = Screen::None;
-    host::Ref<host::Button> play, proceed, retry;  // the visible menu buttons
-    std::string level;                             // the level's name on the header
+    host::Ref<host::Button> play, proceed, retry, resume;  // the visible menu buttons
+    std::string level;                                     // the level's name on the header
 
     bool player = false;
     host::Vec3 playerAt{};

@@ -16,6 +16,8 @@ constexpr host::Vec3 kBeforeTheDoor{70, 0, 6};  // the arming zone in front of t
 constexpr float kOnPad = 1.6f;
 constexpr double kZoneSeconds = 8, kButtonSeconds = 6, kPadSeconds = 15, kDropSeconds = 10;
 constexpr double kUnlitSeconds = 1.0;
+// A goal not reached in this time is given up.
+constexpr double kGiveUpSeconds = 30;
 constexpr double kPadPatience = 2.5, kZonePatience = 3, kRefusedSeconds = 60;
 constexpr float kDropSafety = 18;
 // How far from its target the player stands to shoot (its sight reaches 50 m).
@@ -112,7 +114,7 @@ bool Strategy::Finished(const Sight& sight, double now) {
         case Goal::Kind::Zone: {
             const Pad& zone = sight.zones[goal_.index];
             if (!zone.present || zone.full) return true;
-            if (!arrived) return now - since_ > 30;
+            if (!arrived) return now - since_ > kGiveUpSeconds;
             if (sight.cash <= 0) return true;
             if (zone.priceShown && startPrice_ == 0) startPrice_ = zone.price;
             // Paid up: the price goes out while the zone rests.
@@ -134,7 +136,7 @@ bool Strategy::Finished(const Sight& sight, double now) {
         case Goal::Kind::Button: {
             const StationButton& button = sight.buttons[goal_.index];
             if (!button.present) return true;
-            if (!arrived) return now - since_ > 30;
+            if (!arrived) return now - since_ > kGiveUpSeconds;
             if (button.lit) {
                 unlitSince_ = -1;
             } else if (unlitSince_ < 0) {
@@ -146,7 +148,7 @@ bool Strategy::Finished(const Sight& sight, double now) {
             const auto pad = std::find_if(sight.upgrades.begin(), sight.upgrades.end(),
                                           [&](const Pad& p) { return p.name == goal_.pad; });
             if (pad == sight.upgrades.end() || !pad->present) return true;
-            if (!arrived) return now - since_ > 30;
+            if (!arrived) return now - since_ > kGiveUpSeconds;
             if (startPrice_ == 0) startPrice_ = pad->price;
             // A pad that takes nothing from a player standing on it is left alone for a while.
             if (standing > kPadPatience && pad->priceShown && pad->price == startPrice_) {

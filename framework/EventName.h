@@ -20,6 +20,8 @@ public:
 
     uint32_t id() const { return id_; }
     std::string_view name() const { return Names()[id_]; }
+    // Wherever a bus takes a plain name (a subscription, an actor's push) a constant serves.
+    operator std::string_view() const { return name(); }
 
     // The number of a name: the same for the same name, counting from 0.
     static uint32_t Intern(std::string_view name) {

@@ -20,13 +20,17 @@
 #include "game/player/CameraManager.h"
 #include "game/player/FloatingTJoystick.h"
 #include "game/player/GameManagerPlus.h"
+#include "game/player/HitFlash.h"
+#include "game/player/LevelResults.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PoolHolder.h"
 #include "game/player/TJoystick.h"
 #include "game/player/TimeManager.h"
+#include "game/player/TourLetterbox.h"
 #include "game/player/TutorialArrow.h"
+#include "game/player/TutorialGuide.h"
 #include "game/production/ArmActor.h"
 #include "game/production/ArmCreatorAreaActor.h"
 #include "game/production/ArmMontagePosCheckActor.h"
@@ -111,8 +115,12 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<LevelSpecial>();
     ComponentRegistry::Register<PoolHolder>();
     ComponentRegistry::Register<TutorialArrow>();
+    ComponentRegistry::Register<TutorialGuide>();
     ComponentRegistry::Register<CameraFollowScript>();
     ComponentRegistry::Register<BattleCamera>();
+    ComponentRegistry::Register<TourLetterbox>();
+    ComponentRegistry::Register<LevelResults>();
+    ComponentRegistry::Register<HitFlash>();
     // Production.
     ComponentRegistry::Register<Game::Managers::ProductionLineManager>();
     ComponentRegistry::Register<HeadCreatorAreaActor>();

@@ -23,7 +23,7 @@ std::string AnalyticsManager::LevelName(int32_t level) {
 
 void AnalyticsManager::MB_Begin() {
     Service().Initialize();
-    host::Log::Info("Analytics are not working in debug mode.");
+    host::Log::Debug("Analytics are not working in debug mode.");
 }
 
 void AnalyticsManager::StartLevel(int32_t level) {

@@ -2,6 +2,7 @@
 
 #include "host/core/Log.h"
 #include "shell/GameManager.h"
+#include "shell/ShellEvents.h"
 
 namespace Game::Managers {
 
@@ -18,7 +19,9 @@ void CurrencyManager::MB_Begin() {
 }
 
 void CurrencyManager::MB_Listen(bool status) {
-    if (status) On<&CurrencyManager::OnGameInit>(Vantoro::Managers::GameManager::Instance, "GameStatus_Init");
+    if (status)
+        On<&CurrencyManager::OnGameInit>(Vantoro::Managers::GameManager::Instance,
+                                         ShellEvents::GameStatus_Init);
 }
 
 void CurrencyManager::AddCurrency(int32_t amount) {
@@ -30,7 +33,7 @@ void CurrencyManager::SubstractCurrency(int32_t amount) {
 }
 
 void CurrencyManager::OnGameInit(const host::Args&) {
-    if (currencyData_) Publish("ShowCurrency", currencyData_->Gold);
+    if (currencyData_) Publish(ShellEvents::ShowCurrency, currencyData_->Gold);
 }
 
 }  // namespace Game::Managers

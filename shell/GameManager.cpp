@@ -7,6 +7,7 @@
 #include "shell/AnalyticsManager.h"
 #include "shell/GameBaseConfig.h"
 #include "shell/LevelManager.h"
+#include "shell/ShellEvents.h"
 
 namespace Vantoro::Managers {
 
@@ -35,17 +36,17 @@ void GameManager::MB_Begin() {
 
 void GameManager::MB_Listen(bool status) {
     if (!status) return;
-    On<&GameManager::BtnClick_Play>(this, "BtnClick_Play");
-    On<&GameManager::BtnClick_Continue>(this, "BtnClick_Continue");
-    On<&GameManager::BtnClick_Retry>(this, "BtnClick_Retry");
-    On<&GameManager::BtnClick_BackToMenu>(this, "BtnClick_SuccessBackToMenu");
-    On<&GameManager::BtnClick_BackToMenu>(this, "BtnClick_FailBackToMenu");
-    On<&GameManager::BtnClick_ForceRestart>(this, "BtnClick_ForceRestart");
-    On<&GameManager::FinishLevel>(LevelManager::Instance, "FinishLevel");
+    On<&GameManager::BtnClick_Play>(this, ShellEvents::BtnClick_Play);
+    On<&GameManager::BtnClick_Continue>(this, ShellEvents::BtnClick_Continue);
+    On<&GameManager::BtnClick_Retry>(this, ShellEvents::BtnClick_Retry);
+    On<&GameManager::BtnClick_BackToMenu>(this, ShellEvents::BtnClick_SuccessBackToMenu);
+    On<&GameManager::BtnClick_BackToMenu>(this, ShellEvents::BtnClick_FailBackToMenu);
+    On<&GameManager::BtnClick_ForceRestart>(this, ShellEvents::BtnClick_ForceRestart);
+    On<&GameManager::FinishLevel>(LevelManager::Instance, ShellEvents::FinishLevel);
 }
 
 void GameManager::GameStatus_Init() {
-    Publish("GameStatus_Init", static_cast<const Entities::GameData*>(gameData_));
+    Publish(ShellEvents::GameStatus_Init, static_cast<const Entities::GameData*>(gameData_));
 }
 
 void GameManager::GameStatus_Start() {
@@ -59,14 +60,14 @@ void GameManager::GameStatus_Start() {
 
 host::Routine GameManager::PublishStartNextFrame() {
     co_await host::NextFrame();
-    Publish("GameStatus_Start");
+    Publish(ShellEvents::GameStatus_Start);
 }
 
 void GameManager::GameStatus_GameOver(bool isSuccess, float uiDelay) {
     if (isGameOver) return;
     isGameStarted = true;
     isGameOver = true;
-    Publish("GameStatus_GameOver", isSuccess, uiDelay);
+    Publish(ShellEvents::GameStatus_GameOver, isSuccess, uiDelay);
     AnalyticsManager* analytics = AnalyticsManager::Instance.Get();
     if (isSuccess) {
         if (analytics) analytics->CompletedLevel(gameData_->LevelNumber());
@@ -81,7 +82,7 @@ void GameManager::GameStatus_Restart(bool showStart, bool forceRestart) {
     if (!allowed) return;
     isGameStarted = false;
     isGameOver = false;
-    Publish("GameStatus_Restart");
+    Publish(ShellEvents::GameStatus_Restart);
     GameStatus_Init();
     if (showStart) GameStatus_Start();
 }

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "shell/CurrencyManager.h"
+#include "shell/ShellEvents.h"
 
 void GameUiActor::MB_Listen(bool status) {
     UiActor::MB_Listen(status);
-    if (status) On<&GameUiActor::OnUiCurrencyShow>(Game::Managers::CurrencyManager::Instance, "ShowCurrency");
+    if (status)
+        On<&GameUiActor::OnUiCurrencyShow>(Game::Managers::CurrencyManager::Instance,
+                                           ShellEvents::ShowCurrency);
 }
 
 void GameUiActor::OnUiCurrencyShow(const host::Args& args) {

@@ -1,6 +1,7 @@
 #include "shell/LevelActor.h"
 
 #include "host/storage/SettingsStore.h"
+#include "shell/ShellEvents.h"
 
 namespace Vantoro::Actors {
 
@@ -8,7 +9,7 @@ void LevelActor::FinishLevel(bool isSuccess, float uiDelay) {
     // A win changes the progress record in two handlers (the won level's name, then the level):
     // stored together, so that no kill in between leaves one without the other.
     host::SettingsStore::Transaction save;
-    Push("FinishLevel", isSuccess, uiDelay);
+    Push(ShellEvents::FinishLevel, isSuccess, uiDelay);
 }
 
 }  // namespace Vantoro::Actors

@@ -10,6 +10,7 @@
 #include "shell/GameData.h"
 #include "shell/GameManager.h"
 #include "shell/LevelActor.h"
+#include "shell/ShellEvents.h"
 
 namespace Vantoro::Managers {
 
@@ -22,9 +23,9 @@ const host::FieldTable& LevelManager::Fields() {
 
 void LevelManager::MB_Listen(bool status) {
     if (!status) return;
-    On<&LevelManager::FinishLevel>(this, "FinishLevel");
-    On<&LevelManager::GameStatus_Init>(GameManager::Instance, "GameStatus_Init");
-    On<&LevelManager::GameStatus_Restart>(GameManager::Instance, "GameStatus_Restart");
+    On<&LevelManager::FinishLevel>(this, ShellEvents::FinishLevel);
+    On<&LevelManager::GameStatus_Init>(GameManager::Instance, ShellEvents::GameStatus_Init);
+    On<&LevelManager::GameStatus_Restart>(GameManager::Instance, ShellEvents::GameStatus_Restart);
 }
 
 void LevelManager::MB_Tick() {
@@ -89,7 +90,7 @@ void LevelManager::GameStatus_Init(const host::Args& args) {
         host::Log::Error("Level '" + levelData->name + "': the template's root has no LevelActor");
     }
     ApplyFog(*levelData);
-    Publish("InitLevel", static_cast<const Helpers::Level*>(levelData.get()));
+    Publish(ShellEvents::InitLevel, static_cast<const Helpers::Level*>(levelData.get()));
 }
 
 void LevelManager::ApplyFog(const Helpers::Level& level) {
@@ -131,11 +132,11 @@ void LevelManager::FinishLevel(const host::Args& args) {
 
 void LevelManager::Debug_LevelComplete() {
     host::SettingsStore::Transaction save;  // as LevelActor::FinishLevel
-    Publish("FinishLevel", true);
+    Publish(ShellEvents::FinishLevel, true);
 }
 
 void LevelManager::Debug_LevelFailed() {
-    Publish("FinishLevel", false);
+    Publish(ShellEvents::FinishLevel, false);
 }
 
 }  // namespace Vantoro::Managers

@@ -4,6 +4,7 @@
 #include "host/input/Input.h"
 #include "shell/GameManager.h"
 #include "shell/SettingsManager.h"
+#include "shell/ShellEvents.h"
 
 namespace Vantoro::Managers {
 
@@ -21,8 +22,8 @@ void PauseManager::MB_Listen(bool status) {
     if (!status) return;
     OnClick(btn_Pause, [this] { Pause(); });
     OnClick(btn_Resume, [this] { Resume(); });
-    On<&PauseManager::OnGameStatusChange>(GameManager::Instance, "GameStatus_GameOver");
-    On<&PauseManager::OnGameStatusChange>(GameManager::Instance, "GameStatus_Restart");
+    On<&PauseManager::OnGameStatusChange>(GameManager::Instance, ShellEvents::GameStatus_GameOver);
+    On<&PauseManager::OnGameStatusChange>(GameManager::Instance, ShellEvents::GameStatus_Restart);
 }
 
 void PauseManager::MB_OnDestroyed() {
@@ -38,7 +39,7 @@ bool PauseManager::Pause() {
     isPaused = true;
     host::World::Current().SetPaused(true);
     if (host::GameObject* panel = pnl_Pause.Get()) panel->SetActive(true);
-    Publish("GamePaused");
+    Publish(ShellEvents::GamePaused);
     return true;
 }
 
@@ -47,7 +48,7 @@ void PauseManager::Resume() {
     isPaused = false;
     host::World::Current().SetPaused(false);
     if (host::GameObject* panel = pnl_Pause.Get()) panel->SetActive(false);
-    Publish("GameResumed");
+    Publish(ShellEvents::GameResumed);
 }
 
 void PauseManager::ReadInput() {

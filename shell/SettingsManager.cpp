@@ -8,6 +8,7 @@
 #include "host/input/Input.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/GameManager.h"
+#include "shell/ShellEvents.h"
 #include "shell/Sounds.h"
 #include "shell/VibrationManager.h"
 
@@ -56,7 +57,7 @@ void SettingsManager::MB_Listen(bool status) {
     OnClick(btn_Close, [this] { CloseSettings(); });
     OnClick(btn_Sound, [this] { ToggleSound(); });
     OnClick(btn_Vibration, [this] { ToggleVibration(); });
-    On<&SettingsManager::OnGameStart>(GameManager::Instance, "GameStatus_Start");
+    On<&SettingsManager::OnGameStart>(GameManager::Instance, ShellEvents::GameStatus_Start);
 }
 
 void SettingsManager::OpenSettings() {

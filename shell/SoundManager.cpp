@@ -5,6 +5,7 @@
 #include "host/audio/Audio.h"
 #include "shell/GameManager.h"
 #include "shell/PauseManager.h"
+#include "shell/ShellEvents.h"
 #include "shell/Sounds.h"
 
 namespace Vantoro::Managers {
@@ -23,11 +24,12 @@ void SoundManager::MB_Begin() {
 
 void SoundManager::MB_Listen(bool status) {
     if (!status) return;
-    for (const char* click : {"BtnClick_Play", "BtnClick_Continue", "BtnClick_Retry"})
-        On<&SoundManager::OnButton>(GameManager::Instance, click);
-    On<&SoundManager::OnPause>(PauseManager::Instance, "GamePaused");
-    On<&SoundManager::OnResume>(PauseManager::Instance, "GameResumed");
-    On<&SoundManager::OnGameOver>(GameManager::Instance, "GameStatus_GameOver");
+    for (const ShellEvents::EventName* click :
+         {&ShellEvents::BtnClick_Play, &ShellEvents::BtnClick_Continue, &ShellEvents::BtnClick_Retry})
+        On<&SoundManager::OnButton>(GameManager::Instance, *click);
+    On<&SoundManager::OnPause>(PauseManager::Instance, ShellEvents::GamePaused);
+    On<&SoundManager::OnResume>(PauseManager::Instance, ShellEvents::GameResumed);
+    On<&SoundManager::OnGameOver>(GameManager::Instance, ShellEvents::GameStatus_GameOver);
 }
 
 void SoundManager::MB_LateTick() {

@@ -13,6 +13,7 @@
 #include "shell/GameData.h"
 #include "shell/Level.h"
 #include "shell/LevelManager.h"
+#include "shell/ShellEvents.h"
 #include "shell/VibrationManager.h"
 
 namespace Vantoro::Actors {
@@ -34,11 +35,11 @@ void UiActor::MB_Listen(bool status) {
     OnClick(btn_Play, [this] { BtnClick_Play(); });
     OnClick(btn_Continue, [this] { BtnClick_Continue(); });
     OnClick(btn_Retry, [this] { BtnClick_Retry(); });
-    On<&UiActor::GameStatus_Init>(Manager(), "GameStatus_Init");
-    On<&UiActor::GameStatus_Start>(Manager(), "GameStatus_Start");
-    On<&UiActor::GameStatus_GameOver>(Manager(), "GameStatus_GameOver");
-    On<&UiActor::GameStatus_Restart>(Manager(), "GameStatus_Restart");
-    On<&UiActor::InitLevel>(Managers::LevelManager::Instance, "InitLevel");
+    On<&UiActor::GameStatus_Init>(Manager(), ShellEvents::GameStatus_Init);
+    On<&UiActor::GameStatus_Start>(Manager(), ShellEvents::GameStatus_Start);
+    On<&UiActor::GameStatus_GameOver>(Manager(), ShellEvents::GameStatus_GameOver);
+    On<&UiActor::GameStatus_Restart>(Manager(), ShellEvents::GameStatus_Restart);
+    On<&UiActor::InitLevel>(Managers::LevelManager::Instance, ShellEvents::InitLevel);
 }
 
 void UiActor::MB_Tick() {
@@ -150,7 +151,7 @@ void UiActor::GameStatus_Restart(const host::Args&) {
 
 // --- buttons ---
 
-void UiActor::ButtonClicked(const char* eventName) {
+void UiActor::ButtonClicked(const ShellEvents::EventName& eventName) {
     Push(eventName);
     GameManager* game = Manager().Get();
     if (auto* analytics = Managers::AnalyticsManager::Instance.Get())
@@ -159,13 +160,13 @@ void UiActor::ButtonClicked(const char* eventName) {
 }
 
 void UiActor::BtnClick_Play() {
-    ButtonClicked("BtnClick_Play");
+    ButtonClicked(ShellEvents::BtnClick_Play);
 }
 void UiActor::BtnClick_Continue() {
-    ButtonClicked("BtnClick_Continue");
+    ButtonClicked(ShellEvents::BtnClick_Continue);
 }
 void UiActor::BtnClick_Retry() {
-    ButtonClicked("BtnClick_Retry");
+    ButtonClicked(ShellEvents::BtnClick_Retry);
 }
 
 // --- level look ---

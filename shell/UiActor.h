@@ -12,6 +12,7 @@
 #include "host/ui/Text.h"
 #include "shell/GameManager.h"
 #include "shell/MenuType.h"
+#include "shell/ShellEvents.h"
 
 namespace Vantoro::Actors {
 
@@ -66,7 +67,7 @@ protected:
     void MB_Tick() override;
 
     // Pushes a button's event, reports the click and taps the haptics.
-    void ButtonClicked(const char* eventName);
+    void ButtonClicked(const ShellEvents::EventName& eventName);
 
     host::Ref<host::GameObject> SelectedMenu;
     host::Ref<host::GameObject> SelectedSubMenu;

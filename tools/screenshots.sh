@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders docs/screenshots/: one picture of every level in play and one of each menu, from the
-# real program in a window (on a virtual display, Xvfb, when DISPLAY is unset).
+# Renders docs/screenshots/: one picture of every level in play, of the moments a newcomer meets
+# (first frame, edge pointer, tour, the line building a robot, a battle) and of each menu, from
+# the real program in a window (on a virtual display, Xvfb, when DISPLAY is unset).
 #
 #   tools/screenshots.sh            # after `make` (or `make build-game`)
 #   tools/screenshots.sh OUT_DIR    # somewhere else
@@ -45,8 +46,8 @@ reach() {
     local skip=$1 t=0.3 i
     tap "$t" >>"$timeline"
     for ((i = 0; i < skip; ++i)); do
-        # The second tutorial opens with a 12-second camera tour; a level ended during it keeps
-        # the tour's camera on, so it is won only after the tour.
+        # The second tutorial opens with a 12-second camera tour; it is won after the tour, so
+        # that every later picture keeps its simulated moment.
         if ((i == 1)); then t=$(add $t 13); fi
         cmd "$(add $t 0.5)" "call LevelManager.Debug_LevelComplete" >>"$timeline"
         cmd "$(add $t 1.2)" "click Canvas/Menu_Success/Btn_Continue" >>"$timeline"
@@ -112,7 +113,49 @@ for i in "${!levels[@]}"; do
     shot "level-$((i + 1))-$level" "$at" "$exec"
 done
 
-# The menus: home, in play (the factory's first minute), success and fail.
+# The moments a newcomer meets: the first frame of the first tutorial, the edge pointer toward an
+# arrow off the screen, a camera tour, the line building a robot, the battle camera in a fight.
+timeline="$work/first.tl"
+: >"$timeline"
+t=$(reach 0)
+shot moment-first-frame "$t" ""
+
+timeline="$work/pointer.tl"
+: >"$timeline"
+t=$(reach 0)
+# South of the creator zones: the head zone's arrow is off the top of the screen.
+cmd "$t" "teleport Player 15 0 20" >>"$timeline"
+shot moment-pointer "$(add $t 2)" ""
+
+timeline="$work/tour.tl"
+: >"$timeline"
+t=$(reach 1)
+# The second tutorial's opening tour, at the gym upgrade pad.
+shot moment-tour "$(add $t 4.5)" ""
+
+timeline="$work/line.tl"
+: >"$timeline"
+t=$(reach 2)
+# Pays into the four zones in turn (Level_01); the first robot comes down the armor station.
+cmd "$t" "teleport Player 8 0 66" >>"$timeline"
+cmd "$(add $t 5.3)" "teleport Player 8 0 47" >>"$timeline"
+cmd "$(add $t 10.3)" "teleport Player 8 0 27" >>"$timeline"
+cmd "$(add $t 15.3)" "teleport Player 8 0 10" >>"$timeline"
+shot moment-line "$(add $t 21.3)" ""
+
+timeline="$work/battle.tl"
+: >"$timeline"
+t=$(reach 2)
+# Robots at war and the player beside them (Level_01), seen by the battle camera.
+cmd "$t" "set PlayerManager.cashCount 5000" >>"$timeline"
+cmd "$(add $t 0.2)" "set Player.PlayerStackingActor.playerHP 100000" >>"$timeline"
+for z in 66 47 27 10; do cmd "$(add $t 0.5)" "teleport Player 8 0 $z" >>"$timeline"; t=$(add $t 5); done
+cmd "$(add $t 1)" "teleport Player 70 0 7.5" >>"$timeline"
+cmd "$(add $t 1.5)" "teleport Player 70 0 -30" >>"$timeline"
+shot moment-battle "$(add $t 6)" ""
+
+# The menus: home, in play (the factory's first minute), success and fail (with the level's
+# results).
 timeline="$work/home.tl"
 : >"$timeline"
 shot menu-home 0.5 ""
@@ -127,6 +170,9 @@ shot menu-ingame "$(add $t 9)" ""
 timeline="$work/success.tl"
 : >"$timeline"
 t=$(reach 0)
+# A few seconds on the head zone first, so the card has something to count.
+cmd "$t" "teleport Player 8 0 66" >>"$timeline"
+t=$(add $t 3)
 cmd "$t" "call LevelManager.Debug_LevelComplete" >>"$timeline"
 shot menu-success "$(add $t 1.5)" ""
 

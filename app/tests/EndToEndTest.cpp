@@ -211,6 +211,23 @@ TEST_F(EndToEndTest, HostileInputsGetAClearMessageNotACrash) {
     }
 }
 
+TEST_F(EndToEndTest, WithoutADisplayTheWindowedRunSaysHowToRunHeadlessAndFails) {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Quote(MECHLINE_BINARY) +
+                      " --data-dir " + Quote(dir.string()) + " --seconds 1 2>&1";
+    RunResult run;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
+    const int status = ::pclose(p);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    EXPECT_EQ(run.code, 2) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+    // Nothing was set up: no settings store was created for a run that cannot show anything.
+    EXPECT_FALSE(fs::exists(dir / "settings.db"));
+}
+
 // Named pipes where the program reads or writes: each is refused with a message naming it, at
 // once, instead of the program waiting in open() for a reader or a writer that never comes.
 TEST_F(EndToEndTest, NamedPipesAreRefusedWithoutWaiting) {

@@ -501,6 +501,48 @@ TEST_F(LevelBlueprint, PathsJoinEveryStationOnTheFloor) {
               host::PathStatus::Partial);
 }
 
+// The first tutorial sends the player between the creator zones and the station buttons; a
+// straight walk between any two of them keeps clear of every paid pad (a pad takes cash the
+// moment the player stands on it).
+TEST_F(LevelBlueprint, NoPaidPadLiesOnTheTutorialsWalks) {
+    host::AssetLibrary assets(world, AssetsDir());
+    for (const char* file : {"levels/Tutorial_01.json", "levels/Tutorial_02.json", "levels/Level_01.json"}) {
+        GameObject& level =
+            world.Instantiate(*assets.Load<Game::Helpers::GameLevel>(file)->prefab_Level.Get());
+        auto at = [&](const char* path) {
+            GameObject* o = host::FindChildByPath(level, path);
+            EXPECT_NE(o, nullptr) << path;
+            return o ? o->transform().position() : Vec3{};
+        };
+        const char* stops[] = {"CreatorZones/HeadCreatorZone", "CreatorZones/BodyCreatorZone",
+                               "CreatorZones/ArmCreatorZone",  "CreatorZones/LegCreatorZone",
+                               "Stations/GymButton",           "Stations/PolygonButton",
+                               "FactoryFloor/PlayerStart"};
+        const char* pads[] = {"Upgrades/GymUpgradeZone", "Upgrades/PolygonUpgradeZone",
+                              "Upgrades/AttackFieldUpgradeZone", "Helper/HelperZone"};
+        const float reach = 2.3f + 0.6f;  // half a pad and the player's half width
+        for (const char* a : stops)
+            for (const char* b : stops) {
+                if (std::string(a) >= b) continue;
+                const Vec3 p = at(a), q = at(b);
+                for (const char* pad : pads) {
+                    const Vec3 c = at(pad);
+                    // Samples along the walk, every 0.25 m, against the pad's square.
+                    const int n = std::max(1, static_cast<int>(host::Distance(p, q) / 0.25f));
+                    for (int i = 0; i <= n; ++i) {
+                        const Vec3 w = p + (q - p) * (static_cast<float>(i) / static_cast<float>(n));
+                        if (std::fabs(w.x - c.x) < reach && std::fabs(w.z - c.z) < reach) {
+                            ADD_FAILURE() << file << ": " << a << " -> " << b << " crosses " << pad << " at "
+                                          << w.x << ", " << w.z;
+                            break;
+                        }
+                    }
+                }
+            }
+        world.Destroy(level);
+    }
+}
+
 // Whether the way through `corners` crosses the trigger box of `volume` (seen from above).
 bool Crosses(const std::vector<Vec3>& corners, const GameObject& volume) {
     const host::BoxCollider* box = volume.GetComponent<host::BoxCollider>();

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifdef MECHLINE_BINARY
 
@@ -147,6 +148,45 @@ TEST_F(AutoplayEndToEnd, EveryRunPlaysTheSameWithDumpsAlongTheWayOrNot) {
     EXPECT_EQ(observed.first, first.first) << "dumps changed the play";
     EXPECT_EQ(e2e::FirstDifference(first.second, observed.second), "") << "dumps changed the play";
     EXPECT_GE(json::parse(e2e::Read(dir / "seen.json"))["time"].get<double>(), 60.0) << "dumps were taken";
+}
+
+TEST_F(AutoplayEndToEnd, TheBotPlaysOnAtAnyFrameTimeAndAfterEveryPause) {
+    // A window losing the focus pauses the level; the bot presses Resume like a player. At
+    // coarse frame times the first press can land in the very frame the joystick appears.
+    struct Case {
+        const char* frameTime;
+        std::vector<double> focusLost;  // simulated seconds
+    };
+    const Case cases[] = {
+        {"0.0166667", {}},          {"0.05", {}},      {"0.1", {}},        {"0.25", {}},
+        {"0.0166667", {5, 30, 31}}, {"0.05", {2, 60}}, {"0.1", {1.5, 20}},
+    };
+    for (const Case& c : cases) {
+        std::string label = std::string("--frame-time ") + c.frameTime + ", focus lost at";
+        json timeline = json::array();
+        for (double t : c.focusLost) {
+            timeline.push_back({{"t", t}, {"focus", "lost"}});
+            timeline.push_back({{"t", t + 0.2}, {"focus", "gained"}});
+            label += ' ';
+            label += std::to_string(t);
+        }
+        SCOPED_TRACE(label);
+        std::ofstream(dir / "focus.json") << timeline.dump();
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        fs::remove(dir / "report.json");
+        output.clear();
+        EXPECT_EQ(Run(std::string("--autoplay --levels 1 --seconds 600 --report report.json --frame-time ") +
+                      c.frameTime + " --input focus.json"),
+                  0)
+            << output;
+        const json report = Report();
+        if (report["levels"].size() != 1u) {
+            ADD_FAILURE() << "no level ended in 600 s\n" << output;
+            continue;
+        }
+        EXPECT_EQ(report["levels"][0]["result"], "won") << report.dump(1);
+    }
 }
 
 TEST_F(AutoplayEndToEnd, ReportAndLevelsNeedTheAutoplay) {

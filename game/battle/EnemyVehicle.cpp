@@ -121,8 +121,11 @@ void EnemyVehicle::Shoot() {
     if (!b || !robot || !b->transform().parent()) return;
     host::GameObject& turret = b->transform().parent()->gameObject();
     const host::Vec3 aim = robot->transform().position() + host::Vec3{0, 2, 0};
+    // A vehicle that dies meanwhile fires no more: its pending shot goes with it.
     host::Tween::LookAt(turret, aim, 0.3f).SetEase(host::Ease::OutQuad).SetOwner(*this).OnComplete([this] {
+        if (!isAlive) return;
         TimeManager::After(*this, 0.7f, [this] {
+            if (!isAlive) return;
             if (host::GameObject* br = barrel.Get())
                 host::Tween::LocalMoveZ(*br, -0.5f, 0.2f)
                     .SetEase(host::Ease::OutQuad)
@@ -206,6 +209,10 @@ void EnemyVehicle::Die() {
                 HumanManager::DropCash(cash, cashPoint1);
             }
             host::Destroy(gameObject());
+            if (HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get()) {
+                spawns->VictimGone();
+                spawns->CheckLevelEnding({});
+            }
         });
     });
 }

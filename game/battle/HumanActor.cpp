@@ -164,8 +164,10 @@ void HumanActor::MB_Tick() {
         ShowRunningMinigun(true);
     } else if (d > kChaseBand) {
         SetBool("Shoot", false);
-        if (const HumanTargetPositionActor* target = targetPosScript.Get(); target && agent)
+        if (const HumanTargetPositionActor* target = targetPosScript.Get(); target && agent) {
             agent->SetDestination(target->transform().position());
+            agent->isStopped = false;  // back to its post
+        }
         ShowRunningMinigun(agent && !agent->isStopped);
     }
     if (agent && agent->enabled() && agent->remainingDistance() < 1) {
@@ -278,6 +280,7 @@ void HumanActor::Die() {
         }
         host::Tween::Scale(*this, 0, 0.1f);
         TimeManager::After(*this, kGoneDelay, [this] {
+            if (HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get()) spawns->VictimGone();
             Push(CustomManagerEvents::HumanDied);
             host::Destroy(gameObject());
         });

@@ -12,6 +12,7 @@
 #include "host/gfx/MeshRenderer.h"
 #include "host/nav/NavMeshAgent.h"
 #include "shell/GameManager.h"
+#include "shell/ShellEvents.h"
 
 using Game::Managers::GameManagerPlus;
 using Game::Managers::HumanManager;
@@ -24,12 +25,15 @@ void HumanPositionFindActor::MB_Begin() {
 void HumanPositionFindActor::MB_Listen(bool status) {
     if (!status) return;
     On<&HumanPositionFindActor::GetNewHuman>(HumanManager::Instance, CustomManagerEvents::HumanDied);
-    On<&HumanPositionFindActor::SetSpawnCounts>(Vantoro::Managers::GameManager::Instance, "BtnClick_Play");
+    On<&HumanPositionFindActor::SetSpawnCounts>(Vantoro::Managers::GameManager::Instance,
+                                                ShellEvents::BtnClick_Play);
 }
 
 void HumanPositionFindActor::Fill(HumanTargetPositionActor& position, host::Vec3 at, bool walking) {
-    const HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get();
+    HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get();
     if (!spawns) return;
+    // A refill spends only what is left of the budget (several rounds may run at once).
+    if (walking && spawns->Unspent() <= 0) return;
     position.isAvailable = false;
     LevelSpecial* level = GameManagerPlus::CurrentLevel();
     host::GameObject* parent = level ? &level->gameObject() : nullptr;
@@ -43,14 +47,16 @@ void HumanPositionFindActor::Fill(HumanTargetPositionActor& position, host::Vec3
     host::World& world = host::World::Current();
     for (const auto& [wanted, shape] : kinds) {
         const host::GameObject* original = wanted ? shape->Get() : nullptr;
-        if (!original) continue;
+        if (!original || (walking && spawns->Unspent() <= 0)) continue;
         host::GameObject& made = world.Instantiate(*original, at, facing, parent);
         if (auto* soldier = made.GetComponent<HumanActor>()) {
+            spawns->Reserve(*soldier);
             soldier->spawned = walking;
             soldier->targetPosScript = target;
             if (walking)
                 if (auto* agent = made.GetComponent<host::NavMeshAgent>()) agent->SetDestination(goal);
         } else if (auto* vehicle = made.GetComponent<EnemyVehicle>()) {
+            spawns->Reserve(*vehicle);
             vehicle->spawned = walking;
             vehicle->targetPosScript = target;
         }
@@ -61,7 +67,7 @@ void HumanPositionFindActor::SetSpawnCounts(const host::Args&) {
     for (const auto& entry : myPositionScripts) {
         HumanTargetPositionActor* position = entry.Get();
         if (!position || !position->isAvailable || position->mySoldier.alive()) continue;
-        host::Log::Info("Spawned");
+        host::Log::Debug("Spawned");
         Fill(*position, position->transform().position(), false);
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
 #include "game/common/CustomManagerEvents.h"
 #include "game/player/PlayerControllerActor.h"
@@ -17,6 +18,7 @@
 #include "shell/GameManager.h"
 #include "shell/LevelActor.h"
 #include "shell/LevelManager.h"
+#include "shell/ShellEvents.h"
 
 namespace Game::Managers {
 
@@ -36,7 +38,32 @@ std::string HumanSpawnManager::CounterText(float kills, float total) {
 
 float HumanSpawnManager::Total() const {
     const host::Slider* bar = progressBar.Get();
-    return bar ? bar->maxValue : static_cast<float>(spawningHumanCount);
+    return bar ? bar->maxValue : total_;
+}
+
+void HumanSpawnManager::DropBegun() {
+    std::erase_if(unbegun_,
+                  [](const host::Ref<host::Component>& e) { return !e.alive() || e.Get()->begun(); });
+}
+
+bool HumanSpawnManager::AnyEnemyLeft() {
+    // The living enemies are listed from their begin on (and leave the list at death); those
+    // made this frame are not yet.
+    DropBegun();
+    if (!unbegun_.empty()) return true;
+    if (const EnemyManager* enemies = EnemyManager::Instance.Get())
+        for (const auto& enemy : enemies->EnemyList)
+            if (enemy.alive()) return true;
+    return false;
+}
+
+int32_t HumanSpawnManager::Unspent() {
+    DropBegun();
+    return spawningHumanCount - static_cast<int32_t>(unbegun_.size());
+}
+
+void HumanSpawnManager::Reserve(host::Component& enemy) {
+    unbegun_.emplace_back(&enemy);
 }
 
 void HumanSpawnManager::ShowKills() {
@@ -45,7 +72,8 @@ void HumanSpawnManager::ShowKills() {
 
 void HumanSpawnManager::MB_Listen(bool status) {
     if (!status) return;
-    On<&HumanSpawnManager::SetSpawnCounts>(Vantoro::Managers::GameManager::Instance, "BtnClick_Play");
+    On<&HumanSpawnManager::SetSpawnCounts>(Vantoro::Managers::GameManager::Instance,
+                                           ShellEvents::BtnClick_Play);
     On<&HumanSpawnManager::CheckLevelEnding>(HumanManager::Instance, CustomManagerEvents::HumanDied);
 }
 
@@ -55,12 +83,29 @@ void HumanSpawnManager::SetSpawnCounts(const host::Args&) {
         if (const auto* level = dynamic_cast<const Helpers::GameLevel*>(levels->levelData.get()))
             count = level->spawningHumanCount;
     spawningHumanCount = count;
+    total_ = static_cast<float>(count);
     if (host::Slider* bar = progressBar.Get()) {
         bar->SetMaxValue(static_cast<float>(count));
         bar->SetValue(0);
     }
     ShowKills();
     killedHuman = 0;
+    falling_ = 0;
+    ending_ = false;
+}
+
+void HumanSpawnManager::ResetCounts(int32_t count) {
+    spawningHumanCount = count;
+    total_ = static_cast<float>(count);
+    if (host::Slider* bar = progressBar.Get()) {
+        bar->SetMaxValue(static_cast<float>(count));
+        bar->SetValue(0);
+    }
+    killedHuman = 0;
+    falling_ = 0;
+    ending_ = false;
+    unbegun_.clear();
+    ShowKills();
 }
 
 void HumanSpawnManager::HumanKilled() {
@@ -71,6 +116,7 @@ void HumanSpawnManager::HumanKilled() {
         });
     }
     killedHuman = std::min(killedHuman + 1, Total());
+    ++falling_;
     if (host::Slider* bar = progressBar.Get()) {
         const host::Ref<host::Slider> shown = progressBar;
         host::Tween::To<float>([shown] { return shown.alive() ? shown.Get()->value : 0.0f; },
@@ -83,14 +129,19 @@ void HumanSpawnManager::HumanKilled() {
     ShowKills();
 }
 
+void HumanSpawnManager::VictimGone() {
+    if (falling_ > 0) --falling_;
+}
+
 void HumanSpawnManager::CheckLevelEnding(const host::Args&) {
     // The bar trails the count by its 0.6 s tween; a soldier announces its death 1.3 s after its
-    // kill, when the bar has caught up, but a vehicle announces at once. Either kind ends the
-    // level once the count has reached the total.
+    // kill, when the bar has caught up. A vehicle announces at once, while it is still falling:
+    // it ends the level itself once its cash has dropped. An announcement made while another
+    // victim is still falling, or while an enemy is left (spawned beyond the count), waits.
     const host::Slider* bar = progressBar.Get();
-    const float total = Total();
-    const bool barFull = bar && bar->value >= bar->maxValue;
-    if (!barFull && killedHuman < total) return;
+    const float shown = bar ? bar->value : killedHuman;
+    if (ending_ || shown < Total() || falling_ > 0 || AnyEnemyLeft()) return;
+    ending_ = true;
     host::GameObject* down = flag.Get();
     if (!down) {
         EndLevel();

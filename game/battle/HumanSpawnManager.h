@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/Manager.h"
 #include "host/core/GameObject.h"
@@ -34,10 +35,23 @@ public:
 
     // "BtnClick_Play": the level's budget, the bar's maximum and the counter.
     void SetSpawnCounts(const host::Args& args);
-    // One kill counted at an enemy's death: the counter pops, the bar follows over 0.6 s.
+    // The same for a level that begins or a player who died: budget, total, bar, counter at 0.
+    void ResetCounts(int32_t count);
+    // One kill counted at an enemy's death: the counter pops, the bar follows over 0.6 s. The
+    // victim is falling from then until it calls VictimGone.
     void HumanKilled();
-    // "HumanDied": once every enemy of the level is down, the flags swap and the level is won.
+    // A victim's death has run its course, its drop made: a soldier's just before it announces
+    // "HumanDied", a vehicle's once its cash has dropped.
+    void VictimGone();
+    // "HumanDied" (and a vehicle's end after its drop): once the kills reach the level's total,
+    // no victim is still falling and no enemy is left, the flags swap and the level is won.
     void CheckLevelEnding(const host::Args& args);
+
+    // The budget a refill may still spend: spawningHumanCount less the enemies already made that
+    // have not begun yet (each lowers the budget at its begin, a frame after it is made).
+    int32_t Unspent();
+    // An enemy just made from the budget, not begun yet.
+    void Reserve(host::Component& enemy);
 
     MECH_FIELDS(HumanSpawnManager, Vantoro::ManagerFramework::Manager<HumanSpawnManager>,
                 MECH_FIELD(spawningHumanCount), MECH_FIELD(infantrySoldier), MECH_FIELD(tank),
@@ -48,8 +62,16 @@ protected:
     void MB_Listen(bool status) override;
 
 private:
+    // The level's enemy total: the bar's maximum, or the count stored at Play without a bar.
     float Total() const;
+    bool AnyEnemyLeft();
+    void DropBegun();
     void EndLevel();
+
+    float total_ = 0;
+    int32_t falling_ = 0;
+    bool ending_ = false;
+    std::vector<host::Ref<host::Component>> unbegun_;
 };
 
 }  // namespace Game::Managers

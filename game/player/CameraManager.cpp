@@ -74,6 +74,14 @@ void CameraManager::Switch(const host::Ref<host::VirtualCamera>& camera, bool on
     if (host::VirtualCamera* c = camera.Get()) c->gameObject().SetActive(on);
 }
 
+void CameraManager::EndTours() {
+    for (const host::Ref<host::VirtualCamera>* camera :
+         {&gymAreaCam, &shootingAreaCam, &helperCam, &attackFieldCam, &trainButtonCam, &polygonButtonCam,
+          &attackFieldButtonCam, &upgradePolygonButtonCam, &upgradeGymButtonCam,
+          &upgradeAttackFieldButtonCam})
+        Switch(*camera, false);
+}
+
 void CameraManager::UpgradePan(int gymPolyHelperAttack, float duration) {
     host::Ref<host::VirtualCamera> camera;
     bool locks = false;

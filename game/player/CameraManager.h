@@ -3,7 +3,7 @@
 // and once at the start of the second tutorial (CameraPanTutorial2). A camera switched on takes
 // the view, blending to it; switched off, the view blends back to the follow camera (cineCam).
 // During a tour the player is locked through PlayerControllerActor::canMove; every delay is a
-// timer tween, so killing all tweens cancels a running tour.
+// timer tween, so killing all tweens cancels a running tour; a level's start ends any tour.
 #pragma once
 
 #include "framework/Manager.h"
@@ -35,6 +35,9 @@ public:
     void TutorialPan(int trainShootAttackGymZonePolygonZoneAttackfieldZone);
     // The second tutorial's 12-second tour: the helper, then the three upgrade zones.
     void CameraPanTutorial2();
+    // Switches every tour camera off, so the follow camera leads again: a level that begins
+    // stops every tween, a running tour's waits with them, which would leave its camera on.
+    void EndTours();
 
     // Takes over its begin hook, so it never listens; the begin aims the cameras 0.1 s in.
     CameraManager() { TakeOver(Hook::Begin); }

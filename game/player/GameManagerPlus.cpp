@@ -16,26 +16,19 @@ LevelSpecial* GameManagerPlus::CurrentLevel() {
     return plus ? plus->currentLevel.Get() : nullptr;
 }
 
+host::GameObject* GameManagerPlus::CurrentLevelRoot() {
+    LevelSpecial* level = CurrentLevel();
+    return level ? &level->gameObject() : nullptr;
+}
+
 void GameManagerPlus::ResetGame() {
-    if (LimitManager* limits = LimitManager::Instance.Get()) {
-        limits->gymmingLimit = 5;
-        limits->polygonningLimit = 5;
-        limits->gymWaitingLimit = 8;
-        limits->polygonWaitingLimit = 8;
-        limits->warWaitingLimit = 8;
-    }
+    if (LimitManager* limits = LimitManager::Instance.Get()) limits->LevelStart();
     if (HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get()) {
         int32_t count = 0;
         if (const auto* levels = Vantoro::Managers::LevelManager::Instance.Get())
             if (const auto* level = dynamic_cast<const Helpers::GameLevel*>(levels->levelData.get()))
                 count = level->spawningHumanCount;
-        spawns->spawningHumanCount = count;
-        if (host::Slider* bar = spawns->progressBar.Get()) {
-            bar->SetMaxValue(static_cast<float>(count));
-            bar->SetValue(0);
-        }
-        spawns->killedHuman = 0;
-        spawns->ShowKills();
+        spawns->ResetCounts(count);
     }
     QueueManager* queues = QueueManager::Instance.Get();
     if (queues) {

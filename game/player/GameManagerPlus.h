@@ -18,6 +18,9 @@ public:
 
     // The level being played: none without a GameManagerPlus or before a level has begun.
     static LevelSpecial* CurrentLevel();
+    // The current level's root object, the parent of whatever is made for this level only (it
+    // goes with the level); none without a level.
+    static host::GameObject* CurrentLevelRoot();
 
     // Puts the managers' per-level state back: limits, the enemy budget and the kill display,
     // the robot queues, the cameras' targets and the line's part lists. Also run when the

@@ -43,6 +43,7 @@ void LevelSpecial::OnBegin() {
         plus->currentLevel = this;
         plus->ResetGame();
     }
+    if (CameraManager* cameras = CameraManager::Instance.Get()) cameras->EndTours();
     if (tutorialLevel) {
         SetZoneVolume(headCreatorZone, true);
         SetZoneVolume(bodyCreatorZone, false);
@@ -54,8 +55,19 @@ void LevelSpecial::OnBegin() {
             if (CameraManager* cameras = CameraManager::Instance.Get()) cameras->CameraPanTutorial2();
             if (GameManagerPlus* p = GameManagerPlus::Instance.Get()) p->tutorial2Showed = true;
         });
+    } else if (tutorialLevel2) {
+        ShowHelper();
     }
     PlacePlayer();
+}
+
+void LevelSpecial::ShowHelper() const {
+    const HelperSpecial* worker = helper.Get();
+    if (!worker) return;
+    host::GameObject& body = worker->gameObject();
+    body.SetActive(true);
+    if (host::GameObject* area = body.parent(); area && !area->children().empty())
+        area->children()[0]->SetActive(true);
 }
 
 int32_t LevelSpecial::StartingCash() {

@@ -93,6 +93,9 @@ public:
     static int32_t StartingCash();
     // Puts the player at playerStart, at rest.
     void PlacePlayer() const;
+    // The second tutorial keeps the helper and its pad (the first child of the helper's parent)
+    // hidden until its tour pops them in; built again once the tour was shown, it shows them.
+    void ShowHelper() const;
 
     MECH_FIELDS(LevelSpecial, host::Component, MECH_FIELD(pathPosList), MECH_FIELD(pathIndex),
                 MECH_FIELD(trainButton), MECH_FIELD(shootButton), MECH_FIELD(attackButton),

@@ -6,6 +6,7 @@
 #include "host/core/World.h"
 #include "host/input/Input.h"
 #include "shell/GameManager.h"
+#include "shell/ShellEvents.h"
 
 namespace Game::Actors::Player {
 
@@ -17,8 +18,8 @@ constexpr float kTurnSpeed = 0.5f;
 
 void PlayerControllerActor::MB_Listen(bool status) {
     if (!status) return;
-    On<&PlayerControllerActor::OnGameStart>(GameManager::Instance, "GameStatus_Start");
-    On<&PlayerControllerActor::OnGameOver>(GameManager::Instance, "GameStatus_GameOver");
+    On<&PlayerControllerActor::OnGameStart>(GameManager::Instance, ShellEvents::GameStatus_Start);
+    On<&PlayerControllerActor::OnGameOver>(GameManager::Instance, ShellEvents::GameStatus_GameOver);
 }
 
 void PlayerControllerActor::MB_Init() {

@@ -10,6 +10,7 @@
 #include "host/tween/Tween.h"
 #include "shell/GameManager.h"
 #include "shell/LevelManager.h"
+#include "shell/ShellEvents.h"
 
 namespace Game::Managers {
 
@@ -18,11 +19,11 @@ using Vantoro::Managers::LevelManager;
 
 void PlayerManager::MB_Listen(bool status) {
     if (!status) return;
-    On<&PlayerManager::NavmeshScan>(GameManager::Instance, "BtnClick_Play");
-    On<&PlayerManager::NavmeshScan>(GameManager::Instance, "BtnClick_Continue");
-    On<&PlayerManager::NavmeshScan>(GameManager::Instance, "BtnClick_Retry");
-    On<&PlayerManager::SetPlayer>(GameManager::Instance, "FinishLevel");
-    On<&PlayerManager::CheckLevel>(LevelManager::Instance, "InitLevel");
+    On<&PlayerManager::NavmeshScan>(GameManager::Instance, ShellEvents::BtnClick_Play);
+    On<&PlayerManager::NavmeshScan>(GameManager::Instance, ShellEvents::BtnClick_Continue);
+    On<&PlayerManager::NavmeshScan>(GameManager::Instance, ShellEvents::BtnClick_Retry);
+    On<&PlayerManager::SetPlayer>(GameManager::Instance, ShellEvents::FinishLevel);
+    On<&PlayerManager::CheckLevel>(LevelManager::Instance, ShellEvents::InitLevel);
 }
 
 void PlayerManager::NavmeshScan(const host::Args&) {

@@ -1,29 +1,16 @@
-// Loose arms on the line: spawned into ArmList, they slide along their queue slots, settle at
-// slot 0 and wait; when the head first in HeadBodyList waits at the montage point the part flies
-// onto it and turns into the head's inner model.
+// Loose arms on the line (LinePartActor): they queue at ArmPosList and fly onto the head first in
+// HeadBodyList, turning into its arm model (0/0/1), while fewer than five heads carry arms.
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
-#include "host/core/GameObject.h"
+#include "game/production/LinePartActor.h"
 
-class ArmActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class ArmActor : public LinePartActor {
 public:
-    // Waits at slot 0 for its head.
-    bool readytoheadmerge = false;
-    // Its merge move has started.
-    bool merged = false;
-    // Has settled at slot 0.
-    bool ready = false;
-    // The head being fitted.
-    host::Ref<host::GameObject> head;
-    // The head's arm model (0/0/1) that this part turns into.
-    host::Ref<host::GameObject> arm;
+    ArmActor();
 
-    MECH_FIELDS(ArmActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>,
-                MECH_FIELD(readytoheadmerge), MECH_FIELD(merged), MECH_FIELD(ready), MECH_FIELD(head),
-                MECH_FIELD(arm))
+    MECH_FIELDS(ArmActor, LinePartActor, MECH_FIELD(head), MECH_FIELD_NAMED(model, "arm"))
 
 protected:
-    void MB_Tick() override;
+    host::GameObject* Model(const HeadActor& head) const override;
+    bool HasRoom(const Game::Managers::ProductionLineManager& line) const override;
 };

@@ -1,14 +1,12 @@
-// The arm montage point, where a head waits for its arms: a marker on an empty object of the level that joins
-// ProductionLineManager.ArmMontajPos when it begins, so the i-th marker to begin is slot i.
+// The arm montage point, where a head waits for its arms (LineSlotActor: slot i of
+// ProductionLineManager.ArmMontajPos).
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/production/LineSlotActor.h"
 
-class ArmMontagePosCheckActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class ArmMontagePosCheckActor : public LineSlotActor {
 public:
-    MECH_FIELDS(ArmMontagePosCheckActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>)
+    ArmMontagePosCheckActor() : LineSlotActor(&Line::ArmMontajPos) {}
 
-protected:
-    void MB_Begin() override;
+    MECH_FIELDS(ArmMontagePosCheckActor, LineSlotActor)
 };

@@ -1,14 +1,11 @@
-// A queue place of loose arms: a marker on an empty object of the level that joins
-// ProductionLineManager.ArmPosList when it begins, so the i-th marker to begin is slot i.
+// A queue place of loose arms (LineSlotActor: slot i of ProductionLineManager.ArmPosList).
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/production/LineSlotActor.h"
 
-class ArmPosActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class ArmPosActor : public LineSlotActor {
 public:
-    MECH_FIELDS(ArmPosActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>)
+    ArmPosActor() : LineSlotActor(&Line::ArmPosList) {}
 
-protected:
-    void MB_Begin() override;
+    MECH_FIELDS(ArmPosActor, LineSlotActor)
 };

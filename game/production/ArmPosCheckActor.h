@@ -1,17 +1,12 @@
-// A queue place of heads that carry a body and arms: a marker on an empty object of the level that joins
-// ProductionLineManager.ArmLocationList when it begins, so the i-th marker to begin is slot i.
+// A queue place of heads that carry a body and arms (HeadQueueSlotActor: slot i of
+// ProductionLineManager.ArmLocationList).
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/production/LineSlotActor.h"
 
-class ArmPosCheckActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class ArmPosCheckActor : public HeadQueueSlotActor {
 public:
-    bool isEmpty = true;
+    ArmPosCheckActor() : HeadQueueSlotActor(&Line::ArmLocationList) {}
 
-    MECH_FIELDS(ArmPosCheckActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>,
-                MECH_FIELD(isEmpty))
-
-protected:
-    void MB_Begin() override;
+    MECH_FIELDS(ArmPosCheckActor, HeadQueueSlotActor)
 };

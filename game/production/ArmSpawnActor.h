@@ -3,24 +3,14 @@
 // while five arms wait.
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
-#include "host/core/GameObject.h"
-#include "host/core/Value.h"
-#include "host/scene/Asset.h"
+#include "game/production/PartSpawnActor.h"
 
-class ArmSpawnActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class ArmSpawnActor : public PartSpawnActor {
 public:
-    host::Ref<host::GameObject> armSpawnPoint;
-    host::TemplateRef arm;
     host::Ref<host::GameObject> currentHeadBodyArm;
 
-    // Bus handler of "OnArmCreate"; the argument (the paid zone) is not read.
-    void OnArmCreate(const host::Args& args);
+    ArmSpawnActor();
 
-    MECH_FIELDS(ArmSpawnActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>,
-                MECH_FIELD(armSpawnPoint), MECH_FIELD(arm), MECH_FIELD(currentHeadBodyArm))
-
-protected:
-    void MB_Listen(bool status) override;
+    MECH_FIELDS(ArmSpawnActor, PartSpawnActor, MECH_FIELD_NAMED(spawnPoint, "armSpawnPoint"),
+                MECH_FIELD_NAMED(part, "arm"), MECH_FIELD(currentHeadBodyArm))
 };

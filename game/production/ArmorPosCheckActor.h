@@ -1,14 +1,11 @@
-// One of the armor station's path points: a marker on an empty object of the level that joins
-// ProductionLineManager.ArmorPoints when it begins, so the i-th marker to begin is slot i.
+// One of the armor station's path points (LineSlotActor: slot i of ProductionLineManager.ArmorPoints).
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/production/LineSlotActor.h"
 
-class ArmorPosCheckActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class ArmorPosCheckActor : public LineSlotActor {
 public:
-    MECH_FIELDS(ArmorPosCheckActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>)
+    ArmorPosCheckActor() : LineSlotActor(&Line::ArmorPoints) {}
 
-protected:
-    void MB_Begin() override;
+    MECH_FIELDS(ArmorPosCheckActor, LineSlotActor)
 };

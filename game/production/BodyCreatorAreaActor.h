@@ -1,38 +1,21 @@
-// The body creator zone: the player or the helper standing in it pays one cash unit at a time;
-// paid up, it publishes its creation event, rests one second and asks 10 again. Its object is
-// tagged "BodyCreatorArea", carries a trigger volume and four children: 0 the frame, 1 the number
-// (3D text), 2 the floor plate, 3 the cash target icon.
+// The body creator zone (CreatorZoneActor): paid up, it publishes "OnBodyCreate"; its object is tagged
+// "BodyCreatorArea". In the first tutorial its fifth part opens the next zone.
 #pragma once
 
-#include <cstdint>
+#include "game/common/CustomManagerEvents.h"
+#include "game/production/CreatorZoneActor.h"
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
-#include "host/core/GameObject.h"
-#include "host/gfx/ParticleSystem.h"
-#include "host/gfx/TextMesh3D.h"
-#include "host/physics/Collider.h"
-
-class BodyCreatorAreaActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class BodyCreatorAreaActor : public CreatorZoneActor {
 public:
     host::Ref<host::GameObject> bodySpawnPoint;
     host::Ref<host::GameObject> body;
-    // Has just produced a part and takes no cash for one second.
-    bool refresh = false;
-    // Cash units still owed for the next part.
-    int32_t wantedCash = 10;
-    host::Ref<host::TextMesh3D> text;
-    host::Ref<host::GameObject> border;
-    host::Ref<host::GameObject> backGround;
-    host::Ref<host::ParticleSystem> doneParticle;
 
-    MECH_FIELDS(BodyCreatorAreaActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>,
-                MECH_FIELD(bodySpawnPoint), MECH_FIELD(body), MECH_FIELD(refresh), MECH_FIELD(wantedCash),
-                MECH_FIELD(text), MECH_FIELD(border), MECH_FIELD(backGround), MECH_FIELD(doneParticle))
+    BodyCreatorAreaActor()
+        : CreatorZoneActor(&Game::Managers::ProductionLineManager::BodyList,
+                           CustomManagerEvents::OnBodyCreate) {}
 
-    void OnZoneStay(host::Collider& other) override;
+    MECH_FIELDS(BodyCreatorAreaActor, CreatorZoneActor, MECH_FIELD(bodySpawnPoint), MECH_FIELD(body))
 
 protected:
-    void MB_Begin() override;
-    void MB_Tick() override;
+    void TutorialStep(LevelSpecial& level) override;
 };

@@ -1,14 +1,12 @@
-// The body montage point, where a head waits for its body: a marker on an empty object of the level that joins
-// ProductionLineManager.BodyMontajPos when it begins, so the i-th marker to begin is slot i.
+// The body montage point, where a head waits for its body (LineSlotActor: slot i of
+// ProductionLineManager.BodyMontajPos).
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/production/LineSlotActor.h"
 
-class BodyMontagePosCheckActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class BodyMontagePosCheckActor : public LineSlotActor {
 public:
-    MECH_FIELDS(BodyMontagePosCheckActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>)
+    BodyMontagePosCheckActor() : LineSlotActor(&Line::BodyMontajPos) {}
 
-protected:
-    void MB_Begin() override;
+    MECH_FIELDS(BodyMontagePosCheckActor, LineSlotActor)
 };

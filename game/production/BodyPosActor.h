@@ -1,14 +1,11 @@
-// A queue place of loose bodies: a marker on an empty object of the level that joins
-// ProductionLineManager.BodyPosList when it begins, so the i-th marker to begin is slot i.
+// A queue place of loose bodies (LineSlotActor: slot i of ProductionLineManager.BodyPosList).
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/production/LineSlotActor.h"
 
-class BodyPosActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class BodyPosActor : public LineSlotActor {
 public:
-    MECH_FIELDS(BodyPosActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>)
+    BodyPosActor() : LineSlotActor(&Line::BodyPosList) {}
 
-protected:
-    void MB_Begin() override;
+    MECH_FIELDS(BodyPosActor, LineSlotActor)
 };

@@ -1,17 +1,12 @@
-// A queue place of heads that carry a body: a marker on an empty object of the level that joins
-// ProductionLineManager.BodyLocationList when it begins, so the i-th marker to begin is slot i.
+// A queue place of heads that carry a body (HeadQueueSlotActor: slot i of
+// ProductionLineManager.BodyLocationList).
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/production/LineSlotActor.h"
 
-class BodyPosCheckActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class BodyPosCheckActor : public HeadQueueSlotActor {
 public:
-    bool isEmpty = true;
+    BodyPosCheckActor() : HeadQueueSlotActor(&Line::BodyLocationList) {}
 
-    MECH_FIELDS(BodyPosCheckActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>,
-                MECH_FIELD(isEmpty))
-
-protected:
-    void MB_Begin() override;
+    MECH_FIELDS(BodyPosCheckActor, HeadQueueSlotActor)
 };

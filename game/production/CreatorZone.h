@@ -26,12 +26,12 @@
 namespace CreatorZone {
 
 // The price's colours: orange while collecting, white while full or resting.
-inline constexpr host::Color kOrange{0.8980392f, 0.5294118f, 0.06666667f, 1};
+inline constexpr host::Color kOrange = PayPad::kOrange;
 inline constexpr host::Color kWhite{1, 1, 1, 1};
 // Cash units asked for each part.
 inline constexpr int32_t kPrice = 10;
-// The list holds this many parts: the zone takes no cash and its price turns white.
-inline constexpr size_t kFull = 5;
+// The list is full (ProductionLineManager::kFullLine): the zone takes no cash and its price turns white.
+inline constexpr size_t kFull = Game::Managers::ProductionLineManager::kFullLine;
 // Parts of one kind the first tutorial asks for before it opens the next zone.
 inline constexpr int32_t kTutorialParts = 5;
 

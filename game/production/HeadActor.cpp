@@ -43,9 +43,12 @@ void HeadActor::MB_Init() {
 void HeadActor::MB_Tick() {
     ProductionLineManager* line = ProductionLineManager::Instance.Get();
     if (!line) return;
-    Stage(iamhead, line->HeadList, line->BodyList, line->HeadLocationList, tween1, [this] { ApproachBody(); });
-    Stage(iambody, line->HeadBodyList, line->ArmList, line->BodyLocationList, tween2, [this] { ApproachArm(); });
-    Stage(iamarm, line->HeadBodyArmList, line->LegList, line->ArmLocationList, tween3, [this] { ApproachLeg(); });
+    Stage(iamhead, line->HeadList, line->BodyList, line->HeadLocationList, tween1,
+          [this] { ApproachBody(); });
+    Stage(iambody, line->HeadBodyList, line->ArmList, line->BodyLocationList, tween2,
+          [this] { ApproachArm(); });
+    Stage(iamarm, line->HeadBodyArmList, line->LegList, line->ArmLocationList, tween3,
+          [this] { ApproachLeg(); });
     Leave();
 }
 
@@ -71,7 +74,7 @@ void HeadActor::Stage(bool flag, ObjectList& heads, const ObjectList& nextParts,
 void HeadActor::ApproachBody() {
     MoveTo(Manager()->HeadLocationList, 0, kFirstApproachTime).OnComplete([this] {
         ProductionLineManager* line = Manager().Get();
-        if (!line || line->HeadBodyList.size() > 4) return;
+        if (!line || line->HeadBodyList.size() >= ProductionLineManager::kFullLine) return;
         tween1 = true;
         const host::GameObject* montage = ProductionLineManager::Slot(line->BodyMontajPos, 0);
         const host::Vec3 target = montage ? montage->transform().position() : kPreMontagePoint;
@@ -89,7 +92,8 @@ void HeadActor::ApproachArm() {
         const ProductionLineManager* line = Manager().Get();
         const QueueManager* queues = QueueManager::Instance.Get();
         const bool gymQueueFull = !queues || queues->GymQueue.empty();
-        if (!line || (line->HeadBodyArmList.size() >= 5 && gymQueueFull)) return;
+        if (!line || (line->HeadBodyArmList.size() >= ProductionLineManager::kFullLine && gymQueueFull))
+            return;
         tween2 = true;
         TimeManager::After(*this, 0.5f, [this] { readytoarmmerge = true; });
     });
@@ -98,7 +102,7 @@ void HeadActor::ApproachArm() {
 void HeadActor::ApproachLeg() {
     MoveTo(Manager()->LegMontajPos, 0, QueueTime()).OnComplete([this] {
         const ProductionLineManager* line = Manager().Get();
-        if (!line || line->HeadBodyArmLegList.size() > 4) return;
+        if (!line || line->HeadBodyArmLegList.size() >= ProductionLineManager::kFullLine) return;
         tween3 = true;
         TimeManager::After(*this, 0.5f, [this] { readytolegmerge = true; });
     });
@@ -116,7 +120,8 @@ void HeadActor::Leave() {
             if (const ProductionLineManager* l = Manager().Get()) MoveTo(l->ArmorPoints, 0, QueueTime());
         });
     } else if (i >= 1) {
-        if (const host::GameObject* slot = ProductionLineManager::Slot(line->LegLocationList, static_cast<size_t>(i)))
+        if (const host::GameObject* slot =
+                ProductionLineManager::Slot(line->LegLocationList, static_cast<size_t>(i)))
             transform().SetPosition(slot->transform().position());
     }
 }

@@ -1,17 +1,12 @@
-// A queue place of bare heads on the line: a marker on an empty object of the level that joins
-// ProductionLineManager.HeadLocationList when it begins, so the i-th marker to begin is slot i.
+// A queue place of bare heads on the line (HeadQueueSlotActor: slot i of
+// ProductionLineManager.HeadLocationList).
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/production/LineSlotActor.h"
 
-class HeadPosCheckActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class HeadPosCheckActor : public HeadQueueSlotActor {
 public:
-    bool isEmpty = true;
+    HeadPosCheckActor() : HeadQueueSlotActor(&Line::HeadLocationList) {}
 
-    MECH_FIELDS(HeadPosCheckActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>,
-                MECH_FIELD(isEmpty))
-
-protected:
-    void MB_Begin() override;
+    MECH_FIELDS(HeadPosCheckActor, HeadQueueSlotActor)
 };

@@ -1,14 +1,12 @@
-// The leg montage point, where a head waits for its legs: a marker on an empty object of the level that joins
-// ProductionLineManager.LegMontajPos when it begins, so the i-th marker to begin is slot i.
+// The leg montage point, where a head waits for its legs (LineSlotActor: slot i of
+// ProductionLineManager.LegMontajPos).
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/production/LineSlotActor.h"
 
-class LegMontagePosCheckActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class LegMontagePosCheckActor : public LineSlotActor {
 public:
-    MECH_FIELDS(LegMontagePosCheckActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>)
+    LegMontagePosCheckActor() : LineSlotActor(&Line::LegMontajPos) {}
 
-protected:
-    void MB_Begin() override;
+    MECH_FIELDS(LegMontagePosCheckActor, LineSlotActor)
 };

@@ -1,14 +1,11 @@
-// A queue place of loose legs: a marker on an empty object of the level that joins
-// ProductionLineManager.LegPosList when it begins, so the i-th marker to begin is slot i.
+// A queue place of loose legs (LineSlotActor: slot i of ProductionLineManager.LegPosList).
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/production/LineSlotActor.h"
 
-class LegPosActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class LegPosActor : public LineSlotActor {
 public:
-    MECH_FIELDS(LegPosActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>)
+    LegPosActor() : LineSlotActor(&Line::LegPosList) {}
 
-protected:
-    void MB_Begin() override;
+    MECH_FIELDS(LegPosActor, LineSlotActor)
 };

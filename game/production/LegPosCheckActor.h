@@ -1,17 +1,12 @@
-// A place of complete heads, on their way to the armor station: a marker on an empty object of the level that joins
-// ProductionLineManager.LegLocationList when it begins, so the i-th marker to begin is slot i.
+// A place of complete heads, on their way to the armor station (HeadQueueSlotActor: slot i of
+// ProductionLineManager.LegLocationList).
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/production/LineSlotActor.h"
 
-class LegPosCheckActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class LegPosCheckActor : public HeadQueueSlotActor {
 public:
-    bool isEmpty = true;
+    LegPosCheckActor() : HeadQueueSlotActor(&Line::LegLocationList) {}
 
-    MECH_FIELDS(LegPosCheckActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>,
-                MECH_FIELD(isEmpty))
-
-protected:
-    void MB_Begin() override;
+    MECH_FIELDS(LegPosCheckActor, HeadQueueSlotActor)
 };

@@ -3,24 +3,14 @@
 // while five legs wait.
 #pragma once
 
-#include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
-#include "host/core/GameObject.h"
-#include "host/core/Value.h"
-#include "host/scene/Asset.h"
+#include "game/production/PartSpawnActor.h"
 
-class LegSpawnActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
+class LegSpawnActor : public PartSpawnActor {
 public:
-    host::Ref<host::GameObject> legSpawnPoint;
-    host::TemplateRef leg;
     host::Ref<host::GameObject> currentHeadBodyArmLeg;
 
-    // Bus handler of "OnLegCreate"; the argument (the paid zone) is not read.
-    void OnLegCreate(const host::Args& args);
+    LegSpawnActor();
 
-    MECH_FIELDS(LegSpawnActor, Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager>,
-                MECH_FIELD(legSpawnPoint), MECH_FIELD(leg), MECH_FIELD(currentHeadBodyArmLeg))
-
-protected:
-    void MB_Listen(bool status) override;
+    MECH_FIELDS(LegSpawnActor, PartSpawnActor, MECH_FIELD_NAMED(spawnPoint, "legSpawnPoint"),
+                MECH_FIELD_NAMED(part, "leg"), MECH_FIELD(currentHeadBodyArmLeg))
 };

@@ -38,6 +38,12 @@ struct Kind {
     bool appendFirst = false;
     // The body also shows its model's child 0 (the holder of the legs).
     bool showModelChild = false;
+    // The head's flag telling it waits at the montage point for this part.
+    bool HeadActor::*headReady = nullptr;
+    // The part's own queue slots.
+    ObjectList ProductionLineManager::*slots = nullptr;
+    // Settles at slot 0 by sliding (bodies), else by one move (arms and legs); see Queue.
+    bool settleBySliding = false;
 };
 
 inline constexpr float kMergeTime = 0.5f;
@@ -122,7 +128,7 @@ void Queue(Part& part, int index, const ObjectList& slots, bool settleBySliding)
                 Game::Managers::TimeManager::After(part, kWaitAtSlot,
                                                    [&part] { part.readytoheadmerge = true; });
             });
-    } else if (index >= 1 && index <= 4) {
+    } else if (index >= 1 && static_cast<size_t>(index) < ProductionLineManager::kFullLine) {
         SlideTo(part.gameObject(), slots, static_cast<size_t>(index));
     }
 }

@@ -56,13 +56,6 @@ host::GameObject* LevelRoot() {
     return level ? &level->gameObject() : nullptr;
 }
 
-// The helper worker is carrying out a payment step of its own; the two take turns.
-bool HelperPaying() {
-    const LevelSpecial* level = GameManagerPlus::CurrentLevel();
-    const HelperSpecial* helper = level ? level->helper.Get() : nullptr;
-    return helper && helper->isBusy;
-}
-
 bool IsCreatorZone(const host::GameObject& o) {
     return o.CompareTag("HeadCreatorArea") || o.CompareTag("BodyCreatorArea") ||
            o.CompareTag("ArmCreatorArea") || o.CompareTag("LegCreatorArea");
@@ -74,13 +67,36 @@ void ScaleChild(const host::GameObject& zone, size_t i, host::Vec3 to, float dur
 }  // namespace
 
 void PlayerStackingActor::MB_Listen(bool status) {
-    if (status) On<&PlayerStackingActor::OnLevelBuilt>(LevelManager::Instance, "InitLevel");
+    if (!status) return;
+    On<&PlayerStackingActor::OnLevelBuilt>(LevelManager::Instance, "InitLevel");
+    On<&PlayerStackingActor::OnLevelFinished>(LevelManager::Instance, "FinishLevel");
 }
 
 void PlayerStackingActor::OnLevelBuilt(const host::Args&) {
     isBusy = false;
     isCollected = false;
     Revive();
+}
+
+void PlayerStackingActor::OnLevelFinished(const host::Args&) {
+    PlayerManager* players = PlayerManager::Instance.Get();
+    for (const StepInFlight& step : steps_)
+        if (players) players->cashCount += step.amount;
+    steps_.clear();
+    isBusy = false;
+}
+
+int32_t PlayerStackingActor::StartStep(int32_t amount) {
+    steps_.push_back({++nextTicket_, amount});
+    return nextTicket_;
+}
+
+bool PlayerStackingActor::LandStep(int32_t ticket) {
+    auto it = std::find_if(steps_.begin(), steps_.end(),
+                           [ticket](const StepInFlight& s) { return s.ticket == ticket; });
+    if (it == steps_.end()) return false;
+    steps_.erase(it);
+    return true;
 }
 
 void PlayerStackingActor::MB_Init() {
@@ -118,12 +134,15 @@ void PlayerStackingActor::Pay(const host::GameObject& other, std::string_view ta
     Zone* zone = other.GetComponent<Zone>();
     PlayerManager* players = PlayerManager::Instance.Get();
     if (!zone || !players || zone->refresh || players->cashCount <= 0 || zone->wantedCash <= 0 ||
-        parts.size() == CreatorZone::kFull || HelperPaying())
+        parts.size() == CreatorZone::kFull)
         return;
     isBusy = true;
     --players->cashCount;
+    const int32_t ticket = StartStep(1);
     const host::Ref<Zone> paid = zone;
-    TimeManager::After(*this, kPayDelay, [this, paid] {
+    TimeManager::After(*this, kPayDelay, [this, paid, ticket] {
+        isBusy = false;
+        if (!LandStep(ticket)) return;  // given back at the level's end
         // The zone may have gone with its level meanwhile; the player is free to pay again all the same.
         Zone* z = paid.Get();
         const host::GameObject* bundleTemplate = cash.Get();
@@ -143,7 +162,6 @@ void PlayerStackingActor::Pay(const host::GameObject& other, std::string_view ta
                     .OnComplete([number] { host::Tween::Scale(number, 0.16f, 0.1f); });
             }
         }
-        isBusy = false;
         const host::Ref<host::GameObject> flying = bundle;
         TimeManager::After(*this, kBundleLife, [flying, paid] {
             host::Destroy(flying);
@@ -249,6 +267,7 @@ void PlayerStackingActor::CombatTick() {
     if (playerHP <= 0 || !controller || !controller->canMove) return;
     const host::Input* input = host::Input::Current();
     if (input && input->GetKeyDown("K")) TakeDamage(50);
+    if (playerHP <= 0) return;  // just died: no health restore, no aim
     if (host::Slider* slider = hpBar.Get()) {
         // The bar's own canvas keeps the camera it is seen through; the scene is not searched.
         const host::Canvas* canvas = slider->GetComponent<host::Canvas>();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "framework/Actor.h"
 #include "game/player/PlayerManager.h"
@@ -73,6 +74,17 @@ public:
     // Bus handler of "InitLevel": building a level stops every tween, the waits of a payment or
     // a pickup in flight with them, so none is in flight any more.
     void OnLevelBuilt(const host::Args& args);
+    // Bus handler of "FinishLevel": the level's end stops every tween, so a payment step whose
+    // cash was taken but has not landed never would; its cash goes back to the player, and the
+    // busy mark clears.
+    void OnLevelFinished(const host::Args& args);
+
+    // A payment step (of the player's or of the helper's, from the player's cash): `amount` was
+    // just taken from the player. Returns the step's ticket.
+    int32_t StartStep(int32_t amount);
+    // The step lands: true while it is still in flight, false when its cash went back already
+    // (the zone then takes nothing).
+    bool LandStep(int32_t ticket);
 
     // The combat half: health with its tiered damage rule and floating bar, the aim at the
     // nearest enemy, the shots (fired from the shooting animations' "Shoot" events while the
@@ -107,6 +119,12 @@ private:
     // Combat steps of the frame, after the ground probe.
     void CombatTick();
     void FadeBar(float bgAlpha, float barAlpha, float duration);
+    struct StepInFlight {
+        int32_t ticket;
+        int32_t amount;
+    };
+    std::vector<StepInFlight> steps_;
+    int32_t nextTicket_ = 0;
     float startHP_ = 1000;
     host::Tween barSlide_;  // the health bar's running slide to a new value
 };

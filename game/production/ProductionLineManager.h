@@ -19,6 +19,11 @@ class ProductionLineManager : public Vantoro::ManagerFramework::Manager<Producti
 public:
     using ObjectList = std::vector<host::Ref<host::GameObject>>;
 
+    // A line holds five parts: while a kind's list (loose parts, or heads at a stage) holds this
+    // many, its zone takes no cash and shows its price white, its spawner places none, and the
+    // heads before it wait.
+    static constexpr size_t kFullLine = 5;
+
     ObjectList HeadList;
     ObjectList HeadBodyList;
     ObjectList HeadBodyArmList;

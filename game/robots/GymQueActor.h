@@ -1,29 +1,12 @@
-// A numbered spot of the queue before the gym (tag "GymPos"): its scene-object name is its number,
-// and each frame it keeps itself in QueueManager.GymQueue, the queue's free spots, while no robot
-// has claimed it.
+// A numbered spot of the queue before the gym (tag "GymPos"), kept in QueueManager.GymQueue while free
+// (QueueSpotActor).
 #pragma once
 
-#include <cstdint>
+#include "game/robots/QueueSpotActor.h"
 
-#include "framework/Actor.h"
-#include "game/robots/QueueManager.h"
-
-class GymQueActor : public Vantoro::ManagerFramework::Actor<Game::Managers::QueueManager> {
+class GymQueActor : public QueueSpotActor {
 public:
-    // No robot has claimed the spot.
-    bool isEmpty = true;
-    // While set, a returning free spot goes to the end of the free list, else to its front.
-    bool fisrtAdd = false;
-    int32_t nameNumber = 0;
+    GymQueActor() : QueueSpotActor(&Game::Managers::QueueManager::GymQueue, true) {}
 
-    // Reads nameNumber again from the current name (after a renumbering upgrade).
-    void SetNameNumber();
-
-    MECH_FIELDS(GymQueActor, Vantoro::ManagerFramework::Actor<Game::Managers::QueueManager>,
-                MECH_FIELD(isEmpty), MECH_FIELD(fisrtAdd), MECH_FIELD(nameNumber))
-
-protected:
-    void MB_Init() override;
-    void MB_Begin() override;
-    void MB_Tick() override;
+    MECH_FIELDS(GymQueActor, QueueSpotActor)
 };

@@ -20,6 +20,7 @@
 #include "host/core/World.h"
 #include "shell/GameManager.h"
 #include "shell/LevelManager.h"
+#include "shell/ShellEvents.h"
 
 namespace Game::Managers {
 
@@ -70,7 +71,7 @@ void QueueManager::MB_Listen(bool status) {
     On<&QueueManager::OnGoToGym>(this, CustomManagerEvents::OnGoToGym);
     On<&QueueManager::OnGoToPolygon>(this, CustomManagerEvents::OnGoToPolygon);
     On<&QueueManager::OnGoToWar>(this, CustomManagerEvents::OnGoToWar);
-    On<&QueueManager::SetQueue>(Vantoro::Managers::LevelManager::Instance, "FinishLevel");
+    On<&QueueManager::SetQueue>(Vantoro::Managers::LevelManager::Instance, ShellEvents::FinishLevel);
 }
 
 void QueueManager::MB_Tick() {

@@ -127,7 +127,7 @@ void RobotActor::MB_Tick() {
             SetBool("robotrun", false);
             SetBool("gunwalk", false);
             SetBool("gunidle", true);
-            host::Log::Info("testLast");
+            host::Log::Debug("testLast");
         } else if (!reached) {
             SetBool("gunidle", false);
             SetBool("gunwalk", true);
@@ -187,7 +187,7 @@ void RobotActor::OnZoneExit(host::Collider& other) {
 // --- the gym ---
 
 void RobotActor::StartExercise(host::GameObject& position, const char* logLine) {
-    host::Log::Info(logLine);
+    host::Log::Debug(logLine);
     SetOwnCollider(false);
     triggeredobject = position.ref();
     gymDone = true;

@@ -1,28 +1,15 @@
-// A numbered spot of the queue before war (tag "WarPos"): its scene-object name is its number,
-// and each frame it keeps itself in QueueManager.WarQueue, the queue's free spots, while no robot
-// has claimed it.
+// A numbered spot of the queue before war (tag "WarPos"), kept in QueueManager.WarQueue while free
+// (QueueSpotActor); once the game is over no spot returns to the list.
 #pragma once
 
-#include <cstdint>
+#include "game/robots/QueueSpotActor.h"
 
-#include "framework/Actor.h"
-#include "game/robots/QueueManager.h"
-
-class WarQueActor : public Vantoro::ManagerFramework::Actor<Game::Managers::QueueManager> {
+class WarQueActor : public QueueSpotActor {
 public:
-    // No robot has claimed the spot.
-    bool isEmpty = true;
-    // While set, a returning free spot goes to the end of the free list, else to its front.
-    bool fisrtAdd = false;
-    int32_t nameNumber = 0;
+    WarQueActor() : QueueSpotActor(&Game::Managers::QueueManager::WarQueue, false) {}
 
-    // Reads nameNumber again from the current name (after a renumbering upgrade).
-    void SetNameNumber();
-
-    MECH_FIELDS(WarQueActor, Vantoro::ManagerFramework::Actor<Game::Managers::QueueManager>,
-                MECH_FIELD(isEmpty), MECH_FIELD(fisrtAdd), MECH_FIELD(nameNumber))
+    MECH_FIELDS(WarQueActor, QueueSpotActor)
 
 protected:
-    void MB_Init() override;
     void MB_Tick() override;
 };

@@ -49,12 +49,11 @@ int32_t Cash() {
     return players ? players->cashCount : 0;
 }
 
-// The player is carrying out a payment of its own (a creator, upgrade or helper zone).
-bool PlayerPaying() {
+// The player's stack, which keeps the payment steps in flight from the player's cash.
+PlayerStackingActor* PlayerStack() {
     const PlayerManager* players = PlayerManager::Instance.Get();
     const host::GameObject* player = players ? players->player.Get() : nullptr;
-    const auto* stack = player ? player->GetComponent<PlayerStackingActor>() : nullptr;
-    return stack && stack->isBusy;
+    return player ? player->GetComponent<PlayerStackingActor>() : nullptr;
 }
 
 void SetShown(const host::Ref<host::GameObject>& o, bool on) {
@@ -297,12 +296,18 @@ void HelperSpecial::Pay(host::GameObject& zoneObject, const std::vector<host::Re
     if (isBusy || !zone || !players || zone->refresh || players->cashCount <= 0 || zone->wantedCash <= 0 ||
         parts.size() == CreatorZone::kFull)
         return;
-    // The player's own payments and the helper's take turns.
-    if (PlayerPaying()) return;
+    // The helper has its own busy mark: it pays at its own pace beside the player.
     isBusy = true;
     --players->cashCount;
+    PlayerStackingActor* stack = PlayerStack();
+    const host::Ref<PlayerStackingActor> payer = stack;
+    const int32_t ticket = stack ? stack->StartStep(1) : 0;
     const host::Ref<Zone> paid = zone;
-    TimeManager::After(*this, kPayDelay, [this, paid] {
+    TimeManager::After(*this, kPayDelay, [this, paid, payer, ticket] {
+        if (PlayerStackingActor* s = payer.Get(); s && !s->LandStep(ticket)) {
+            isBusy = false;  // given back at the level's end
+            return;
+        }
         host::GameObject* bundle = nullptr;
         if (const host::GameObject* shape = cash.Get()) {
             LevelSpecial* level = GameManagerPlus::CurrentLevel();

@@ -1,6 +1,8 @@
 #include "game/upgrades/HelperZoneSpecial.h"
 
 #include "game/player/CameraManager.h"
+#include "game/player/GameManagerPlus.h"
+#include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/TimeManager.h"
 #include "game/production/PlayerStackingActor.h"
@@ -14,6 +16,7 @@
 
 using Game::Managers::CameraManager;
 using Game::Managers::FeelingManager;
+using Game::Managers::GameManagerPlus;
 using Game::Managers::PlayerManager;
 using Game::Managers::ProductionLineManager;
 using Game::Managers::TimeManager;
@@ -65,22 +68,26 @@ void HelperZoneSpecial::OnZoneStay(host::Collider& other) {
     if (!players || players->cashCount <= 0 || wantedCash <= 0 ||
         (line && line->HeadList.size() == kFullLine))
         return;
-    // The helper worker paying a creator zone and the player take turns.
-    if (const HelperSpecial* helper = currentHelper.Get(); helper && helper->isBusy) return;
     if (stack) stack->isBusy = true;
     buyFloat = Step(wantedCash);
     const PayPad::Charge charge = PayPad::Take(players->cashCount, buyFloat);
     const host::Ref<PlayerStackingActor> payer = stack;
-    TimeManager::After(*this, kStepDelay, [this, charge, payer] {
+    const int32_t ticket = stack ? stack->StartStep(charge.amount) : 0;
+    TimeManager::After(*this, kStepDelay, [this, charge, payer, ticket] {
+        if (PlayerStackingActor* s = payer.Get()) {
+            if (!s->LandStep(ticket)) return;  // given back at the level's end
+            s->isBusy = false;
+        }
         wantedCash -= charge.amount;
         if (charge.fullStep) PayPad::PunchPrice(costText, 0.1f);
         if (VibrationManager* haptics = VibrationManager::Instance.Get()) haptics->TriggerLightImpact();
-        if (PlayerStackingActor* s = payer.Get()) s->isBusy = false;
         host::Ref<host::GameObject> bundle;
         if (const FeelingManager* feel = FeelingManager::Instance.Get())
             if (const host::GameObject* shape = feel->buttonDropCash.Get()) {
-                host::GameObject& made = host::World::Current().Instantiate(*shape, transform().position(),
-                                                                            host::Quat::identity());
+                LevelSpecial* level = GameManagerPlus::CurrentLevel();
+                host::GameObject& made =
+                    host::World::Current().Instantiate(*shape, transform().position(), host::Quat::identity(),
+                                                       level ? &level->gameObject() : nullptr);
                 host::Tween::Jump(made, transform().position(), 2, 1, 0.2f);
                 bundle = made.ref();
             }
@@ -89,6 +96,10 @@ void HelperZoneSpecial::OnZoneStay(host::Collider& other) {
             host::Destroy(bundle);
         });
     });
+}
+
+void HelperZoneSpecial::OnZoneExit(host::Collider& other) {
+    if (other.gameObject().CompareTag("Player")) PayPad::Pulse(border, backGround, false);
 }
 
 void HelperZoneSpecial::Done() {
@@ -114,7 +125,7 @@ void HelperZoneSpecial::Done() {
                         break;
                 }
                 canUpgrade = false;
-                host::Log::Info("HelperCreated!");
+                host::Log::Debug("HelperCreated!");
             }
         }
         TimeManager::After(*this, kNextPriceDelay, [this] {

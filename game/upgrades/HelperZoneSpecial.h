@@ -42,6 +42,8 @@ public:
     void OnBegin() override;
     void OnTick() override;
     void OnZoneStay(host::Collider& other) override;
+    // The player steps off: the frame and the plate go back to their resting shapes.
+    void OnZoneExit(host::Collider& other) override;
     // Finishes the purchase once nothing is owed: the camera shows the helper, the helper goes up
     // a level, then the pad asks the next price.
     void Done();

@@ -31,13 +31,6 @@ constexpr float kUpgradeDelay = 1;
 constexpr float kReopenDelay = 1;
 constexpr float kTourTime = 2;
 
-// The helper worker is paying a creator zone from the player's cash; the two take turns.
-bool HelperPaying() {
-    const LevelSpecial* level = GameManagerPlus::CurrentLevel();
-    const HelperSpecial* helper = level ? level->helper.Get() : nullptr;
-    return helper && helper->isBusy;
-}
-
 void Hide(const host::Ref<host::GameObject>& object) {
     if (host::GameObject* o = object.Get()) o->SetActive(false);
 }
@@ -69,14 +62,16 @@ void UpgradeArea::OnZoneStay(host::Collider& other) {
     PlayerManager* players = PlayerManager::Instance.Get();
     const ProductionLineManager* line = ProductionLineManager::Instance.Get();
     if (!players || players->cashCount <= 0 || wantedCash <= 0 ||
-        (line && line->HeadList.size() == kFullLine) || HelperPaying())
+        (line && line->HeadList.size() == kFullLine))
         return;
     stack->isBusy = true;
     buyFloat = StepFor(wantedCash);
     const PayPad::Charge charge = PayPad::Take(players->cashCount, buyFloat);
+    const int32_t ticket = stack->StartStep(charge.amount);
     // Bound to the player's stack, so that its busy mark clears even if this pad is gone by then.
     const host::Ref<UpgradeArea> self(this);
-    TimeManager::After(*stack, kStepTime, [stack, self, charge] {
+    TimeManager::After(*stack, kStepTime, [stack, self, charge, ticket] {
+        if (!stack->LandStep(ticket)) return;  // given back at the level's end
         UpgradeArea* zone = self.Get();
         if (zone) {
             zone->wantedCash -= charge.amount;

@@ -44,6 +44,8 @@ public:
     // An error escaped one of its hooks, handlers, callbacks or routines: it is stopped (disabled
     // for good; of its hooks only the destruction hook still runs, to let go of what it holds).
     bool faulted() const { return faulted_; }
+    // OnBegin has run (a component made this frame begins at the start of the next).
+    bool begun() const { return begun_; }
 
     const ComponentType& type() const { return *type_; }
     std::string_view typeName() const { return type_->name; }

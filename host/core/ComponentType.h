@@ -35,6 +35,9 @@ struct ComponentType {
     bool (*isInstance)(const Component*) = nullptr;
     // The per-frame hooks the class uses; the frame visits a component only in those stages.
     uint8_t frameHooks = kAllFrameHooks;
+    // A class with `void CheckFields() const` refuses values it cannot work with, once a data
+    // file or the console has set its fields, by throwing FieldError("field: why").
+    void (*checkFields)(const Component*) = nullptr;
 };
 
 // The descriptor of T, made on first use; registered or not.
@@ -51,6 +54,8 @@ const ComponentType& ComponentTypeOf() {
         t.fields = &T::Fields();
         t.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         t.frameHooks = T::template FrameHooksOf<T>();
+        if constexpr (requires(const T& c) { c.CheckFields(); })
+            t.checkFields = [](const Component* c) { static_cast<const T*>(c)->CheckFields(); };
         return t;
     }();
     return type;

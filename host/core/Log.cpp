@@ -9,6 +9,7 @@ Log::Sink& CurrentSink() {
     static Log::Sink sink;
     return sink;
 }
+bool g_showDebug = false;
 }  // namespace
 
 void Log::Write(LogType type, std::string_view message) {
@@ -16,7 +17,11 @@ void Log::Write(LogType type, std::string_view message) {
         sink(type, message);
         return;
     }
-    const char* prefix = type == LogType::Warning ? "warning: " : type == LogType::Error ? "error: " : "";
+    if (type == LogType::Debug && !g_showDebug) return;
+    const char* prefix = type == LogType::Warning ? "warning: "
+                         : type == LogType::Error ? "error: "
+                         : type == LogType::Debug ? "debug: "
+                                                  : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
 }
 
@@ -24,6 +29,14 @@ Log::Sink Log::SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return previous;
+}
+
+void Log::SetShowDebug(bool show) {
+    g_showDebug = show;
+}
+
+bool Log::ShowsDebug() {
+    return g_showDebug;
 }
 
 LogCapture::LogCapture() {

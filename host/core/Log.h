@@ -1,4 +1,5 @@
 // The host console: information, warnings and errors on stderr, with a sink tests can capture.
+// Debug lines (the game's trace of what it does) reach stderr only once debug output is on.
 #pragma once
 
 #include <functional>
@@ -10,8 +11,8 @@
 
 namespace host {
 
-enum class LogType { Info, Warning, Error };
-MECH_ENUM_NAMES(LogType, Info, Warning, Error)
+enum class LogType { Info, Warning, Error, Debug };
+MECH_ENUM_NAMES(LogType, Info, Warning, Error, Debug)
 
 class Log {
 public:
@@ -20,10 +21,14 @@ public:
     static void Info(std::string_view message) { Write(LogType::Info, message); }
     static void Warning(std::string_view message) { Write(LogType::Warning, message); }
     static void Error(std::string_view message) { Write(LogType::Error, message); }
+    static void Debug(std::string_view message) { Write(LogType::Debug, message); }
     static void Write(LogType type, std::string_view message);
 
     // Replaces the stderr writer (empty sink restores it); returns the previous sink.
     static Sink SetSink(Sink sink);
+    // Whether the stderr writer prints debug lines (off by default; a sink gets every line).
+    static void SetShowDebug(bool show);
+    static bool ShowsDebug();
 };
 
 // Collects console lines while alive; for tests.

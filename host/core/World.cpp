@@ -245,6 +245,7 @@ void World::Fault(Component& c, std::string_view what) {
     c.enabled_ = false;
     c.live_ = false;
     Log::Error(c.owner_->Path() + " (" + std::string(c.typeName()) + ") stopped: " + std::string(what));
+    if (faultObserver_) faultObserver_(c, what);
 }
 
 void ReportFault(Component* owner, std::string_view what) {

@@ -74,6 +74,10 @@ public:
     // Stops a component whose code failed: logged with its object's path and class, disabled
     // for good, no more hooks but the destruction hook (see host/core/Fault.h).
     void Fault(Component& c, std::string_view what);
+    // Told of every component that stops on a fault, once it is logged (bug reports).
+    void SetFaultObserver(std::function<void(Component&, std::string_view)> fn) {
+        faultObserver_ = std::move(fn);
+    }
     // Moves a root object to another scene.
     void MoveToScene(GameObject& obj, int sceneId);
     // The same for many roots at once, in their order, in time linear in the scenes' roots.
@@ -300,6 +304,7 @@ private:
     bool quitDone_ = false;
     World* previous_ = nullptr;
     std::vector<ExtensionSlot> extensions_;
+    std::function<void(Component&, std::string_view)> faultObserver_;
 };
 
 // Shorthands on the current world.

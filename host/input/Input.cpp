@@ -111,6 +111,7 @@ void Input::Apply() {
 }
 
 void Input::ApplyEvent(const Event& e) {
+    if (observer_) observer_(e);
     switch (e.type) {
         case Event::Type::Key:
             if (e.down) {

@@ -8,6 +8,7 @@
 // consistent state. An Input must not outlive its World.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -87,7 +88,7 @@ public:
     // How key names are compared: lower case ("Space", "space" and "SPACE" are one key).
     static std::string KeyId(std::string_view name);
 
-private:
+    // One queued event. A key event's `key` is its KeyId; `down` is also the focus gained.
     struct Event {
         enum class Type { Key, Pointer, Stick, Focus } type = Type::Key;
         std::string key;
@@ -96,6 +97,11 @@ private:
         PointerEvent pointer = PointerEvent::Move;
         float x = 0, y = 0;
     };
+    // Told every event as it applies, in order, releases of one-frame presses included (a
+    // recording of the run's input); empty to stop.
+    void SetObserver(std::function<void(const Event&)> observer) { observer_ = std::move(observer); }
+
+private:
     void ApplyEvent(const Event& e);
     void FeedMaps(PointerEvent kind, Vec2 at);
     bool KeyIn(const std::set<std::string, std::less<>>& keys, std::string_view name) const;
@@ -111,6 +117,7 @@ private:
     Vec2 stick_{};
     int width_ = 540, height_ = 960;
     std::vector<std::weak_ptr<InputActionMap>> maps_;
+    std::function<void(const Event&)> observer_;
 };
 
 }  // namespace host

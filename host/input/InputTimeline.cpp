@@ -25,9 +25,10 @@ InputTimeline::Entry ParseEntry(const json& j) {
     e.t = t->get<double>();
     if (!std::isfinite(e.t) || e.t < 0) throw std::runtime_error("\"t\" must be 0 or more");
     int kinds = int(j.contains("pointer")) + int(j.contains("key")) + int(j.contains("command")) +
-                int(j.contains("focus"));
+                int(j.contains("focus")) + int(j.contains("stick"));
     if (kinds != 1)
-        throw std::runtime_error("needs exactly one of \"pointer\", \"key\", \"command\" or \"focus\"");
+        throw std::runtime_error(
+            "needs exactly one of \"pointer\", \"key\", \"command\", \"focus\" or \"stick\"");
 
     auto number = [&](const char* name) {
         auto it = j.find(name);
@@ -65,6 +66,16 @@ InputTimeline::Entry ParseEntry(const json& j) {
             throw std::runtime_error("needs a key \"name\" such as \"Q\"");
         e.name = n->get<std::string>();
         allowed = {"t", "key", "name"};
+    } else if (auto st = j.find("stick"); st != j.end()) {
+        e.type = InputTimeline::Entry::Type::Stick;
+        if (!st->is_array() || st->size() != 2 || !(*st)[0].is_number() || !(*st)[1].is_number())
+            throw std::runtime_error("\"stick\" must be [x, y], got " + Short(*st));
+        const double x = (*st)[0].get<double>(), y = (*st)[1].get<double>();
+        if (!(std::fabs(x) <= 1) || !(std::fabs(y) <= 1))
+            throw std::runtime_error("\"stick\" axes must be from -1 to 1, got " + Short(*st));
+        e.x = static_cast<float>(x);
+        e.y = static_cast<float>(y);
+        allowed = {"t", "stick"};
     } else if (auto f = j.find("focus"); f != j.end()) {
         e.type = InputTimeline::Entry::Type::Focus;
         std::string kind = f->is_string() ? f->get<std::string>() : "";
@@ -87,6 +98,76 @@ InputTimeline::Entry ParseEntry(const json& j) {
 }
 }  // namespace
 
+namespace {
+InputTimeline::RunSettings ParseSettings(const json& j) {
+    InputTimeline::RunSettings r;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const json& v = it.value();
+        auto integer = [&](double lo, double hi) {
+            if (!v.is_number_integer() || v.get<double>() < lo || v.get<double>() > hi)
+                throw InputTimelineError("\"" + key + "\" must be a whole number from " + Short(json(lo)) +
+                                         " to " + Short(json(hi)) + ", got " + Short(v));
+            return v.get<double>();
+        };
+        if (key == "input" || key == "recorded") {
+            continue;
+        } else if (key == "seed") {
+            if (!v.is_number_unsigned())
+                throw InputTimelineError("\"seed\" must be a whole number 0 or more");
+            r.seed = v.get<uint64_t>();
+        } else if (key == "frameTime") {
+            if (!v.is_number() || !(v.get<double>() >= 0.0001 && v.get<double>() <= 1))
+                throw InputTimelineError("\"frameTime\" must be from 0.0001 to 1, got " + Short(v));
+            r.frameTime = v.get<double>();
+        } else if (key == "frames") {
+            r.frames = static_cast<int64_t>(integer(0, 1e8));
+        } else if (key == "width") {
+            r.width = static_cast<int>(integer(1, 16384));
+        } else if (key == "height") {
+            r.height = static_cast<int>(integer(1, 16384));
+        } else if (key == "exec") {
+            if (!v.is_array()) throw InputTimelineError("\"exec\" must be a list of commands");
+            for (const json& c : v) {
+                if (!c.is_string() || c.get<std::string>().empty())
+                    throw InputTimelineError("\"exec\" must be a list of commands, got " + Short(c));
+                r.exec.push_back(c.get<std::string>());
+            }
+        } else {
+            throw InputTimelineError("unknown member \"" + key + "\"");
+        }
+    }
+    return r;
+}
+}  // namespace
+
+json InputTimeline::EntryJson(const Entry& e) {
+    json j = {{"t", e.t}};
+    switch (e.type) {
+        case Entry::Type::Pointer:
+            j["pointer"] = e.pointer == PointerEvent::Down ? "down"
+                           : e.pointer == PointerEvent::Up ? "up"
+                                                           : "move";
+            j["x"] = e.x;
+            j["y"] = e.y;
+            break;
+        case Entry::Type::Key:
+            j["key"] = e.down ? "down" : "up";
+            j["name"] = e.name;
+            break;
+        case Entry::Type::Command:
+            j["command"] = e.name;
+            break;
+        case Entry::Type::Focus:
+            j["focus"] = e.down ? "gained" : "lost";
+            break;
+        case Entry::Type::Stick:
+            j["stick"] = json::array({e.x, e.y});
+            break;
+    }
+    return j;
+}
+
 InputTimeline InputTimeline::Parse(std::string_view text) {
     json doc;
     try {
@@ -94,8 +175,16 @@ InputTimeline InputTimeline::Parse(std::string_view text) {
     } catch (const JsonTextError& e) {
         throw InputTimelineError(e.what());
     }
-    if (!doc.is_array()) throw InputTimelineError("expected a list of entries");
     InputTimeline timeline;
+    if (doc.is_object()) {
+        auto input = doc.find("input");
+        if (input == doc.end() || !input->is_array())
+            throw InputTimelineError("expected a list of entries, or a recorded run with its \"input\" list");
+        timeline.settings_ = ParseSettings(doc);
+        json list = std::move(*input);
+        doc = std::move(list);
+    }
+    if (!doc.is_array()) throw InputTimelineError("expected a list of entries");
     for (size_t i = 0; i < doc.size(); ++i) {
         try {
             timeline.entries_.push_back(ParseEntry(doc[i]));
@@ -134,6 +223,7 @@ InputTimeline& InputTimeline::operator=(InputTimeline&& o) noexcept {
     if (this == &o) return *this;
     Detach();
     entries_ = std::move(o.entries_);
+    settings_ = std::move(o.settings_);
     next_ = o.next_;
     o.Detach();
     return *this;
@@ -170,6 +260,9 @@ void InputTimeline::Play() {
                 break;
             case Entry::Type::Focus:
                 input_->QueueFocus(e.down);
+                break;
+            case Entry::Type::Stick:
+                input_->QueueStick(e.x, e.y);
                 break;
         }
     }

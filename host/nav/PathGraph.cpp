@@ -16,6 +16,7 @@
 #include "host/core/World.h"
 #include "host/nav/NavAgentBase.h"
 #include "host/nav/NavSystem.h"
+#include "host/nav/PathGraphGrid.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 
@@ -162,6 +163,10 @@ PathGraph::~PathGraph() {
     }
 }
 
+void PathGraph::CheckFields() const {
+    if (std::string why = PathGraphGrid::FieldProblem(*this); !why.empty()) throw FieldError(why);
+}
+
 void PathGraph::OnEnabled() {
     NavSystem::Of(World::Current()).Add(*this);
 }
@@ -193,10 +198,12 @@ bool PathGraph::Scan() {
         return false;
     };
     if (g.tris.empty()) return fail("no walkable geometry to scan");
+    if (std::string why = PathGraphGrid::FieldProblem(*this); !why.empty())
+        return fail("the grid is refused: " + why);
 
     rcConfig cfg{};
-    cfg.cs = std::max(cellSize, 0.05f);
-    cfg.ch = 0.1f;
+    cfg.cs = cellSize;
+    cfg.ch = PathGraphGrid::kCellHeight;
     cfg.walkableSlopeAngle = maxSlope;
     cfg.walkableHeight = static_cast<int>(std::ceil(agentHeight / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(maxClimb / cfg.ch));
@@ -212,6 +219,8 @@ bool PathGraph::Scan() {
         cfg.bmin[i] = g.bmin[i] - (i == 1 ? 1.0f : 1.0f);
         cfg.bmax[i] = g.bmax[i] + (i == 1 ? agentHeight + 1.0f : 1.0f);
     }
+    if (std::string why = PathGraphGrid::ExtentProblem(cfg.cs, cfg.bmin, cfg.bmax); !why.empty())
+        return fail("the grid is refused: " + why);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     rcContext ctx(false);

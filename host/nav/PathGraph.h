@@ -41,6 +41,8 @@ public:
 
     PathGraph();
     ~PathGraph() override;
+    // Refuses a grid out of PathGraphGrid's bounds (FieldError naming the field).
+    void CheckFields() const;
 
     // Rebuilds the mesh from the scene as it is now. False (with a log line) when nothing walkable
     // was found; the graph is then empty and agents on it stand still.

@@ -29,22 +29,66 @@ namespace {
 
 constexpr GLuint kInstanceAttributes = 5;  // three matrix rows, colour, emission
 
-// One directional light, a hemisphere ambient term and a little light from the camera side.
+// One directional light, a hemisphere ambient term and a rim of light along the silhouettes
+// (the edges turned away from the camera), which sets units apart from the floor they stand on.
 const char* kLightingGlsl = R"(
 uniform vec3 uLightDir;  // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
-// emission: rgb added, a = 1 when unlit.
-vec3 Lit(vec3 color, vec4 emission, vec3 n, vec3 world) {
-    if (emission.a <= 0.5) {
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-        // The camera-side term keeps faces turned away from the sun readable.
-        float rim = 0.12 * max(dot(n, normalize(uEye - world)), 0.0);
-        color *= ambient + uLightColor * diffuse + rim;
+// emission: rgb added, a = 1 when unlit. Gives the light that the sun's shadow leaves (rgb of
+// `unshadowed`) and the sun's own share (the result), so that a pixel can scale the latter.
+vec3 LitParts(vec3 color, vec4 emission, vec3 n, vec3 world, out vec3 unshadowed) {
+    if (emission.a > 0.5) {
+        unshadowed = color + emission.rgb;
+        return vec3(0.0);
     }
-    return color + emission.rgb;
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+    float facing = max(dot(n, normalize(uEye - world)), 0.0);
+    // Faces seen edge-on catch the rim; upward faces (floors) hardly any.
+    float rim = 0.45 * pow(1.0 - facing, 3.0) * (1.0 - max(n.y, 0.0)) + 0.08 * facing;
+    unshadowed = color * (ambient + rim) + emission.rgb;
+    return color * uLightColor * diffuse;
+}
+vec3 Lit(vec3 color, vec4 emission, vec3 n, vec3 world) {
+    vec3 unshadowed;
+    vec3 sun = LitParts(color, emission, n, world, unshadowed);
+    return unshadowed + sun;
+}
+)";
+
+// The sun's shadow: a depth map seen from the light (uShadowOn 0: none). `c` is the point in the
+// map's [0, 1] cube (uShadowMatrix times the world point).
+const char* kShadowGlsl = R"(
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowOn;
+float Shadow(vec3 c) {
+    if (uShadowOn < 0.5 || any(greaterThan(abs(c.xy - 0.5), vec2(0.5))) || c.z >= 1.0) return 1.0;
+    // One tap: the map's linear filter compares the four nearest texels and blends them.
+    return texture(uShadowMap, vec3(c.xy, c.z - 0.0006));
+}
+float ShadowAt(vec3 world) {
+    return Shadow((uShadowMatrix * vec4(world, 1.0)).xyz);
+}
+)";
+
+// Depth from the light: the instances' positions only (the renderers that cast shadows, lit).
+const char* kShadowVsMain = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+uniform mat4 uLightViewProj;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    gl_Position = uLightViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+}
+)";
+
+const char* kShadowFsMain = R"(
+void main() {
 }
 )";
 
@@ -60,12 +104,18 @@ layout(location = 5) in vec4 iColor;
 layout(location = 6) in vec4 iEmission;
 uniform mat4 uViewProj;
 out vec3 vWorld;
-out vec4 vColor;
+out vec4 vColor;  // the light the shadow leaves, and the alpha
+out vec3 vSun;    // the sun's share
+out vec3 vShadow;  // the point in the shadow map (an affine map: exact when interpolated)
+uniform mat4 uShadowMatrix;
 void main() {
     vec4 p = vec4(aPos, 1.0);
     vWorld = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
     vec3 n = normalize(vec3(dot(iRow0.xyz, aNormal), dot(iRow1.xyz, aNormal), dot(iRow2.xyz, aNormal)));
-    vColor = vec4(Lit(iColor.rgb, iEmission, n, vWorld), iColor.a);
+    vec3 unshadowed;
+    vSun = LitParts(iColor.rgb, iEmission, n, vWorld, unshadowed);
+    vColor = vec4(unshadowed, iColor.a);
+    vShadow = (uShadowMatrix * vec4(vWorld, 1.0)).xyz;
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
@@ -121,7 +171,9 @@ void main() {
     vec3 n = (hit - vSphere.xyz) / vSphere.w;
     vec4 clip = uViewProj * vec4(hit, 1.0);
     gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
-    fragColor = vec4(ApplyFog(Lit(vColor.rgb, vEmission, n, hit), hit), vColor.a);
+    vec3 unshadowed;
+    vec3 sun = LitParts(vColor.rgb, vEmission, n, hit, unshadowed);
+    fragColor = vec4(ApplyFog(unshadowed + sun * ShadowAt(hit), hit), vColor.a);
 }
 )";
 
@@ -151,9 +203,13 @@ vec3 ApplyFog(vec3 c, vec3 world) {
 const char* kMeshFsMain = R"(
 in vec3 vWorld;
 in vec4 vColor;
+in vec3 vSun;
+in vec3 vShadow;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(ApplyFog(vColor.rgb, vWorld), vColor.a);
+    vec3 c = vColor.rgb;
+    if (dot(vSun, vSun) > 0.0) c += vSun * Shadow(vShadow);
+    fragColor = vec4(ApplyFog(c, vWorld), vColor.a);
 }
 )";
 
@@ -329,6 +385,13 @@ bool IsUniformScale(const Vec3 (&axes)[3]) {
            std::fabs(Dot(axes[0], axes[2])) <= tolerance;
 }
 
+// A point of clip space back in the world (with the perspective divide).
+Vec3 Unproject(const Mat4& inv, Vec3 ndc) {
+    const float* m = inv.m;
+    const float w = m[3] * ndc.x + m[7] * ndc.y + m[11] * ndc.z + m[15];
+    return inv.MultiplyPoint(ndc) * (1.0f / w);
+}
+
 void SetMat(GLuint prog, const char* name, const Mat4& m) {
     glUniformMatrix4fv(glGetUniformLocation(prog, name), 1, GL_FALSE, m.m);
 }
@@ -343,6 +406,9 @@ GlRenderer::~GlRenderer() {
     GLuint vaos[] = {skyVao_, particleVao_, sphereVao_, textVao_};
     glDeleteVertexArrays(4, vaos);
     glDeleteProgram(skyProgram_);
+    if (shadowProgram_) glDeleteProgram(shadowProgram_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     for (FogPrograms* set : {&meshPrograms_, &spherePrograms_, &particlePrograms_, &textPrograms_})
         for (GLuint p : set->byMode) glDeleteProgram(p);
 }
@@ -365,8 +431,9 @@ unsigned GlRenderer::Use(FogPrograms& set, int fogMode) {
 }
 
 bool GlRenderer::Init() {
-    meshPrograms_ = {"mesh", Source(0, {kLightingGlsl, kMeshVsMain}), {kFogGlsl, kMeshFsMain}};
-    spherePrograms_ = {"sphere", Source(0, {kSphereVsMain}), {kFogGlsl, kLightingGlsl, kSphereFsMain}};
+    meshPrograms_ = {"mesh", Source(0, {kLightingGlsl, kMeshVsMain}), {kFogGlsl, kShadowGlsl, kMeshFsMain}};
+    spherePrograms_ = {
+        "sphere", Source(0, {kSphereVsMain}), {kFogGlsl, kLightingGlsl, kShadowGlsl, kSphereFsMain}};
     particlePrograms_ = {"particle", kParticleVs, {kFogGlsl, kParticleFsMain}};
     textPrograms_ = {"text", kTextVs, {kFogGlsl, kTextFsMain}};
     // The fog-free variants now; the others when a scene first asks for them.
@@ -376,6 +443,34 @@ bool GlRenderer::Init() {
     }
     skyProgram_ = Program(kSkyVs, kSkyFs, "sky");
     if (!skyProgram_) return false;
+    shadowProgram_ = Program(Source(0, {kShadowVsMain}), Source(0, {kShadowFsMain}), "shadow");
+    if (shadowProgram_) {
+        // A depth texture the light renders into; compared in the shaders (filtered taps).
+        glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("renderer: no shadow map on this context; drawing without shadows");
+            glDeleteFramebuffers(1, &shadowFbo_);
+            glDeleteTextures(1, &shadowTexture_);
+            shadowFbo_ = shadowTexture_ = 0;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &skyVao_);
 
@@ -479,6 +574,7 @@ GlRenderer::MeshEntry& GlRenderer::Entry(const std::shared_ptr<const Mesh>& mesh
     }
     e.sphere = mesh->name == "sphere" && e.levels.size() > 1;
     e.center = (mesh->boundsMin + mesh->boundsMax) * 0.5f;
+    e.halfSize = (mesh->boundsMax - mesh->boundsMin) * 0.5f;
     float r2 = 0;
     for (const MeshVertex& v : mesh->vertices) r2 = std::max(r2, (v.position - e.center).sqrMagnitude());
     e.radius = std::sqrt(r2);
@@ -517,6 +613,94 @@ void GlRenderer::DrawSpheres(unsigned program, const Mat4& viewProj, Vec3 camUp,
                     spheres_.data());
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(spheres_.size()));
     ++stats_.drawCalls;
+}
+
+void GlRenderer::SetShadow(unsigned program, bool on) {
+    glUniform1f(glGetUniformLocation(program, "uShadowOn"), on ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, on ? shadowTexture_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uShadowMatrix"), 1, GL_FALSE, shadowMatrix_.m);
+}
+
+void GlRenderer::DrawShadowMap(const Mat4& invViewProj, Vec3 camPos, Vec3 lightDir, int width, int height) {
+    // What the camera sees of the ground (y = 0), out to kShadowReach: the far corners' rays,
+    // cut where they meet the ground, and the points under the near corners.
+    Vec3 points[8];
+    int n = 0;
+    for (float y : {-1.0f, 1.0f})
+        for (float x : {-1.0f, 1.0f}) {
+            const Vec3 nearP = Unproject(invViewProj, {x, y, -1});
+            const Vec3 farP = Unproject(invViewProj, {x, y, 1});
+            Vec3 dir = (farP - camPos).normalized();
+            float t = kShadowReach;
+            if (dir.y < -1e-4f) t = std::min(t, -camPos.y / dir.y);
+            Vec3 hit = camPos + dir * t;
+            hit.y = std::max(hit.y, 0.0f);
+            points[n++] = hit;
+            points[n++] = {nearP.x, 0, nearP.z};
+        }
+    const Vec3 f = lightDir;
+    const Vec3 up = std::fabs(f.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::up();
+    const Vec3 r = Cross(up, f).normalized();
+    const Vec3 u = Cross(f, r);
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (int i = 0; i < n; ++i)
+        for (float h : {0.0f, kShadowCasterHeight}) {
+            const Vec3 p = points[i] + Vec3{0, h, 0};
+            minX = std::min(minX, Dot(p, r));
+            maxX = std::max(maxX, Dot(p, r));
+            minY = std::min(minY, Dot(p, u));
+            maxY = std::max(maxY, Dot(p, u));
+        }
+    // A square, in whole texels, so that the map's texels stay put on the ground while the
+    // camera moves (no crawling edges).
+    const float half = std::max(maxX - minX, maxY - minY) * 0.5f + 1.0f;
+    const float texel = 2 * half / float(kShadowMapSize);
+    const float cx = std::round((minX + maxX) * 0.5f / texel) * texel;
+    const float cy = std::round((minY + maxY) * 0.5f / texel) * texel;
+    Vec3 centre{};
+    for (int i = 0; i < n; ++i) centre = centre + points[i];
+    const float cz = Dot(centre * (1.0f / float(n)), f);
+    // Light space to the map's clip cube: rows r/half, u/half, f/depth around the centre.
+    Mat4 lightViewProj;
+    auto row = [&](int i, Vec3 axis, float scale, float offset) {
+        lightViewProj.m[0 * 4 + i] = axis.x * scale;
+        lightViewProj.m[1 * 4 + i] = axis.y * scale;
+        lightViewProj.m[2 * 4 + i] = axis.z * scale;
+        lightViewProj.m[3 * 4 + i] = -offset * scale;
+    };
+    row(0, r, 1 / half, cx);
+    row(1, u, 1 / half, cy);
+    row(2, f, 1 / kShadowDepth, cz);
+    lightViewProj.m[3] = lightViewProj.m[7] = lightViewProj.m[11] = 0;
+    lightViewProj.m[15] = 1;
+    // The shaders look up [0, 1]: half of clip plus a half.
+    shadowMatrix_ = lightViewProj;
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < 3; ++i)
+            shadowMatrix_.m[c * 4 + i] =
+                0.5f * lightViewProj.m[c * 4 + i] + 0.5f * lightViewProj.m[c * 4 + 3];
+
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram_);
+    SetMat(shadowProgram_, "uLightViewProj", lightViewProj);
+    DrawItems(casters_, sortedOpaque_.size() + transparent_.size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glViewport(0, 0, width, height);
 }
 
 void GlRenderer::DrawSky(const Mat4& invViewProj, Vec3 camPos, Color top, Color horizon) {
@@ -631,7 +815,12 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
             for (int col = 0; col < 4; ++col) inst.rows[row * 4 + col] = m.m[col * 4 + row];
         std::copy(std::begin(color), std::end(color), inst.color);
         std::copy(std::begin(emission), std::end(emission), inst.emission);
-        DrawItem item{&entry.levels[size_t(level)], depth, uint32_t(instances_.size() - 1)};
+        // Flat things lying on the floor (floors, pads, marks) only receive shadows, and unlit
+        // ones and those whose renderer says so (shots, sparks) cast none.
+        const float halfY = std::fabs(axes[0].y) * entry.halfSize.x +
+                            std::fabs(axes[1].y) * entry.halfSize.y + std::fabs(axes[2].y) * entry.halfSize.z;
+        const bool caster = r->castShadows && center.y + halfY > kFlatHeight && emission[3] < 0.5f;
+        DrawItem item{&entry.levels[size_t(level)], depth, uint32_t(instances_.size() - 1), caster};
         (transparent ? transparent_ : opaque_).push_back(item);
         return true;
     });
@@ -658,6 +847,13 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
         }
     }
     for (const DrawItem& t : transparent_) ordered_.push_back(instances_[t.instance]);
+    // The shadow casters' copies follow, in the opaque order.
+    casters_.clear();
+    for (const DrawItem& d : sortedOpaque_)
+        if (d.caster) {
+            casters_.push_back(d);
+            ordered_.push_back(instances_[d.instance]);
+        }
     if (!ordered_.empty()) {
         // The size only grows (by half), so the driver can recycle the storage; re-specifying
         // it each frame (orphaning) spares a wait for the last frame's draws on real GPUs.
@@ -671,16 +867,20 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
 
     Vec3 lightDir{0.3f, -1, 0.4f};
     Color lightColor = Color::black();
+    bool shadows = false;
     world.VisitObjects(false, [&](GameObject& o) {
         for (Light* l : o.GetComponents<Light>()) {
             if (!l->enabled() || l->type != LightType::Directional) continue;
             lightDir = o.transform().forward();
             lightColor = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+            shadows = l->shadows;
             return false;
         }
         return true;
     });
     lightDir = lightDir.normalized();
+    const bool shadowed = shadows && shadowFbo_ && !casters_.empty() && lightDir.y < -0.05f;
+    if (shadowed) DrawShadowMap(viewProj.inverse(), camPos, lightDir, width, height);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -693,12 +893,14 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
     SetMat(meshProgram, "uViewProj", viewProj);
     SetFog(meshProgram, rs, camPos);
     SetLighting(meshProgram, rs, lightDir, lightColor);
+    SetShadow(meshProgram, shadowed);
     DrawItems(sortedOpaque_, 0);
     glDisable(GL_CULL_FACE);
     if (!spheres_.empty()) {
         const GLuint sphereProgram = Use(spherePrograms_, fog);
         SetFog(sphereProgram, rs, camPos);
         SetLighting(sphereProgram, rs, lightDir, lightColor);
+        SetShadow(sphereProgram, shadowed);
         DrawSpheres(sphereProgram, viewProj, camRot * Vec3::up(), camRot * Vec3::right());
     }
     if (drawSky) DrawSky(viewProj.inverse(), camPos, skyTop, skyHorizon);

@@ -1,8 +1,9 @@
 // Draws a world through a camera with OpenGL 3.3: every mesh renderer (instanced by mesh, near to
 // far, skipping what lies outside the view; round primitives coarser when small, small spheres as
-// camera-facing squares that shade the exact sphere; one directional light, a hemisphere ambient
-// term and fog), the sky (solid colour or gradient skybox, only where nothing opaque was drawn),
-// particles as camera-facing sprites and world-space texts. Needs a current GL context.
+// camera-facing squares that shade the exact sphere; one directional light with a shadow map, a
+// hemisphere ambient term, a rim light on silhouettes and fog), the sky (solid colour or gradient skybox,
+// only where nothing opaque was drawn), particles as camera-facing sprites and world-space texts. Needs a
+// current GL context.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +61,7 @@ private:
         std::vector<GpuMesh> levels;         // finest first
         Vec3 center;
         float radius = 0;
+        Vec3 halfSize;        // of its bounds
         bool sphere = false;  // the library's sphere: drawn as a shaded square when small
     };
     struct Instance {
@@ -71,6 +73,7 @@ private:
         const GpuMesh* mesh;
         float depth;  // along the view direction
         uint32_t instance;
+        bool caster = false;  // drawn into the shadow map
     };
     MeshEntry& Entry(const std::shared_ptr<const Mesh>& mesh);
     GpuMesh UploadMesh(const Mesh& mesh);
@@ -96,6 +99,17 @@ private:
     // Opaque small spheres, drawn as squares that shade the sphere they hold.
     void DrawSpheres(unsigned program, const Mat4& viewProj, Vec3 camUp, Vec3 camRight);
 
+    // The sun's shadow map: fitted each frame to what the camera sees of the ground.
+    static constexpr int kShadowMapSize = 1024;
+    static constexpr float kShadowReach = 70;        // metres of ground along the view
+    static constexpr float kShadowCasterHeight = 8;  // casters up to this high still cast in
+    static constexpr float kShadowDepth = 80;        // half the depth range along the light
+    static constexpr float kFlatHeight = 0.3f;       // things no higher cast no shadow
+    void DrawShadowMap(const Mat4& invViewProj, Vec3 camPos, Vec3 lightDir, int width, int height);
+    void SetShadow(unsigned program, bool on);
+    unsigned shadowProgram_ = 0, shadowFbo_ = 0, shadowTexture_ = 0;
+    Mat4 shadowMatrix_;
+
     bool ready_ = false;
     FogPrograms meshPrograms_, spherePrograms_, particlePrograms_, textPrograms_;
     unsigned skyProgram_ = 0;
@@ -115,7 +129,7 @@ private:
     };
     std::vector<SphereInstance> spheres_;
     size_t sphereCapacity_ = 0;
-    std::vector<DrawItem> opaque_, transparent_, sortedOpaque_;
+    std::vector<DrawItem> opaque_, transparent_, sortedOpaque_, casters_;
     std::vector<std::pair<float, size_t>> groupOrder_;  // (nearest depth, first item) per mesh
     size_t instanceCapacity_ = 0;                       // of instanceVbo_, in instances
     std::vector<float> scratch_;

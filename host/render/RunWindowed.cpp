@@ -6,6 +6,8 @@
 #include <imgui_impl_sdl.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -55,11 +57,26 @@ struct SdlSession {
     }
 };
 
+bool Set(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
+}
+
+// SDL's drivers that draw nowhere anyone sees.
+bool Invisible(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 bool OpenWindow(SdlSession& s, const WindowOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Error(std::string("window: SDL could not start: ") + SDL_GetError());
         return false;
     }
+    // A display that is named but cannot be reached: SDL falls back to drawing nowhere. Said,
+    // not refused (the pictures and screenshots still come out).
+    if (Invisible(SDL_GetCurrentVideoDriver()) && !Set("SDL_VIDEODRIVER"))
+        Log::Warning(std::string("window: no display could be reached; SDL draws with its ") +
+                     SDL_GetCurrentVideoDriver() + " driver and nothing shows (run with --headless)");
 #ifdef __EMSCRIPTEN__
     // WebGL 2. The page sizes the canvas (SizeCanvasToPage), so SDL does not resize it.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -237,6 +254,17 @@ void SizeCanvasToPage(SDL_Window* window) {
 #endif
 
 }  // namespace
+
+bool DisplayAvailable(std::string& why) {
+#if defined(__linux__) || defined(__FreeBSD__)
+    if (Set("SDL_VIDEODRIVER") || Set("DISPLAY") || Set("WAYLAND_DISPLAY")) return true;
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+#else
+    (void)why;
+    return true;
+#endif
+}
 
 struct WindowLoop::State {
     State(World& w, const WindowOptions& o, FrameCallback f) : world(w), options(o), onFrame(std::move(f)) {}

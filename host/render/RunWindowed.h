@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "host/render/WindowOptions.h"
 
@@ -36,6 +37,11 @@ private:
     struct State;
     std::unique_ptr<State> s_;
 };
+
+// Whether a window can be shown here: false (with the reason in `why`) on a desktop without a
+// display to draw on, where SDL would fall back to its invisible offscreen driver. A video driver
+// named in SDL_VIDEODRIVER is taken as asked for.
+bool DisplayAvailable(std::string& why);
 
 // 0 when the loop ran and ended normally; 1 when no window could be opened (logged).
 int RunWindowed(World& world, const WindowOptions& options, const FrameCallback& onFrame = {});

@@ -107,6 +107,7 @@ void Console::UnregisterCall(std::string_view name) {
 }
 
 Console::Result Console::Execute(std::string_view line) {
+    if (observer_) observer_(line);
     Result r;
     try {
         r = Run(line);
@@ -272,6 +273,18 @@ Console::Result Console::Run(std::string_view line) {
             } catch (const std::exception&) {
             }
             return Err(t.label + ": " + e.what());
+        }
+        // A value of the right type that the class cannot work with goes back too.
+        if (t.component && t.component->type().checkFields) {
+            try {
+                t.component->type().checkFields(t.component);
+            } catch (const FieldError& e) {
+                try {
+                    t.field->read(t.self, before, refs);
+                } catch (const std::exception&) {
+                }
+                return Err(std::string(t.component->typeName()) + "." + e.what());
+            }
         }
         Json now;
         t.field->write(t.self, now, refs);

@@ -42,6 +42,8 @@ public:
     bool ExecuteAll(std::string_view lines);
 
     void SetClickHandler(ClickHandler fn) { click_ = std::move(fn); }
+    // Told every command line before it runs (a recording of the run's input); empty to stop.
+    void SetObserver(std::function<void(std::string_view)> fn) { observer_ = std::move(fn); }
 
     // Named operations for "call Type.Method", shared by every console.
     static void RegisterCall(std::string name, CallFn fn);
@@ -64,6 +66,7 @@ private:
     Input* input_;
     AssetLibrary* assets_;
     ClickHandler click_;
+    std::function<void(std::string_view)> observer_;
 };
 
 }  // namespace host

@@ -122,7 +122,7 @@ GameObject& SceneReader::BuildObject(const Json& j, GameObject* parent, const st
     if (depth > kMaxDepth) Fail(where, "objects are nested too deeply");
     CheckKeys(*this, j,
               {"name", "id", "tag", "layer", "active", "dontDestroyOnLoad", "transform", "components",
-               "children", "template"},
+               "children", "template", "overrides"},
               where, "object");
 
     std::string name;
@@ -167,20 +167,7 @@ GameObject& SceneReader::BuildObject(const Json& j, GameObject* parent, const st
         if (!ids_.emplace(it->get<std::string>(), obj).second)
             Fail(path, "id '" + it->get<std::string>() + "' is used twice in this file");
     }
-    if (auto it = j.find("tag"); it != j.end()) {
-        if (!it->is_string() || it->get<std::string>().empty())
-            Fail(path, "\"tag\" must be a non-empty string");
-        obj->SetTag(it->get<std::string>());
-    }
-    if (auto it = j.find("layer"); it != j.end()) {
-        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 31)
-            Fail(path, "\"layer\" must be an integer from 0 to 31");
-        obj->SetLayer(static_cast<int>(it->get<int64_t>()));
-    }
-    if (auto it = j.find("active"); it != j.end()) {
-        if (!it->is_boolean()) Fail(path, "\"active\" must be true or false");
-        obj->SetActive(it->get<bool>());
-    }
+    ReadOwnKeys(j, *obj, path);
     if (auto it = j.find("dontDestroyOnLoad"); it != j.end()) {
         if (!it->is_boolean()) Fail(path, "\"dontDestroyOnLoad\" must be true or false");
         if (!sceneRoot || parent) Fail(path, "\"dontDestroyOnLoad\" is only for root objects of a scene");
@@ -192,7 +179,49 @@ GameObject& SceneReader::BuildObject(const Json& j, GameObject* parent, const st
         if (!it->is_array()) Fail(path, "\"children\" must be a list of objects");
         for (const Json& ch : *it) BuildObject(ch, obj, path, depth + 1, false);
     }
+    if (auto it = j.find("overrides"); it != j.end()) {
+        if (!instance) Fail(path, "\"overrides\" is only for template instances");
+        if (!it->is_array()) Fail(path, "\"overrides\" must be a list");
+        for (const Json& o : *it) ReadOverride(o, *obj, path);
+    }
     return *obj;
+}
+
+void SceneReader::ReadOwnKeys(const Json& j, GameObject& obj, const std::string& path) {
+    if (auto it = j.find("tag"); it != j.end()) {
+        if (!it->is_string() || it->get<std::string>().empty())
+            Fail(path, "\"tag\" must be a non-empty string");
+        obj.SetTag(it->get<std::string>());
+    }
+    if (auto it = j.find("layer"); it != j.end()) {
+        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 31)
+            Fail(path, "\"layer\" must be an integer from 0 to 31");
+        obj.SetLayer(static_cast<int>(it->get<int64_t>()));
+    }
+    if (auto it = j.find("active"); it != j.end()) {
+        if (!it->is_boolean()) Fail(path, "\"active\" must be true or false");
+        obj.SetActive(it->get<bool>());
+    }
+}
+
+// {"path": "Stations/GymButton", "active": false, "components": [...]}: the object at that path
+// inside the instance (the template's copied children, at any depth) takes these keys as an
+// instance does its own.
+void SceneReader::ReadOverride(const Json& o, GameObject& instance, const std::string& instancePath) {
+    if (!o.is_object()) Fail(instancePath, "an override must be an object, got " + Short(o));
+    CheckKeys(*this, o, {"path", "tag", "layer", "active", "transform", "components"}, instancePath,
+              "override");
+    auto p = o.find("path");
+    if (p == o.end() || !p->is_string() || p->get<std::string>().empty())
+        Fail(instancePath, "an override needs a \"path\" inside the instance");
+    const std::string inside = p->get<std::string>();
+    GameObject* target = FindChildByPath(instance, inside);
+    if (!target || target == &instance)
+        Fail(instancePath, "override: no object '" + inside + "' inside the instance");
+    const std::string path = instancePath + "/" + inside;
+    ReadOwnKeys(o, *target, path);
+    if (auto it = o.find("transform"); it != o.end()) ReadTransform(*it, *target, path);
+    if (auto it = o.find("components"); it != o.end()) ReadComponents(*it, *target, path, true);
 }
 
 void SceneReader::ReadTransform(const Json& t, GameObject& obj, const std::string& path) {
@@ -272,7 +301,19 @@ void SceneReader::ReadComponents(const Json& list, GameObject& obj, const std::s
 
 void SceneReader::ReadFields() {
     FileRefs refs(*this);
+    const Pending* last = nullptr;
+    auto check = [&](const Pending* p) {
+        if (!p || !p->component->type().checkFields) return;
+        try {
+            p->component->type().checkFields(p->component);
+        } catch (const FieldError& e) {
+            Fail(p->objectPath, p->typeName + "." + e.what());
+        }
+    };
     for (const Pending& p : pending_) {
+        // A component's fields are listed together: once they are all read, it checks them.
+        if (last && last->component != p.component) check(last);
+        last = &p;
         try {
             p.field->read(p.self, *p.value, refs);
         } catch (const FieldError& e) {
@@ -283,6 +324,7 @@ void SceneReader::ReadFields() {
             Fail(p.objectPath, p.typeName + "." + std::string(p.field->name) + ": " + e.what());
         }
     }
+    check(last);
     pending_.clear();
 }
 

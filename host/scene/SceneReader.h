@@ -58,6 +58,10 @@ private:
                             bool sceneRoot);
     void ReadComponents(const Json& list, GameObject& obj, const std::string& path, bool instance);
     void ReadTransform(const Json& t, GameObject& obj, const std::string& path);
+    // "tag", "layer" and "active" of an object or an override.
+    void ReadOwnKeys(const Json& j, GameObject& obj, const std::string& path);
+    // One entry of an instance's "overrides": keys for an object inside the instance.
+    void ReadOverride(const Json& o, GameObject& instance, const std::string& instancePath);
     void RegisterTree(GameObject& obj, const std::string& path);
     GameObject* Holder();
 

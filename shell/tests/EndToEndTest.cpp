@@ -88,7 +88,8 @@ TEST_F(ShellEndToEnd, PlayWinContinueLoseRetryAndComeBack) {
     Run run = Mechline(
         {"--input", WriteTimeline(), "--seconds", "3.2", "--dump-state", (dir / "end.json").string()});
     ASSERT_EQ(run.code, 0) << run.output;
-    EXPECT_NE(run.output.find("Analytics are not working in debug mode."), std::string::npos);
+    // The game's debug lines stay off the terminal unless asked for (the second run below).
+    EXPECT_EQ(run.output.find("Analytics are not working in debug mode."), std::string::npos) << run.output;
 
     json start = State("start");
     EXPECT_EQ(Menu(start), "home");
@@ -131,8 +132,10 @@ TEST_F(ShellEndToEnd, PlayWinContinueLoseRetryAndComeBack) {
 
     // A second run on the same data directory starts where the first ended.
     Dump(T(5), "again");
-    Run second = Mechline({"--input", WriteTimeline(), "--frames", "10"});
+    Run second = Mechline({"--input", WriteTimeline(), "--frames", "10", "--debug-log"});
     ASSERT_EQ(second.code, 0) << second.output;
+    EXPECT_NE(second.output.find("debug: Analytics are not working in debug mode."), std::string::npos)
+        << second.output;
     json again = State("again");
     EXPECT_EQ(Menu(again), "home");
     EXPECT_EQ(Text(again, "Canvas/Pnl_Header/Txt_Level"), "LEVEL 2");

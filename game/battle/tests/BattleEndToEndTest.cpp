@@ -238,14 +238,26 @@ TEST_F(BattleEndToEnd, ALevelWhoseLastEnemyIsATankIsWon) {
     }
     ShotAt(t, "PlayerBullet", 64, 1, -94);
     Dump(4.0, "sevendown");
-    // The east tank is the last enemy: its death is announced in the step its kill is counted.
+    // The east tank is the last enemy: its death is announced in the step its kill is counted,
+    // but the level ends only once its wreck has shrunk away and dropped its cash (5.2 s on).
     ShotAt(4.1, "PlayerBullet", 76, 1, -94);
-    Dump(5.5, "won");
-    ASSERT_EQ(Run(5.6), 0) << output;
+    Dump(9.0, "wreck");
+    Dump(9.45, "dropped");  // the cash is out; the flags swap, then the menu opens
+    Dump(10.5, "won");
+    ASSERT_EQ(Run(10.6), 0) << output;
 
     const json seven = State("sevendown");
     EXPECT_EQ(Fields(seven, "Canvas/Menu_InGame/Pnl_Kills/Txt_HumanCount", "Text")["text"], "7/8");
     EXPECT_FALSE(Active(seven, "Canvas/Menu_Success"));
+    const json wreck = State("wreck");
+    EXPECT_EQ(Fields(wreck, "Canvas/Menu_InGame/Pnl_Kills/Txt_HumanCount", "Text")["text"], "8/8");
+    EXPECT_FALSE(Active(wreck, "Canvas/Menu_Success")) << "the tank's cash has not dropped yet";
+    const json dropped = State("dropped");
+    EXPECT_FALSE(Active(dropped, "Canvas/Menu_Success"));
+    int nearTank = 0;
+    for (const json& d : All(dropped, "GoldDropActor"))
+        if (Distance(d["position"], json::array({76, 0, -94})) < 8) ++nearTank;
+    EXPECT_EQ(nearTank, 1) << "the last tank's cash lies by its wreck";
     const json won = State("won");
     EXPECT_TRUE(Active(won, "Canvas/Menu_Success")) << "the tank's kill filled the count";
     EXPECT_TRUE(Active(won, L + "Battlefield/Flags/PlayerFlag"));

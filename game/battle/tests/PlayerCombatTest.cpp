@@ -86,6 +86,29 @@ TEST(PlayerHealth, KeyKTakesDamageByTheTierRule) {
     EXPECT_FLOAT_EQ(p.player->playerHP, 950);
 }
 
+TEST(PlayerDeath, KilledByTheKKeyTheBattleAndHealthStopUntilTheNextLevel) {
+    for (const char* floor : {"Ground", "InnerGround"}) {
+        SCOPED_TRACE(floor);
+        BattleWorld w;
+        PlayerOnFloor p(w, floor, 1250);
+        p.player->playerHP = 30;  // set after the floor's first restore
+        w.input.QueueKeyPress("K");
+        w.Frames(2);
+        EXPECT_EQ(p.player->gameObject().tag(), "DeadPlayer");
+        EXPECT_LE(p.player->playerHP, 0) << "no restore to 4000 in the frame of the death";
+        for (int i = 0; i < 3; ++i) {
+            w.input.QueueKeyPress("K");
+            w.Frames(2);
+        }
+        EXPECT_LE(p.player->playerHP, 0);
+        w.Seconds(1.5f);
+        EXPECT_EQ(w.recorder->finishes.size(), 1u) << "one failed finish";
+        EXPECT_LE(p.player->playerHP, 0);
+        w.Add<Pusher<Vantoro::Managers::LevelManager>>("LevelBus")->Send("InitLevel");
+        EXPECT_FLOAT_EQ(p.player->playerHP, 1250) << "the next level revives the player";
+    }
+}
+
 TEST(PlayerHealth, TheBarShowsTheLatestHealthWhenAHitCutsTheRestoreShort) {
     BattleWorld w;
     PlayerOnFloor p(w, "Ground", 1250);

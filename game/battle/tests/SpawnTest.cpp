@@ -87,6 +87,24 @@ TEST(Spawning, ARoundWaitsFiveSecondsAfterEachPosition) {
     EXPECT_EQ(Soldiers(w).size(), 2u);
 }
 
+TEST(Spawning, RoundsRunningAtOnceSpendNoMoreThanTheBudget) {
+    // Two soldiers at Play, one left in the budget; both die in one step, so two rounds start
+    // together when their deaths are announced.
+    BattleWorld w(3);
+    HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
+    HumanTargetPositionActor& b = w.Position({60, 0, 0}, true);
+    w.Spawner({100, 0, 0}, {&a, &b});
+    w.Frames(1);
+    w.Play();
+    w.Frames(1);
+    ASSERT_EQ(w.spawns->spawningHumanCount, 1);
+    for (HumanActor* s : Soldiers(w)) s->TakeDamage(500);
+    w.Seconds(12);
+    EXPECT_EQ(Soldiers(w).size(), 1u) << "one enemy was left to make";
+    EXPECT_EQ(w.spawns->spawningHumanCount, 0);
+    EXPECT_NE(a.isAvailable, b.isAvailable) << "one post refilled, the other left free";
+}
+
 TEST(Spawning, NoBudgetNoRound) {
     BattleWorld w(0);
     HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
@@ -135,23 +153,126 @@ TEST(LevelEnd, TheLastSoldiersAnnouncementSwapsTheFlagsAndWins) {
     EXPECT_FLOAT_EQ(w.spawns->killedHuman, 0);
 }
 
-TEST(LevelEnd, ALevelWhoseLastEnemyIsAVehicleEndsToo) {
+EnemyVehicle* Tank(BattleWorld& w) {
+    for (EnemyVehicle* v : w.All<EnemyVehicle>())
+        if (v->gameObject().sceneId() != w.storage) return v;
+    return nullptr;
+}
+
+// Cash bundles dropped by the fallen, made from a template named "Cash".
+int Drops(BattleWorld& w) {
+    int n = 0;
+    for (const host::GameObject* o : w.level->children())
+        if (o->name() == "Cash") ++n;
+    return n;
+}
+void GiveCashTemplate(BattleWorld& w) {
+    host::GameObject& cash = w.world.CreateObjectInScene("Cash", w.storage);
+    w.humans->cashEnemy = {"templates/Cash.json", cash.ref()};
+}
+
+TEST(LevelEnd, ALevelWhoseLastEnemyIsAVehicleEndsOnceItsCashHasDropped) {
     BattleWorld w(1);
+    GiveCashTemplate(w);
     HumanTargetPositionActor& a = w.Position({50, 0, 0}, false, true);
     w.Spawner({100, 0, 0}, {&a});
     w.Frames(1);
     w.Play();
     w.Frames(1);
-    EnemyVehicle* tank = nullptr;
-    for (EnemyVehicle* v : w.All<EnemyVehicle>())
-        if (v->gameObject().sceneId() != w.storage) tank = v;
+    EnemyVehicle* tank = Tank(w);
     ASSERT_NE(tank, nullptr);
     tank->TakeDamage(1000);
     EXPECT_FALSE(tank->isAlive);
     EXPECT_TRUE(a.isAvailable);
-    w.Seconds(0.1f);
+    w.Seconds(5.1f);
+    EXPECT_TRUE(w.recorder->finishes.empty()) << "its wreck has not shrunk away and dropped yet";
+    w.Seconds(0.3f);
     ASSERT_EQ(w.recorder->finishes.size(), 1u);
     EXPECT_TRUE(w.recorder->finishes[0].first);
+    EXPECT_EQ(Drops(w), 1);
+}
+
+// The count reaches the total with a kill whose victim is still falling: an earlier victim's
+// announcement does not end the level, the last one's own end (after its drop) does.
+TEST(LevelEnd, AnEarlierAnnouncementWaitsForTheLastVictimsDrop) {
+    struct Case {
+        const char* name;
+        bool lastIsTank;
+        float lastKillAt;  // after the first soldier's kill
+        float notYet;      // seconds after the first kill: not won
+        float wonBy;
+    };
+    const Case cases[] = {
+        // The soldier killed first announces at 1.3 s, the last soldier drops at 1.5 s.
+        {"soldier", false, 1.0f, 1.45f, 2.4f},
+        // The tank's drop comes 5.2 s after its kill.
+        {"tank", true, 0.1f, 5.1f, 5.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleWorld w(2);
+        GiveCashTemplate(w);
+        HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
+        HumanTargetPositionActor& b = w.Position({60, 0, 0}, !c.lastIsTank, c.lastIsTank);
+        w.Spawner({100, 0, 0}, {&a, &b});
+        w.Frames(1);
+        w.Play();
+        w.Frames(1);
+        auto soldiers = Soldiers(w);
+        ASSERT_EQ(soldiers.size(), c.lastIsTank ? 1u : 2u);
+        soldiers[0]->TakeDamage(500);
+        w.Seconds(c.lastKillAt);
+        if (c.lastIsTank)
+            Tank(w)->TakeDamage(1000);
+        else
+            soldiers[1]->TakeDamage(500);
+        w.Seconds(c.notYet - c.lastKillAt);
+        EXPECT_TRUE(w.recorder->finishes.empty()) << "ended before the last victim's drop";
+        w.Seconds(c.wonBy - c.notYet);
+        ASSERT_EQ(w.recorder->finishes.size(), 1u);
+        EXPECT_TRUE(w.recorder->finishes[0].first);
+        EXPECT_EQ(Drops(w), 2) << "both dropped their cash";
+    }
+}
+
+TEST(LevelEnd, EnemiesBeyondTheCountMustFallToo) {
+    // Two posts filled at Play for a level of one enemy.
+    BattleWorld w(1);
+    HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
+    HumanTargetPositionActor& b = w.Position({60, 0, 0}, true);
+    w.Spawner({100, 0, 0}, {&a, &b});
+    w.Frames(1);
+    w.Play();
+    w.Frames(1);
+    auto soldiers = Soldiers(w);
+    ASSERT_EQ(soldiers.size(), 2u);
+    soldiers[0]->TakeDamage(500);
+    w.Seconds(2);
+    EXPECT_EQ(w.spawns->humanCount->text, "1/1");
+    EXPECT_TRUE(w.recorder->finishes.empty()) << "won with an enemy standing";
+    soldiers[1]->TakeDamage(500);
+    w.Seconds(2);
+    EXPECT_EQ(w.recorder->finishes.size(), 1u);
+}
+
+TEST(LevelEnd, WithoutABarTheTotalIsTheLevelsCountAtPlay) {
+    BattleWorld w(3);
+    w.spawns->progressBar = nullptr;
+    std::vector<HumanTargetPositionActor*> posts;
+    for (float x : {50.0f, 60.0f, 70.0f}) posts.push_back(&w.Position({x, 0, 0}, true));
+    w.Spawner({100, 0, 0}, posts);
+    w.Frames(1);
+    w.Play();
+    w.Frames(1);
+    EXPECT_EQ(w.spawns->spawningHumanCount, 0) << "all three placed";
+    Soldiers(w)[0]->TakeDamage(500);
+    EXPECT_EQ(w.spawns->humanCount->text, "1/3");
+    w.Seconds(2);
+    EXPECT_TRUE(w.recorder->finishes.empty()) << "one kill of three";
+    for (HumanActor* s : Soldiers(w)) s->TakeDamage(500);
+    w.Seconds(2);
+    EXPECT_EQ(w.spawns->humanCount->text, "3/3");
+    EXPECT_EQ(w.recorder->finishes.size(), 1u);
 }
 
 TEST(LevelEnd, NoAnnouncementBeforeTheLastKillEndsTheLevel) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+#include <functional>
+
 #include "game/player/BattleCamera.h"
+#include "game/player/TourLetterbox.h"
 #include "game/player/tests/GameWorld.h"
 
 namespace playertest {
@@ -170,12 +173,37 @@ TEST_F(CameraTest, TheSecondTutorialShowsItsTourOncePerRun) {
     EXPECT_FALSE(On(g.cameras->helperCam));
 }
 
-TEST_F(CameraTest, ANewLevelCancelsARunningTour) {
-    g.cameras->UpgradePan(0, 2);
-    g.world.Destroy(*g.world.Find("Level"));
-    g.MakeLevel();
-    g.Seconds(4);
-    EXPECT_FALSE(g.controller->canMove) << "the tour's waits were stopped with every tween";
+// A tour cut short by the level's end (a win or a death) leaves its camera on; the next level's
+// start switches every tour camera off, so the follow camera leads again.
+TEST_F(CameraTest, ANewLevelEndsARunningTour) {
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        const host::Ref<host::VirtualCamera>* camera;
+    };
+    const Case cases[] = {
+        {"gym upgrade", [&] { g.cameras->UpgradePan(0, 2); }, &g.cameras->gymAreaCam},
+        {"helper", [&] { g.cameras->UpgradePan(2, 3); }, &g.cameras->helperCam},
+        {"tutorial gym button", [&] { g.cameras->TutorialPan(1); }, &g.cameras->polygonButtonCam},
+        {"second tutorial", [&] { g.cameras->CameraPanTutorial2(); }, &g.cameras->helperCam},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.start();
+        ASSERT_TRUE(On(*c.camera));
+        g.world.Destroy(*g.world.Find("Level"));
+        g.Frames(1);
+        g.MakeLevel();
+        g.Frames(1);
+        EXPECT_FALSE(On(*c.camera)) << "switched off at the level's start";
+        g.Seconds(20);
+        EXPECT_FALSE(On(*c.camera));
+        for (const auto* cam : {&g.cameras->gymAreaCam, &g.cameras->helperCam, &g.cameras->polygonButtonCam,
+                                &g.cameras->upgradeGymButtonCam})
+            EXPECT_FALSE(On(*cam));
+        EXPECT_TRUE(On(g.cameras->cineCam)) << "the follow camera leads";
+        g.controller->canMove = true;
+    }
 }
 
 TEST(CameraFollowTest, DriftsBeyondFakeOriginUnlessArmed) {
@@ -266,6 +294,90 @@ TEST(BattleCameraTest, OnSouthOfTheLineOffAMarginNorthOfIt) {
         g.Frames(1);
         EXPECT_EQ(view.activeSelf(), step.on) << "at z " << step.z;
     }
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+// The battle view's focus: toward the nearest enemy by its share, never further than the lead
+// from the front, and on the front itself while no enemy is left.
+TEST(BattleCameraTest, FocusLiesTowardTheNearestEnemyWithinTheLead) {
+    BattleCamera c;
+    c.enemyShare = 1;
+    c.maxLead = 32;
+    const host::Vec3 front{70, 0, -10};
+    struct {
+        host::Vec3 enemy;
+        host::Vec3 focus;
+    } cases[] = {
+        {{70, 0, -30}, {70, 0, -30}},  // near: on the enemy
+        {{70, 0, -66}, {70, 0, -42}},  // far: 32 m from the front
+        {{94, 0, -10}, {94, 0, -10}},  // beside the front
+        {{70, 5, -20}, {70, 0, -20}},  // the height stays the front's
+    };
+    for (const auto& k : cases) {
+        const host::Vec3 f = c.FocusPoint(front, &k.enemy);
+        EXPECT_NEAR(f.x, k.focus.x, 1e-4f);
+        EXPECT_NEAR(f.y, k.focus.y, 1e-4f);
+        EXPECT_NEAR(f.z, k.focus.z, 1e-4f);
+    }
+    const host::Vec3 alone = c.FocusPoint(front, nullptr);
+    EXPECT_EQ(alone.z, front.z);
+    c.enemyShare = 0.5f;
+    const host::Vec3 enemy{70, 0, -30};
+    EXPECT_NEAR(c.FocusPoint(front, &enemy).z, -20, 1e-4f);
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+// The letterbox shows while a tour camera is on, with the caption of the one that has the view
+// (the higher priority, then the later switched on), and goes once they are all off.
+TEST(TourLetterboxTest, ShowsTheCaptionOfTheTourCameraThatHasTheView) {
+    GameWorld g;
+    host::GameObject& rig = g.world.CreateObject("Rig");
+    host::GameObject& box = g.world.CreateObject("Letterbox");
+    auto* text = g.world.CreateObject("Caption", &box).AddComponent<host::Text>();
+    auto* letterbox = rig.AddComponent<TourLetterbox>();
+    letterbox->letterbox = &box;
+    letterbox->caption = text;
+    auto cam = [&](const char* name, int priority) {
+        host::GameObject& o = g.world.CreateObject(name, &rig);
+        o.AddComponent<host::VirtualCamera>()->priority = priority;
+        o.SetActive(false);
+        letterbox->cameras.push_back(o.ref());
+        return &o;
+    };
+    host::GameObject* gym = cam("gym", 20);
+    host::GameObject* helper = cam("helper", 20);
+    host::GameObject* low = cam("low", 5);
+    letterbox->captions = {"The gym", "The helper"};  // the third has none
+    g.Frames(1);
+    EXPECT_FALSE(box.activeSelf());
+    gym->SetActive(true);
+    g.Frames(1);
+    EXPECT_TRUE(box.activeSelf());
+    EXPECT_EQ(text->text, "The gym");
+    helper->SetActive(true);
+    low->SetActive(true);
+    g.Frames(1);
+    EXPECT_EQ(text->text, "The helper");
+    helper->SetActive(false);
+    g.Frames(1);
+    EXPECT_EQ(text->text, "The gym");
+    gym->SetActive(false);
+    g.Frames(1);
+    EXPECT_TRUE(box.activeSelf());
+    EXPECT_EQ(text->text, "");
+    low->SetActive(false);
+    g.Frames(1);
+    EXPECT_FALSE(box.activeSelf());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "framework/CoreManager.h"
 #include "game/battle/HumanManager.h"
 #include "game/battle/HumanSpawnManager.h"
+#include "game/common/tests/GameTestWorld.h"
 #include "game/player/CameraFollowScript.h"
 #include "game/player/CameraManager.h"
 #include "game/player/FloatingTJoystick.h"
@@ -45,23 +46,16 @@ using Game::Helpers::TJoystick::FloatingTJoystick;
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-class GameWorld {
+class GameWorld : public gametest::CoreManagers {
 public:
     GameWorld() {
         host::Screen::SetSize(540, 960);
-        Vantoro::ManagerFramework::CoreManager::Instance_();
         host::World::InitBatch batch(world);
-        levels = Add<Vantoro::Managers::LevelManager>("LevelManager");
+        BuildCore(world);
         auto level = std::make_shared<Game::Helpers::GameLevel>();
         level->name = "Test";
         level->spawningHumanCount = 8;
         levels->levelData = Vantoro::Helpers::LevelRef{"levels/Test.json", level};
-        time = Add<TimeManager>("TimeManager");
-        players = Add<PlayerManager>("PlayerManager");
-        plus = Add<GameManagerPlus>("GameManagerPlus");
-        cameras = Add<CameraManager>("CameraManager");
-        limits = Add<LimitManager>("LimitManager");
-        queues = Add<QueueManager>("QueueManager");
         line = Add<ProductionLineManager>("ProductionLineManager");
         humans = Add<HumanManager>("HumanManager");
         spawns = Add<HumanSpawnManager>("HumanSpawnManager");
@@ -157,13 +151,6 @@ public:
 
     host::World world;
     host::Input input{world};
-    Vantoro::Managers::LevelManager* levels = nullptr;
-    TimeManager* time = nullptr;
-    PlayerManager* players = nullptr;
-    GameManagerPlus* plus = nullptr;
-    CameraManager* cameras = nullptr;
-    LimitManager* limits = nullptr;
-    QueueManager* queues = nullptr;
     ProductionLineManager* line = nullptr;
     HumanManager* humans = nullptr;
     HumanSpawnManager* spawns = nullptr;

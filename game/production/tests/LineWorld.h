@@ -10,6 +10,7 @@
 
 #include "framework/CoreManager.h"
 #include "game/battle/HumanManager.h"
+#include "game/common/tests/GameTestWorld.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
@@ -73,30 +74,14 @@ inline bool Near(host::Vec3 a, host::Vec3 b, float eps = 0.02f) {
     return host::Distance(a, b) < eps;
 }
 
-// Asks manager M to publish an event, as the game's actors do.
-template <class M>
-class Pusher : public Vantoro::ManagerFramework::Actor<M> {
-public:
-    template <class... Ts>
-    bool Send(std::string_view event, Ts&&... args) {
-        return this->Push(event, std::forward<Ts>(args)...);
-    }
-    MECH_FIELDS(Pusher, Vantoro::ManagerFramework::Actor<M>)
-};
+using gametest::Pusher;
 
-class LineWorld {
+class LineWorld : public gametest::CoreManagers {
 public:
     LineWorld() {
-        Vantoro::ManagerFramework::CoreManager::Instance_();
         host::World::InitBatch batch(world);
-        levels = Add<Vantoro::Managers::LevelManager>("LevelManager");
+        BuildCore(world);
         Add<Vantoro::Managers::VibrationManager>("VibrationManager");
-        Add<TimeManager>("TimeManager");
-        players = Add<PlayerManager>("PlayerManager");
-        plus = Add<GameManagerPlus>("GameManagerPlus");
-        cameras = Add<CameraManager>("CameraManager");
-        limits = Add<LimitManager>("LimitManager");
-        queues = Add<QueueManager>("QueueManager");
         robots = Add<RobotManager>("RobotManager");
         line = Add<ProductionLineManager>("ProductionLineManager");
         humans = Add<HumanManager>("HumanManager");
@@ -122,17 +107,17 @@ public:
 
         host::GameObject& spawners = world.CreateObject("Spawners", level);
         heads = spawners.AddComponent<HeadSpawnActor>();
-        heads->headSpawnPoint = &Point("HeadSpawnPoint", kHeadSpawn);
-        heads->head = Template(HeadTemplate(), "Head");
+        heads->spawnPoint = &Point("HeadSpawnPoint", kHeadSpawn);
+        heads->part = Template(HeadTemplate(), "Head");
         bodies = spawners.AddComponent<BodySpawnActor>();
-        bodies->bodySpawnPoint = &Point("BodySpawnPoint", kBodyMontage + host::Vec3(13.8f, 0, 0));
-        bodies->body = Template(PartTemplate<BodyActor>("Body"), "Body");
+        bodies->spawnPoint = &Point("BodySpawnPoint", kBodyMontage + host::Vec3(13.8f, 0, 0));
+        bodies->part = Template(PartTemplate<BodyActor>("Body"), "Body");
         arms = spawners.AddComponent<ArmSpawnActor>();
-        arms->armSpawnPoint = &Point("ArmSpawnPoint", kArmMontage + host::Vec3(15, 0, 0));
-        arms->arm = Template(PartTemplate<ArmActor>("Arm"), "Arm");
+        arms->spawnPoint = &Point("ArmSpawnPoint", kArmMontage + host::Vec3(15, 0, 0));
+        arms->part = Template(PartTemplate<ArmActor>("Arm"), "Arm");
         legs = spawners.AddComponent<LegSpawnActor>();
-        legs->legSpawnPoint = &Point("LegSpawnPoint", kLegMontage + host::Vec3(13.5f, 0, 0));
-        legs->leg = Template(PartTemplate<LegActor>("Leg"), "Leg");
+        legs->spawnPoint = &Point("LegSpawnPoint", kLegMontage + host::Vec3(13.5f, 0, 0));
+        legs->part = Template(PartTemplate<LegActor>("Leg"), "Leg");
 
         headZone = Zone<HeadCreatorAreaActor>("HeadCreatorZone", "HeadCreatorArea", {8, 0, 66});
         bodyZone = Zone<BodyCreatorAreaActor>("BodyCreatorZone", "BodyCreatorArea", {8, 0, 47});
@@ -230,12 +215,6 @@ public:
 
     host::World world;
     int storage = 0;
-    Vantoro::Managers::LevelManager* levels = nullptr;
-    PlayerManager* players = nullptr;
-    GameManagerPlus* plus = nullptr;
-    CameraManager* cameras = nullptr;
-    LimitManager* limits = nullptr;
-    QueueManager* queues = nullptr;
     RobotManager* robots = nullptr;
     ProductionLineManager* line = nullptr;
     HumanManager* humans = nullptr;

@@ -13,6 +13,7 @@
 #include "framework/CoreManager.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
+#include "game/common/tests/GameTestWorld.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
@@ -70,34 +71,18 @@ protected:
     void MB_Listen(bool) override {}
 };
 
-// Asks manager M to publish an event, as the game's actors do.
-template <class M>
-class Pusher : public Vantoro::ManagerFramework::Actor<M> {
-public:
-    template <class... Ts>
-    bool Send(std::string_view event, Ts&&... args) {
-        return this->Push(event, std::forward<Ts>(args)...);
-    }
-    MECH_FIELDS(Pusher, Vantoro::ManagerFramework::Actor<M>)
-};
+using gametest::Pusher;
 
-class RobotWorld {
+class RobotWorld : public gametest::CoreManagers {
 public:
     // Spots per queue and gym positions (their tags name the exercise).
     explicit RobotWorld(int spots = 8,
                         std::vector<std::string> gymKinds = {"Barbell", "Boxing", "Running", "Running2",
                                                              "Dumbell"},
                         int shootingPositions = 5) {
-        Vantoro::ManagerFramework::CoreManager::Instance_();
         host::World::InitBatch batch(world);
         game = Add<TestGame>("GameManager");
-        Add<Vantoro::Managers::LevelManager>("LevelManager");
-        Add<TimeManager>("TimeManager");
-        Add<PlayerManager>("PlayerManager");
-        plus = Add<GameManagerPlus>("GameManagerPlus");
-        Add<CameraManager>("CameraManager");
-        limits = Add<LimitManager>("LimitManager");
-        queues = Add<QueueManager>("QueueManager");
+        BuildCore(world);
         robots = Add<RobotManager>("RobotManager");
         gym = Add<GymManager>("GymManager");
         training = Add<TrainingManager>("TrainingManager");
@@ -272,9 +257,6 @@ public:
     host::World world;
     int storage = 0;
     TestGame* game = nullptr;
-    GameManagerPlus* plus = nullptr;
-    LimitManager* limits = nullptr;
-    QueueManager* queues = nullptr;
     RobotManager* robots = nullptr;
     GymManager* gym = nullptr;
     TrainingManager* training = nullptr;

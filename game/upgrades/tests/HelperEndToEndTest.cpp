@@ -1,6 +1,6 @@
 // The real program, headless, on the real main scene: the player buys the helper at its pad; the
-// helper walks the creator stops paying the player's cash into the zones, never at the same time
-// as the player pays; without cash it presses the gym button for a waiting robot on its own; the
+// helper walks the creator stops paying the player's cash into the zones, at its own pace beside
+// the player's payments; without cash it presses the gym button for a waiting robot on its own; the
 // second level makes it faster.
 #include <gtest/gtest.h>
 
@@ -66,11 +66,11 @@ TEST_F(HelperEndToEnd, BoughtAtItsPadItWalksTheStopsPaysTheZonesPressesAButtonAn
     Command(6.9, "teleport Player 25 0 75");
     Command(7.9, "dump bought.json");
     const int walks = Dumps(8.0, 26.0, 0.5, "walk");
-    // A robot for the gym queue; the player pays a creator zone while the helper works.
+    // A robot for the gym queue; the player pays the arm zone, where the helper walks next.
     Key(12.0, "Q");
-    Command(14.0, "teleport Player 8 0 47");
-    const int together = Dumps(14.5, 16.5, 0.05, "both");
-    Command(17.0, "teleport Player 25 0 75");
+    Command(14.0, "teleport Player 8 0 27");
+    const int together = Dumps(14.5, 18.5, 0.05, "both");
+    Command(18.6, "teleport Player 25 0 75");
     // Without cash the helper serves the buttons.
     Command(26.0, "set PlayerManager.cashCount 0");
     const int idle = Dumps(26.5, 38.0, 0.5, "nocash");
@@ -135,17 +135,19 @@ TEST_F(HelperEndToEnd, BoughtAtItsPadItWalksTheStopsPaysTheZonesPressesAButtonAn
     EXPECT_LT(walked.cash, bought.cash - 10) << "it paid the zones with the player's cash";
     EXPECT_FLOAT_EQ(bought.agent["maxSpeed"].get<float>(), 10);
 
-    // The player and the helper never pay at once, and both paid in that window.
-    int helperBusy = 0, playerBusy = 0;
+    // The player and the helper each have their own busy mark: both paid in that window, at
+    // times in the same moment and in the same zone.
+    int helperBusy = 0, playerBusy = 0, both = 0;
     for (int i = 0; i < together; ++i) {
         Sample s = sample("both_" + std::to_string(i));
         const bool h = s.helper["isBusy"].get<bool>(), p = s.stack["isBusy"].get<bool>();
-        EXPECT_FALSE(h && p) << "both paying at dump " << i;
+        both += h && p;
         helperBusy += h;
         playerBusy += p;
     }
     EXPECT_GT(helperBusy, 0);
     EXPECT_GT(playerBusy, 0);
+    EXPECT_GT(both, 0) << "neither waits for the other";
 
     // With no cash it goes to the gym button for the robot waiting there and presses it.
     bool toGymButton = false;

@@ -218,30 +218,34 @@ TEST_F(HelperTest, ZonesThatCannotTakeCashGetNothing) {
     EXPECT_LT(w.headZone->wantedCash, 10) << "with four heads it pays";
 }
 
-TEST_F(HelperTest, ThePlayerAndTheHelperNeverPayAtOnce) {
-    w.players->cashCount = 500;
-    host::Collider& head = *w.headZone->GetComponent<host::Collider>();
-    host::Collider& body = *w.bodyZone->GetComponent<host::Collider>();
-    int bothBusy = 0, helperSteps = 0, playerSteps = 0;
-    for (int frame = 0; frame < 180; ++frame) {
-        const bool helperWas = w.helper->isBusy, playerWas = w.stacking->isBusy;
-        // Change who hears the contact first from one step to the next (a step lasts 6 frames).
-        if (frame % 4 < 2) {
-            w.helper->OnZoneStay(head);
-            w.stacking->OnZoneStay(body);
-        } else {
-            w.stacking->OnZoneStay(body);
-            w.helper->OnZoneStay(head);
+// Each has its own busy mark: side by side, or in one creator zone, both pay at their own pace.
+TEST_F(HelperTest, ThePlayerAndTheHelperEachPayAtTheirOwnPace) {
+    for (bool sameZone : {false, true}) {
+        SCOPED_TRACE(sameZone ? "one zone" : "two zones");
+        HelperWorld u;
+        u.Begin();
+        u.players->cashCount = 500;
+        u.headZone->wantedCash = 1000;  // neither zone is paid off meanwhile
+        u.bodyZone->wantedCash = 1000;
+        host::Collider& head = *u.headZone->GetComponent<host::Collider>();
+        host::Collider& body = *u.bodyZone->GetComponent<host::Collider>();
+        int bothBusy = 0, helperSteps = 0, playerSteps = 0;
+        for (int frame = 0; frame < 180; ++frame) {
+            const bool helperWas = u.helper->isBusy, playerWas = u.stacking->isBusy;
+            u.helper->OnZoneStay(head);
+            u.stacking->OnZoneStay(sameZone ? head : body);
+            bothBusy += u.helper->isBusy && u.stacking->isBusy;
+            helperSteps += u.helper->isBusy && !helperWas;
+            playerSteps += u.stacking->isBusy && !playerWas;
+            u.Frames(1);
         }
-        bothBusy += w.helper->isBusy && w.stacking->isBusy;
-        helperSteps += w.helper->isBusy && !helperWas;
-        playerSteps += w.stacking->isBusy && !playerWas;
-        w.Frames(1);
+        EXPECT_GT(bothBusy, 100) << "their steps run at once";
+        EXPECT_GE(helperSteps, 25) << "a step every 0.1 s and a frame, for 3 s";
+        EXPECT_GE(playerSteps, 25);
+        u.Seconds(0.2f);
+        EXPECT_EQ(500 - u.players->cashCount, helperSteps + playerSteps) << "one unit per step";
+        EXPECT_EQ(2000 - u.headZone->wantedCash - u.bodyZone->wantedCash, helperSteps + playerSteps);
     }
-    EXPECT_EQ(bothBusy, 0);
-    EXPECT_GT(helperSteps, 3) << "both get their turns";
-    EXPECT_GT(playerSteps, 3);
-    EXPECT_EQ(500 - w.players->cashCount, helperSteps + playerSteps) << "one unit per step";
 }
 
 class HelperArrivalTest : public HelperTest {

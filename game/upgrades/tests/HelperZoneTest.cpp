@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "HelperWorld.h"
+#include "host/tween/Tweens.h"
 
 namespace helpertest {
 namespace {
@@ -78,7 +81,7 @@ TEST_F(HelperZoneTest, APlayerWithLessThanAStepPaysAllHeHolds) {
     EXPECT_FALSE(w.stacking->isBusy);
 }
 
-TEST_F(HelperZoneTest, ABusyPlayerAPayingHelperOrAFullLineTakesNothing) {
+TEST_F(HelperZoneTest, ABusyPlayerOrAFullLineTakesNothingAPayingHelperDoesNotHoldIt) {
     w.players->cashCount = 500;
     w.stacking->isBusy = true;
     PlayerStands(0.5f);
@@ -86,9 +89,12 @@ TEST_F(HelperZoneTest, ABusyPlayerAPayingHelperOrAFullLineTakesNothing) {
     EXPECT_NEAR(w.zone->border->transform().localScale().y, 0.15f, 0.01f) << "the frame shows it is waiting";
     w.stacking->isBusy = false;
     w.helper->isBusy = true;
-    PlayerStands(0.5f);
-    EXPECT_EQ(w.players->cashCount, 500) << "nor while the helper pays a creator zone";
+    PlayerStands(0.05f);
+    EXPECT_EQ(w.players->cashCount, 490) << "the helper paying a creator zone has its own busy mark";
     w.helper->isBusy = false;
+    w.Seconds(0.2f);
+    w.players->cashCount = 500;
+    w.zone->wantedCash = 200;
     for (int i = 0; i < 5; ++i) w.line->HeadList.push_back(w.world.CreateObject("LineHead").ref());
     PlayerStands(0.5f);
     EXPECT_EQ(w.players->cashCount, 500);
@@ -113,6 +119,61 @@ TEST_F(HelperZoneTest, ThePadsStepsAndTheCreatorZonesPaymentsTakeTurns) {
     }
     EXPECT_EQ(both, 0);
     EXPECT_LT(w.zone->wantedCash, 200);
+}
+
+TEST_F(HelperZoneTest, ItsCashBundleGoesWithTheLevelAndItsFrameRestsWhenThePlayerLeaves) {
+    w.players->cashCount = 500;
+    PlayerStands(0.15f);
+    int bundles = 0;
+    for (host::GameObject* c : w.level->children()) bundles += c->name() == "DropCash" && !c->destroying();
+    EXPECT_EQ(bundles, 1) << "spawned under the current level";
+    w.players->cashCount = 0;  // standing on, paying nothing: the frame and plate held at 0.18
+    PlayerStands(0.4f);
+    EXPECT_NEAR(w.zone->border->transform().localScale().y, 0.18f, 1e-3f);
+    w.zone->OnZoneExit(*w.stacking->GetComponent<host::Collider>());
+    w.Seconds(0.3f);
+    EXPECT_NEAR(w.zone->border->transform().localScale().y, 0.15f, 1e-3f) << "the frame flat again";
+    EXPECT_NEAR(w.zone->border->transform().localScale().x, 0.18f, 1e-3f);
+    EXPECT_NEAR(w.zone->backGround->transform().localScale().x, 0.15f, 1e-3f) << "the plate inside it";
+    EXPECT_NEAR(w.zone->backGround->transform().localScale().y, 0.18f, 1e-3f);
+}
+
+// A level that ends while a step's cash is on its way (its tweens killed) gives that cash back
+// and frees the player; a step whose level ended without its tweens killed lands on nothing.
+TEST_F(HelperZoneTest, AStepInFlightWhenTheLevelEndsIsGivenBack) {
+    struct Case {
+        const char* what;
+        bool killTweens;
+    };
+    for (const Case c : {Case{"won", true}, Case{"finished, tweens running", false}}) {
+        for (const char* payer : {"helper pad", "creator zone", "helper in a creator zone"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + payer);
+            HelperWorld u;
+            u.stacking->gameObject().AddComponent<host::BoxCollider>();
+            u.players->player = u.stacking->gameObjectRef();
+            u.Begin();
+            u.players->cashCount = 1000;
+            u.zone->wantedCash = 3000;  // a step of 300
+            const std::string kind = payer;
+            if (kind == "helper pad") u.zone->OnZoneStay(*u.stacking->GetComponent<host::Collider>());
+            if (kind == "creator zone") u.stacking->OnZoneStay(*u.headZone->GetComponent<host::Collider>());
+            if (kind == "helper in a creator zone")
+                u.helper->OnZoneStay(*u.headZone->GetComponent<host::Collider>());
+            ASSERT_LT(u.players->cashCount, 1000) << "the step's cash is taken";
+            u.Frames(2);
+            if (c.killTweens) host::Tweens::KillAll();
+            u.levels->Debug_LevelComplete();
+            EXPECT_EQ(u.players->cashCount, 1000);
+            EXPECT_FALSE(u.stacking->isBusy) << "the busy mark clears at the level's end";
+            u.Seconds(0.5f);
+            EXPECT_EQ(u.players->cashCount, 1000);
+            EXPECT_EQ(u.zone->wantedCash, 3000) << "nothing landed on the pad";
+            EXPECT_EQ(u.headZone->wantedCash, 10) << "nothing landed in the zone";
+            if (!c.killTweens) {
+                EXPECT_FALSE(u.helper->isBusy) << "its step ended on nothing";
+            }
+        }
+    }
 }
 
 TEST_F(HelperZoneTest, ThreePurchasesGiveThreeLevelsAndThenThePadReadsMax) {

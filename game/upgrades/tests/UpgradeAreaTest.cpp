@@ -2,6 +2,7 @@
 
 #include "game/robots/LimitManager.h"
 #include "game/upgrades/tests/UpgradeWorld.h"
+#include "host/tween/Tweens.h"
 
 namespace upgradetest {
 namespace {
@@ -110,21 +111,30 @@ TEST_F(UpgradeAreaTest, FiveHeadsOnTheLineBlockThePadAndFourDoNot) {
     EXPECT_EQ(w.g.players->cashCount, 950);
 }
 
-// The helper worker pays creator zones from the player's cash: while one of its steps is under
-// way the pad waits.
-TEST_F(UpgradeAreaTest, APayingHelperMakesThePadWait) {
+// The helper worker pays creator zones from the player's cash with a busy mark of its own: one
+// of its steps under way does not hold the player's pad.
+TEST_F(UpgradeAreaTest, APayingHelperDoesNotHoldThePad) {
     host::GameObject& worker = w.g.world.CreateObject("Helper", &w.level->gameObject());
     auto* helper = worker.AddComponent<HelperSpecial>();
     w.level->helper = helper;
     w.g.Frames(1);
     w.g.players->cashCount = 1000;
     helper->isBusy = true;
-    w.Stand(*w.gymZone, 0.3f);
-    EXPECT_EQ(w.g.players->cashCount, 1000);
-    EXPECT_FALSE(w.g.stacking->isBusy);
-    helper->isBusy = false;
     w.Stand(*w.gymZone, 0.05f);
     EXPECT_EQ(w.g.players->cashCount, 950);
+}
+
+// The level won while a step's cash is on its way: every tween stops, the cash goes back.
+TEST_F(UpgradeAreaTest, AStepInFlightWhenTheLevelIsWonIsGivenBack) {
+    w.g.players->cashCount = 23000;
+    w.gymZone->wantedCash = 20000;
+    w.Stand(*w.gymZone, 0.05f);
+    ASSERT_EQ(w.g.players->cashCount, 22000);
+    host::Tweens::KillAll();
+    w.g.levels->Debug_LevelComplete();
+    EXPECT_EQ(w.g.players->cashCount, 23000);
+    EXPECT_EQ(w.gymZone->wantedCash, 20000);
+    EXPECT_FALSE(w.g.stacking->isBusy);
 }
 
 TEST_F(UpgradeAreaTest, OnlyThePlayerPaysAndNotWhileThePadFinishes) {

@@ -1,5 +1,6 @@
 // The real program, headless, on the real main scene, in the second tutorial: its camera tour
-// holds the player and shows the helper's arrow, once per run; standing on the gym pad takes the
+// holds the player and pops in the helper and its pad (hidden until then, shown at once when the
+// level is built again) and shows the helper's arrow, once per run; standing on the gym pad takes the
 // player's cash step by step and upgrades the gym behind a tour that holds the player; the attack
 // field pad's two prices step the attack field twice, and each step grows the war queue.
 #include <gtest/gtest.h>
@@ -49,14 +50,16 @@ protected:
 TEST_F(UpgradesEndToEnd, PadsUpgradeTheGymAndTheAttackFieldAndTheWarQueueGrows) {
     // Win the first tutorial; the second is built at 1.5 s and its tour starts a second later.
     Tap(0.3);
+    Dump(0.5, "first");
     Command(0.8, "call LevelManager.Debug_LevelComplete");
     Command(1.5, "click Canvas/Menu_Success/Btn_Continue");
     Tap(2.0);
+    Dump(2.2, "second");
     Dump(4.5, "tour");
     Dump(15.0, "toured");
     // The gym pad asks 400: eight steps of 50.
     Command(15.1, "set PlayerManager.cashCount 1000");
-    Command(15.1, "teleport Player 15 0 20");
+    Command(15.1, "teleport Player 20 0 26.75");
     Dump(15.45, "paying");
     Dump(16.4, "paid");
     Dump(18.0, "gym");
@@ -72,8 +75,26 @@ TEST_F(UpgradesEndToEnd, PadsUpgradeTheGymAndTheAttackFieldAndTheWarQueueGrows) 
     Dump(32.0, "retry");
     ASSERT_EQ(s.Play(32.5, {"--seed", "3"}), 0) << s.output;
 
+    // The tutorials' own settings of the blueprint's children: in the first, the gym button's
+    // volume is off until the fifth leg; in the second, the helper and its pad are hidden until
+    // the tour pops them in.
+    const json first = State("first");
+    const json* gymButton = Object(first, "Tutorial_01/Stations/GymButton");
+    ASSERT_NE(gymButton, nullptr);
+    for (const json& c : (*gymButton)["components"]) {
+        if (c["type"] == "BoxCollider") {
+            EXPECT_FALSE(c["enabled"].get<bool>()) << "the gym button's volume";
+        }
+    }
+    const json second = State("second");
+    EXPECT_FALSE(Active(second, L + "Helper/HelperArea/Helper"));
+    EXPECT_FALSE(Active(second, L + "Helper/HelperArea/HelperPad"));
+    EXPECT_TRUE(Active(second, L + "Helper/HelperZone")) << "the helper's upgrade pad stays";
+
     // The tour: the helper's camera on, the player held, the helper's arrow shown.
     json tour = State("tour");
+    EXPECT_TRUE(Active(tour, L + "Helper/HelperArea/Helper"));
+    EXPECT_TRUE(Active(tour, L + "Helper/HelperArea/HelperPad"));
     EXPECT_TRUE(Active(tour, "CameraRig/helperCam"));
     EXPECT_FALSE(CanMove(tour));
     EXPECT_TRUE(Active(tour, L + "TutorialArrows/HelperZone"));
@@ -152,6 +173,8 @@ TEST_F(UpgradesEndToEnd, PadsUpgradeTheGymAndTheAttackFieldAndTheWarQueueGrows) 
     json retry = State("retry");
     EXPECT_FALSE(Active(retry, "CameraRig/helperCam"));
     EXPECT_TRUE(CanMove(retry));
+    EXPECT_TRUE(Active(retry, L + "Helper/HelperArea/Helper")) << "shown at once without the tour";
+    EXPECT_TRUE(Active(retry, L + "Helper/HelperArea/HelperPad"));
     EXPECT_EQ(Pad(retry, "GymUpgradeZone")["wantedCash"], 400);
     EXPECT_EQ(Fields(retry, "LimitManager", "LimitManager")["warWaitingLimit"], 8);
 }

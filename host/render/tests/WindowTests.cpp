@@ -242,6 +242,50 @@ TEST_F(WindowTest, SmallDistantSpheresAreRoundSizedAndDepthSorted) {
     EXPECT_NEAR(sumY / count, 480, 1.0);
 }
 
+// The sun's shadow map: a block over the floor darkens the floor under it, with the light
+// straight down; with the light's shadows off the floor there is as bright as beside it.
+TEST_F(WindowTest, ABlockShadowsTheFloorUnderItWhenTheSunCastsShadows) {
+    for (bool shadows : {true, false}) {
+        World world;
+        GameObject& camObject = world.CreateObject("Camera");
+        camObject.transform().SetPosition({0, 10, -10});
+        camObject.transform().SetRotation(Quat::Euler(45, 0, 0));
+        Camera* cam = camObject.AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color::black();
+        cam->fieldOfView = 50;
+        GameObject& sun = world.CreateObject("Sun");
+        sun.transform().SetRotation(Quat::Euler(90, 0, 0));  // straight down
+        sun.AddComponent<Light>()->shadows = shadows;
+        auto block = [&](Vec3 at, Vec3 size) {
+            GameObject& o = world.CreateObject("Block");
+            o.transform().SetPosition(at);
+            o.transform().SetLocalScale(size);
+            o.AddComponent<MeshFilter>()->mesh = "box";
+            o.AddComponent<MeshRenderer>()->material().color = {0.8f, 0.8f, 0.8f, 1};
+        };
+        block({0, -0.1f, 0}, {20, 0.2f, 20});  // the floor, its top at y = 0
+        block({0, 3, 0}, {1.5f, 1, 1.5f});     // over the floor's centre
+        WindowOptions o;
+        o.screenshotPath = (dir / "shadow.png").string();
+        o.quitAfterScreenshot = true;
+        o.vsync = false;
+        o.maxFrames = 10;
+        ASSERT_EQ(RunWindowed(world, o), 0);
+        Png png = Load(o.screenshotPath);
+        ASSERT_EQ(png.h, 960);
+        // The floor's centre is the middle of the picture; 2 m east of it, 146 px to the right.
+        const unsigned char* under = png.at(270, 480);
+        const unsigned char* beside = png.at(416, 480);
+        const int u = under[0] + under[1] + under[2], b = beside[0] + beside[1] + beside[2];
+        ASSERT_GT(b, 150) << "the floor beside the block is lit";
+        if (shadows)
+            EXPECT_LT(u, b * 3 / 4) << "under " << u << ", beside " << b;
+        else
+            EXPECT_NEAR(u, b, b / 20) << "under " << u << ", beside " << b;
+    }
+}
+
 TEST_F(WindowTest, SoundsPlayedInTheWindowReachTheAudioDeviceAndStopWithIt) {
     // SDL's disk driver stands in for a sound card: it writes what the device plays to a file.
     const std::filesystem::path raw = dir / "sound.raw";

@@ -129,6 +129,17 @@ TEST_F(ConsoleTest, ErrorsAreLoggedAndChangeNothing) {
     EXPECT_FALSE(std::filesystem::exists("/tmp/mechline-console-outside.json"));
 }
 
+TEST_F(ConsoleTest, SetRefusesAValueTheClassCannotWorkWith) {
+    Load(R"({"objects": [{"name": "C", "components": [{"type": "Checked", "fields": {"limit": 3}}]}]})");
+    LogCapture logs;
+    Console::Result r = console.Execute("set Checked.limit 0");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.output.find("Checked.limit: 0 must be above 0"), std::string::npos) << r.output;
+    EXPECT_EQ(FindObjectByPath(world, "C")->GetComponent<Checked>()->limit, 3);
+    EXPECT_TRUE(console.Execute("set Checked.limit 5").ok);
+    EXPECT_EQ(FindObjectByPath(world, "C")->GetComponent<Checked>()->limit, 5);
+}
+
 TEST_F(ConsoleTest, ObjectCommands) {
     EXPECT_TRUE(console.Execute("teleport \"Level/Zone B\" 1 2 3").ok);
     EXPECT_EQ(FindObjectByPath(world, "Level/Zone B")->transform().position(), (Vec3{1, 2, 3}));

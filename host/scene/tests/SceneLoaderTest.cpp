@@ -114,6 +114,47 @@ TEST_F(SceneTest, ReferencesReachIntoTheChildrenOfInstancesAtAnyDepth) {
         << error;
 }
 
+// An instance sets what its template's children carry, by their path inside it, also through an
+// instance of an instance: a tutorial switches off a button of the blueprint's station area.
+TEST_F(SceneTest, AnInstanceOverridesItsTemplatesChildrenByPath) {
+    Load(R"({"objects": [
+      {"name": "Level", "children": [
+        {"name": "Other", "components": [{"type": "Probe"}]},
+        {"name": "East", "template": "templates/annex.json", "overrides": [
+          {"path": "Crate", "tag": "Button", "layer": 4, "transform": {"position": [5, 0, 0]}},
+          {"path": "Crate/Inner", "active": false,
+           "components": [{"type": "Probe", "enabled": false, "fields": {"count": 5, "peer": "Level/Other#Probe"}}]}]},
+        {"name": "West", "template": "templates/annex.json"}]}]})");
+    GameObject* crate = FindObjectByPath(world, "Level/East/Crate");
+    GameObject* inner = FindObjectByPath(world, "Level/East/Crate/Inner");
+    ASSERT_TRUE(crate && inner);
+    EXPECT_EQ(crate->tag(), "Button");
+    EXPECT_EQ(crate->layer(), 4);
+    EXPECT_EQ(crate->transform().localPosition(), (Vec3{5, 0, 0}));
+    EXPECT_FALSE(inner->activeSelf());
+    ASSERT_EQ(inner->GetComponents<Probe>().size(), 1u) << "overridden, not added";
+    auto* probe = inner->GetComponent<Probe>();
+    EXPECT_FALSE(probe->enabled());
+    EXPECT_EQ(probe->count, 5);
+    EXPECT_EQ(probe->peer.Get(), FindObjectByPath(world, "Level/Other")->GetComponent<Probe>())
+        << "references in an override resolve in the file";
+    EXPECT_EQ(crate->GetComponent<Probe>()->other.Get(), inner) << "the rest of the copy as it was";
+    // The other instance of the same template, and the stored template, are untouched.
+    GameObject* westInner = FindObjectByPath(world, "Level/West/Crate/Inner");
+    ASSERT_TRUE(westInner);
+    EXPECT_TRUE(westInner->activeSelf());
+    EXPECT_TRUE(westInner->GetComponent<Probe>()->enabled());
+    EXPECT_EQ(FindObjectByPath(world, "Level/West/Crate")->tag(), "Collectible");
+    GameObject& stored = assets.LoadTemplate("templates/annex.json");
+    EXPECT_TRUE(FindChildByPath(stored, "Crate/Inner")->activeSelf());
+    // A copy of the overriding object keeps its overrides.
+    GameObject& copy = world.Instantiate(*FindObjectByPath(world, "Level/East"));
+    GameObject* copiedInner = FindChildByPath(copy, "Crate/Inner");
+    ASSERT_TRUE(copiedInner);
+    EXPECT_FALSE(copiedInner->activeSelf());
+    EXPECT_FALSE(copiedInner->GetComponent<Probe>()->enabled());
+}
+
 TEST_F(SceneTest, HooksRunInExecutionOrderOnlyAfterTheWholeFileLoaded) {
     Load(kScene);
     auto& log = Probe::Log();

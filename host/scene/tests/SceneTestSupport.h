@@ -46,6 +46,16 @@ public:
     MECH_FIELDS(EarlyProbe, Probe)
 };
 
+// Refuses a limit below 1 once its fields are set.
+class Checked : public host::Component {
+public:
+    int32_t limit = 1;
+    void CheckFields() const {
+        if (limit < 1) throw host::FieldError("limit: " + std::to_string(limit) + " must be above 0");
+    }
+    MECH_FIELDS(Checked, host::Component, MECH_FIELD(limit))
+};
+
 struct TestLevel {
     std::string levelName;
     host::TemplateRef level;
@@ -80,6 +90,7 @@ inline void RegisterTestTypes() {
     demo::RegisterDemoComponents();
     host::ComponentRegistry::Register<Probe>();
     host::ComponentRegistry::Register<EarlyProbe>();
+    host::ComponentRegistry::Register<Checked>();
     host::AssetRegistry::Register<TestLevel>();
     host::AssetRegistry::Register<TestBossLevel>();
 }

@@ -1,5 +1,0 @@
-#include "game/production/ArmPosCheckActor.h"
-
-void ArmPosCheckActor::MB_Begin() {
-    if (auto* line = Game::Managers::ProductionLineManager::Instance.Get()) line->ArmLocationList.push_back(gameObjectRef());
-}
