@@ -1,7 +1,9 @@
 #include "bot/SceneView.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/battle/EnemyVehicle.h"
 #include "game/battle/HumanActor.h"
@@ -37,27 +39,29 @@ bool LeadingNumber(std::string_view text, int& value, std::string_view* rest = n
     return true;
 }
 
-// A pad laid out as the creator zones are: child 1 carries the price.
-Pad ReadPad(host::GameObject* object, std::string name) {
-    Pad pad;
-    pad.name = std::move(name);
-    if (!object || !object->activeInHierarchy()) return pad;
+// A pad laid out as the creator zones are: child 1 carries the price. Read into a kept pad, whose
+// name keeps its room from one look to the next.
+void ReadPad(Pad& pad, host::GameObject* object, std::string_view name) {
+    std::string kept = std::move(pad.name);
+    pad = Pad{};
+    pad.name = std::move(kept);
+    pad.name.assign(name);
+    if (!object || !object->activeInHierarchy()) return;
     pad.object = object;
     pad.present = true;
     pad.at = object->transform().position();
     const auto& children = object->children();
-    if (children.size() < 2 || !children[1]->activeInHierarchy()) return pad;
+    if (children.size() < 2 || !children[1]->activeInHierarchy()) return;
     const host::TextMesh3D* text = children[1]->GetComponent<host::TextMesh3D>();
-    if (!text) return pad;
+    if (!text) return;
     pad.priceShown = LeadingNumber(text->text, pad.price);
     pad.full = text->color.r > 0.99f && text->color.g > 0.99f && text->color.b > 0.99f;
-    return pad;
 }
 
 template <class Zone>
-Pad ReadZone(const host::Ref<Zone>& zone, const char* name) {
+void ReadZone(Pad& pad, const host::Ref<Zone>& zone, const char* name) {
     const Zone* z = zone.Get();
-    return ReadPad(z ? &z->gameObject() : nullptr, name);
+    ReadPad(pad, z ? &z->gameObject() : nullptr, name);
 }
 
 StationButton ReadButton(const host::Ref<ButtonSpecial>& button) {
@@ -68,6 +72,12 @@ StationButton ReadButton(const host::Ref<ButtonSpecial>& button) {
     out.at = b->transform().position();
     out.lit = b->Lit();  // the cap's colour: white when lit, grey otherwise
     return out;
+}
+
+// The next pad of a list read again each look: the one standing there from the last look, if any.
+Pad& NextPad(std::vector<Pad>& pads, size_t& used) {
+    if (used == pads.size()) pads.emplace_back();
+    return pads[used++];
 }
 
 // Laid out as a pad (not the tutorial's arrow of the same name): a price on child 1.
@@ -161,9 +171,10 @@ void SceneView::LookAtLevel(Sight& sight) {
         }
 
     const LevelSpecial* level = Game::Managers::GameManagerPlus::CurrentLevel();
-    sight.upgrades.clear();
+    size_t upgrades = 0;
     sight.upgradeArrows.clear();
     if (!level) {
+        sight.upgrades.clear();
         sight.level.clear();
         sight.zones = {};
         sight.buttons = {};
@@ -173,10 +184,10 @@ void SceneView::LookAtLevel(Sight& sight) {
         return;
     }
     sight.level = level->gameObject().name();
-    sight.zones[Sight::kHead] = ReadZone(level->headCreatorZone, "HeadCreatorZone");
-    sight.zones[Sight::kBody] = ReadZone(level->bodyCreatorZone, "BodyCreatorZone");
-    sight.zones[Sight::kArm] = ReadZone(level->armCreateZone, "ArmCreatorZone");
-    sight.zones[Sight::kLeg] = ReadZone(level->legCreatorZone, "LegCreatorZone");
+    ReadZone(sight.zones[Sight::kHead], level->headCreatorZone, "HeadCreatorZone");
+    ReadZone(sight.zones[Sight::kBody], level->bodyCreatorZone, "BodyCreatorZone");
+    ReadZone(sight.zones[Sight::kArm], level->armCreateZone, "ArmCreatorZone");
+    ReadZone(sight.zones[Sight::kLeg], level->legCreatorZone, "LegCreatorZone");
     sight.zoneArrow = {Shown(level->tutorialArrowHeadCreator), Shown(level->tutorialArrowBodyCreator),
                        Shown(level->tutorialArrowHandCreator), Shown(level->tutorialArrowLegCreator)};
     sight.buttons[Sight::kGym] = ReadButton(level->gymButton);
@@ -189,13 +200,14 @@ void SceneView::LookAtLevel(Sight& sight) {
     // The pads: the three upgrade zones, and the helper's in one of the level's areas.
     for (const host::Ref<host::GameObject>* ref :
          {&level->gymUpgradeZone, &level->polygonUpgradeZone, &level->attackFieldUpgradeZone})
-        if (host::GameObject* o = ref->Get()) sight.upgrades.push_back(ReadPad(o, o->name()));
+        if (host::GameObject* o = ref->Get()) ReadPad(NextPad(sight.upgrades, upgrades), o, o->name());
     for (host::GameObject* area : level->gameObject().children())
         if (host::GameObject* helperZone = ChildNamed(*area, "HelperZone");
             helperZone && IsPad(*helperZone)) {
-            sight.upgrades.push_back(ReadPad(helperZone, helperZone->name()));
+            ReadPad(NextPad(sight.upgrades, upgrades), helperZone, helperZone->name());
             break;
         }
+    sight.upgrades.resize(upgrades);
     for (const host::Ref<host::GameObject>* arrow :
          {&level->arrowGymZone, &level->arrowPolygonZone, &level->arrowAttackZone, &level->arrowHelperZone})
         if (Shown(*arrow)) sight.upgradeArrows.push_back(arrow->Get()->transform().position());

@@ -94,10 +94,9 @@ void EnemyVehicle::MB_Tick() {
     if (agent && agent->remainingDistance() < 1) {
         agent->isStopped = true;
         const PlayerManager* players = PlayerManager::Instance.Get();
-        if (const host::GameObject* player = players ? players->player.Get() : nullptr) {
-            facePlayer_.Kill();
+        const host::GameObject* player = players ? players->player.Get() : nullptr;
+        if (player && !facePlayer_.IsActive())
             facePlayer_ = host::Tween::LookAt(*this, player->transform().position(), 0.5f);
-        }
     }
     if (canShoot) {
         shootTimer -= host::World::Current().time().deltaTime * kCountdownRate;

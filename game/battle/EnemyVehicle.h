@@ -65,6 +65,7 @@ protected:
     void MB_Tick() override;
 
 private:
-    // The turn toward the player at the end of a chase: each frame's replaces the last.
+    // The turn toward the player while standing: one at a time, a new one once it has ended, so
+    // they are neither made every frame nor pile up (a time scale of 0 ends none).
     host::Tween facePlayer_;
 };

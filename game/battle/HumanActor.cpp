@@ -174,10 +174,9 @@ void HumanActor::MB_Tick() {
         SetBool("Run2", false);
         agent->isStopped = true;
         const PlayerManager* players = PlayerManager::Instance.Get();
-        if (const host::GameObject* player = players ? players->player.Get() : nullptr) {
-            facePlayer_.Kill();
+        const host::GameObject* player = players ? players->player.Get() : nullptr;
+        if (player && !facePlayer_.IsActive())
             facePlayer_ = host::Tween::LookAt(*this, player->transform().position(), 0.5f);
-        }
     }
 }
 

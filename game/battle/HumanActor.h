@@ -83,7 +83,7 @@ private:
     void ShowRunningMinigun(bool running);
     void Turn(host::Vec3 toward, float factor);
 
-    // The turn toward the player while standing: each frame's replaces the last, so they never
-    // pile up (a time scale of 0 would keep every one alive).
+    // The turn toward the player while standing: one at a time, a new one once it has ended, so
+    // they are neither made every frame nor pile up (a time scale of 0 ends none).
     host::Tween facePlayer_;
 };

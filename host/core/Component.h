@@ -101,6 +101,7 @@ private:
     bool destroying_ = false;
     bool queuedBegin_ = false;
     bool faulted_ = false;
+    bool hooked_ = false;  // in the frame's hook lists (or on its way there)
 };
 
 }  // namespace host

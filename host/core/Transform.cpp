@@ -11,12 +11,6 @@ Transform* Transform::parent() const {
     return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
 }
 
-void Transform::Changed() {
-    changeStamp_ = ++stampCounter_;
-    if (cached_ == 0) return;
-    DropCached();
-}
-
 void Transform::DropCached() {
     cached_ = 0;
     for (GameObject* ch : owner_->children_) {

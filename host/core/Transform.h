@@ -95,7 +95,10 @@ private:
     // The local pose or the parent changed: the kept world pose of this transform and of its
     // descendants is dropped. A transform with nothing kept has had nothing read since its last
     // stamp, and nor have its descendants (reading one reads its parents), so the walk stops there.
-    void Changed();
+    void Changed() {
+        changeStamp_ = ++stampCounter_;
+        if (cached_ != 0) DropCached();
+    }
     void DropCached();
 
     GameObject* owner_;

@@ -225,6 +225,10 @@ void World::Activate(Component* c) {
     }
     if (c->enabled_ && !c->live_) {
         c->live_ = true;
+        if (!c->hooked_ && c->type_->frameHooks != 0) {
+            c->hooked_ = true;
+            pendingHooked_.push_back(c);
+        }
         if (!RunGuarded(c, [c] { c->OnEnabled(); })) return;
         if (!c->begun_ && !c->queuedBegin_) {
             c->queuedBegin_ = true;
@@ -236,6 +240,7 @@ void World::Activate(Component* c) {
 void World::Deactivate(Component* c) {
     if (!c->live_) return;
     c->live_ = false;
+    if (c->hooked_) ++staleHooked_;
     RunGuarded(c, [c] { c->OnDisabled(); });
 }
 
@@ -243,6 +248,7 @@ void World::Fault(Component& c, std::string_view what) {
     if (c.faulted_) return;
     c.faulted_ = true;
     c.enabled_ = false;
+    if (c.live_ && c.hooked_) ++staleHooked_;
     c.live_ = false;
     Log::Error(c.owner_->Path() + " (" + std::string(c.typeName()) + ") stopped: " + std::string(what));
     if (faultObserver_) faultObserver_(c, what);
@@ -585,20 +591,21 @@ void World::RemoveActiveSceneChanged(int id) {
     std::erase_if(sceneChanged_, [id](auto& l) { return l.first == id; });
 }
 
-void World::VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& f) {
-    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (!includeInactive && !o.activeSelf_) return true;
-        if (!f(o)) return false;
-        // By index: a visitor may add objects; nothing is removed before the end of the frame.
-        for (size_t i = 0; i < o.children_.size(); ++i)
-            if (!walk(*o.children_[i])) return false;
-        return true;
-    };
+bool World::VisitTree(GameObject& o, bool includeInactive, VisitFn visit, void* fn) {
+    if (!includeInactive && !o.activeSelf_) return true;
+    if (!visit(fn, o)) return false;
+    // By index: a visitor may add objects; nothing is removed before the end of the frame.
+    for (size_t i = 0; i < o.children_.size(); ++i)
+        if (!VisitTree(*o.children_[i], includeInactive, visit, fn)) return false;
+    return true;
+}
+
+void World::VisitObjectsWith(bool includeInactive, VisitFn visit, void* fn) {
     for (size_t si = 0; si < scenes_.size(); ++si) {
         Scene& s = *scenes_[si];
         if (s.storage || !s.loaded) continue;
         for (size_t i = 0; i < s.roots.size(); ++i)
-            if (!walk(*s.roots[i])) return;
+            if (!VisitTree(*s.roots[i], includeInactive, visit, fn)) return;
     }
 }
 
@@ -664,17 +671,35 @@ void World::EraseSorted(std::vector<Component*>& list, const std::vector<Compone
     list.erase(std::remove_if(first, list.end(), gone), list.end());
 }
 
+// Components that stopped being live leave the hook lists (they come back when live again).
+void World::DropStaleHooks() {
+    if (staleHooked_ == 0) return;
+    auto stale = [](Component* c) {
+        if (c->live_) return false;
+        c->hooked_ = false;
+        return true;
+    };
+    for (auto& list : hookOrdered_) std::erase_if(list, stale);
+    std::erase_if(pendingHooked_, stale);
+    staleHooked_ = 0;
+}
+
 void World::MergePending() {
-    if (pendingOrdered_.empty()) return;
-    std::sort(pendingOrdered_.begin(), pendingOrdered_.end(), ByOrder);
-    MergeSorted(ordered_, pendingOrdered_);
+    if (!pendingOrdered_.empty()) {
+        std::sort(pendingOrdered_.begin(), pendingOrdered_.end(), ByOrder);
+        MergeSorted(ordered_, pendingOrdered_);
+        pendingOrdered_.clear();
+    }
+    DropStaleHooks();
+    if (pendingHooked_.empty()) return;
+    std::sort(pendingHooked_.begin(), pendingHooked_.end(), ByOrder);
     for (size_t bit = 0; bit < std::size(hookOrdered_); ++bit) {
         hookScratch_.clear();
-        for (Component* c : pendingOrdered_)
+        for (Component* c : pendingHooked_)
             if (c->type_->frameHooks & (1u << bit)) hookScratch_.push_back(c);
         MergeSorted(hookOrdered_[bit], hookScratch_);
     }
-    pendingOrdered_.clear();
+    pendingHooked_.clear();
 }
 
 void World::RunBegins() {
@@ -860,6 +885,7 @@ void World::Finalize(std::vector<GameObject*>& objects, std::vector<Component*>&
         if (hooks & (1u << bit)) EraseSorted(hookOrdered_[bit], comps);
     auto dead = [&](Component* c) { return std::binary_search(comps.begin(), comps.end(), c, ByOrder); };
     std::erase_if(pendingOrdered_, dead);
+    std::erase_if(pendingHooked_, dead);
     std::erase_if(pendingBegin_, dead);
     std::erase_if(pendingInit_, dead);
     for (Component* c : comps) delete c;

@@ -134,10 +134,23 @@ public:
     }
     // An active object by path "Root/Child", or nullptr.
     GameObject* Find(std::string_view path);
-    // Every object of the loaded scenes, depth first; f returns false to stop.
-    void VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& f);
+    // Every object of the loaded scenes, depth first; f (bool(GameObject&)) returns false to
+    // stop. f is called through a plain pointer: a visit makes no function object.
+    template <class F>
+    void VisitObjects(bool includeInactive, F&& f) {
+        using Fn = std::remove_reference_t<F>;
+        VisitObjectsWith(
+            includeInactive, [](void* fn, GameObject& o) -> bool { return (*static_cast<Fn*>(fn))(o); },
+            const_cast<void*>(static_cast<const void*>(&f)));
+    }
     size_t objectCount() const { return liveObjects_; }
     size_t componentCount() const { return liveComponents_; }
+    // Entries of the per-frame hook lists (a component counts once per hook its class uses),
+    // for tests and benchmarks.
+    size_t hookEntryCount() const {
+        return hookOrdered_[0].size() + hookOrdered_[1].size() + hookOrdered_[2].size() +
+               pendingHooked_.size();
+    }
 
     // --- frame ---
     // Runs one frame of `unscaledDelta` seconds through every stage.
@@ -189,6 +202,10 @@ public:
         const ObjectSlot& s = objects_[h.slot];
         return s.serial == h.serial ? s.ptr : nullptr;
     }
+    // Asks the processor to fetch the slot of h ahead of a Resolve (loops over many handles).
+    void PrefetchSlot(Handle h) const {
+        if (h.slot < objects_.size()) __builtin_prefetch(&objects_[h.slot]);
+    }
     Component* ResolveComponent(Handle h) const {
         if (h.slot >= components_.size()) return nullptr;
         const ComponentSlot& s = components_[h.slot];
@@ -239,6 +256,7 @@ private:
     void Deactivate(Component* c);
     void ComponentEnabledChanged(Component& c);
     void MergePending();
+    void DropStaleHooks();
     void MergeSorted(std::vector<Component*>& list, const std::vector<Component*>& newcomers);
     // Takes the dead (sorted by ByOrder) out of a list sorted the same way.
     static void EraseSorted(std::vector<Component*>& list, const std::vector<Component*>& dead);
@@ -264,15 +282,20 @@ private:
     int nextListenerId_ = 1;
 
     std::vector<Component*> ordered_;  // every live component, by (order, creation)
-    // The components of ordered_ whose class uses a per-frame hook, one list per FrameHook bit,
-    // in the same order.
+    // The live components whose class uses a per-frame hook, one list per FrameHook bit, in the
+    // order of ordered_: template storage and inactive or disabled components stay out.
     std::vector<Component*> hookOrdered_[3];
+    std::vector<Component*> pendingHooked_;   // gone live since the last merge
+    size_t staleHooked_ = 0;                  // in the hook lists but no longer live
     std::vector<Component*> pendingOrdered_;  // created since the last merge
     std::vector<Component*> pendingBegin_;
     std::vector<Component*> pendingInit_;
     int initBatchDepth_ = 0;
 
     static void CollectTree(GameObject* o, std::vector<GameObject*>& out);
+    using VisitFn = bool (*)(void* fn, GameObject& o);
+    void VisitObjectsWith(bool includeInactive, VisitFn visit, void* fn);
+    static bool VisitTree(GameObject& o, bool includeInactive, VisitFn visit, void* fn);
 
     std::unique_ptr<CloneScratch> cloneScratch_;
     // Lists of a frame's stages, kept from frame to frame so that a running game allocates none.

@@ -23,7 +23,8 @@
 namespace host {
 
 namespace {
-constexpr int kMaxAgents = 512;
+// The crowd starts with room for this many agents and doubles when full.
+constexpr int kFirstCrowdCapacity = 32;
 constexpr int kMaxStraight = 64;
 constexpr int kMaxPath = 512;
 constexpr unsigned short kWalkFlag = 1;
@@ -152,6 +153,37 @@ Geometry Gather(const PathGraph& graph) {
     return g;
 }
 
+// FNV-1a over the build's input: the geometry and the settings that shape the mesh.
+struct InputHash {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Span(const std::vector<T>& v) {
+        const size_t n = v.size();
+        Bytes(&n, sizeof n);
+        if (n) Bytes(v.data(), n * sizeof(T));
+    }
+};
+
+uint64_t HashOf(const Geometry& g, const PathGraph& graph) {
+    InputHash x;
+    x.Span(g.verts);
+    x.Span(g.tris);
+    x.Span(g.walkable);
+    for (const auto& v : g.volumes) {
+        x.Span(v.hull);
+        x.Bytes(&v.bottom, sizeof v.bottom);
+        x.Bytes(&v.top, sizeof v.top);
+    }
+    const float settings[] = {graph.agentRadius, graph.agentHeight, graph.maxClimb, graph.maxSlope,
+                              graph.cellSize};
+    x.Bytes(settings, sizeof settings);
+    return x.h == 0 ? 1 : x.h;
+}
+
 }  // namespace
 
 PathGraph::PathGraph() = default;
@@ -188,10 +220,16 @@ int PathGraph::polygonCount() const {
 }
 
 bool PathGraph::Scan() {
+    // A level on its way out needs no new mesh.
+    if (gameObject().destroying() || !gameObject().activeInHierarchy()) return scanned();
     Geometry g = Gather(*this);
+    const uint64_t input = HashOf(g, *this);
+    if (data_ && input == builtFrom_) return true;  // the mesh is already this input's
     // Agents leave the old mesh; they come back onto the new one below.
     for (NavAgentBase* a : agents_) a->crowdIndex_ = -1;
     data_.reset();
+    builtFrom_ = 0;
+    ++builds_;
     auto fail = [&](const std::string& why) {
         Log::Warning("PathGraph " + gameObject().Path() + ": " + why);
         data_.reset();
@@ -314,20 +352,33 @@ bool PathGraph::Scan() {
     data->query.reset(dtAllocNavMeshQuery());
     if (!data->query || dtStatusFailed(data->query->init(data->mesh.get(), 4096)))
         return fail("cannot start queries");
-    data->crowd.reset(dtAllocCrowd());
-    if (!data->crowd || !data->crowd->init(kMaxAgents, std::max(agentRadius, 0.1f) * 2, data->mesh.get()))
-        return fail("cannot start the crowd");
-    dtObstacleAvoidanceParams oa = *data->crowd->getObstacleAvoidanceParams(0);
-    oa.velBias = 0.5f;
-    oa.adaptiveDivs = 5;
-    oa.adaptiveRings = 2;
-    oa.adaptiveDepth = 2;
-    data->crowd->setObstacleAvoidanceParams(0, &oa);
+    int capacity = kFirstCrowdCapacity;
+    while (static_cast<size_t>(capacity) < agents_.size()) capacity *= 2;
+    if (!MakeCrowd(*data, capacity)) return fail("cannot start the crowd");
     data->filter.setIncludeFlags(kWalkFlag);
     data->filter.setExcludeFlags(0);
     data->polygons = pmesh->npolys;
     data_ = std::move(data);
+    builtFrom_ = input;
     for (NavAgentBase* a : agents_) Readd(*a);
+    return true;
+}
+
+// A crowd on the mesh with room for `capacity` agents: its update walks every slot, so it is
+// sized to the agents there are rather than to the most there could be.
+bool PathGraph::MakeCrowd(NavMeshData& data, int capacity) {
+    data.crowd.reset(dtAllocCrowd());
+    if (!data.crowd || !data.crowd->init(capacity, std::max(agentRadius, 0.1f) * 2, data.mesh.get())) {
+        data.crowd.reset();
+        return false;
+    }
+    dtObstacleAvoidanceParams oa = *data.crowd->getObstacleAvoidanceParams(0);
+    oa.velBias = 0.5f;
+    oa.adaptiveDivs = 5;
+    oa.adaptiveRings = 2;
+    oa.adaptiveDepth = 2;
+    data.crowd->setObstacleAvoidanceParams(0, &oa);
+    crowdCapacity_ = capacity;
     return true;
 }
 
@@ -457,6 +508,18 @@ void PathGraph::Attach(NavAgentBase& agent) {
     agent.attached_ = this;
     agent.crowdIndex_ = -1;
     agents_.push_back(&agent);
+    if (data_ && agents_.size() > static_cast<size_t>(crowdCapacity_)) {
+        // Full: a crowd twice the size (agents attach before the frame's update, never during it),
+        // with everyone on it again.
+        if (!MakeCrowd(*data_, crowdCapacity_ * 2)) {
+            Log::Warning("PathGraph " + gameObject().Path() + ": cannot grow the crowd");
+            data_.reset();
+            builtFrom_ = 0;
+        }
+        for (NavAgentBase* a : agents_) a->crowdIndex_ = -1;
+        for (NavAgentBase* a : agents_)
+            if (a != &agent) Readd(*a);
+    }
     Readd(agent);
 }
 

@@ -45,8 +45,12 @@ public:
     void CheckFields() const;
 
     // Rebuilds the mesh from the scene as it is now. False (with a log line) when nothing walkable
-    // was found; the graph is then empty and agents on it stand still.
+    // was found; the graph is then empty and agents on it stand still. The same input as the last
+    // build (the same colliders where they were, the same settings) keeps the mesh as it is, and
+    // a graph whose object is being destroyed or is inactive builds nothing.
     bool Scan();
+    // Meshes built so far, for tests and benchmarks.
+    int buildCount() const { return builds_; }
     bool scanned() const;
     int polygonCount() const;
 
@@ -74,6 +78,10 @@ private:
     void Step(float dt);
     friend class NavAgentBase;
     std::unique_ptr<NavMeshData> data_;
+    uint64_t builtFrom_ = 0;  // a hash of the input of the mesh in data_
+    int builds_ = 0;
+    int crowdCapacity_ = 0;
+    bool MakeCrowd(NavMeshData& data, int capacity);
     std::vector<NavAgentBase*> agents_;
     std::vector<NavAgentBase*> updateScratch_;  // agents_ as the update began
     void Readd(NavAgentBase& agent);

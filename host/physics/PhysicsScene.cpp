@@ -19,6 +19,7 @@
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereBoxAlgorithm.h"
+#include "host/physics/SplitBroadphase.h"
 
 namespace host {
 
@@ -282,26 +283,44 @@ ColliderProxy* TriggerOf(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btBroadph
 }
 
 // Keeps each trigger's list of broadphase partners as the broadphase adds and drops pairs, so
-// the overlap pass visits the trigger pairs alone instead of every pair.
+// the overlap pass visits the trigger pairs alone instead of every pair. The broadphase tells of
+// each pair once as it comes and once as it goes; where each partner stands in its trigger's list
+// is kept by pair, so that a trigger amid thousands of others (a volley on one spot) adds and
+// drops each in constant time.
 struct TriggerPairs : btOverlappingPairCallback {
+    PooledMap<uint64_t, uint32_t> slot;  // (trigger id, partner's broadphase id) -> index in the list
+
+    static uint64_t Key(const ColliderProxy& t, const btBroadphaseProxy* other) {
+        return (uint64_t(t.id) << 32) | uint32_t(other->m_uniqueId);
+    }
     btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
         btBroadphaseProxy* other = nullptr;
         if (ColliderProxy* t = TriggerOf(p0, p1, other)) {
-            auto& list = t->partners;
-            if (std::find(list.begin(), list.end(), other) == list.end()) list.push_back(other);
+            auto [it, added] = slot.emplace(Key(*t, other), uint32_t(t->partners.size()));
+            if (added) t->partners.push_back(other);
         }
         return nullptr;
     }
     void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher*) override {
         btBroadphaseProxy* other = nullptr;
         if (ColliderProxy* t = TriggerOf(p0, p1, other)) {
+            auto it = slot.find(Key(*t, other));
+            if (it == slot.end()) return nullptr;
             auto& list = t->partners;
-            if (auto it = std::find(list.begin(), list.end(), other); it != list.end()) {
-                *it = list.back();
-                list.pop_back();
+            const uint32_t at = it->second;
+            slot.erase(it);
+            if (at + 1 != list.size()) {
+                list[at] = list.back();
+                slot.find(Key(*t, list[at]))->second = at;
             }
+            list.pop_back();
         }
         return nullptr;
+    }
+    // A trigger leaving the world: its list goes with it.
+    void Forget(ColliderProxy& t) {
+        for (btBroadphaseProxy* other : t.partners) slot.erase(Key(t, other));
+        t.partners.clear();
     }
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
 };
@@ -317,6 +336,7 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
                 bp->aabbFresh = false;
                 continue;
             }
+            if (!obj->getBroadphaseHandle()) continue;  // a body without a shape
             if (m_forceUpdateAllAabbs || obj->isActive()) updateSingleAabb(obj);
         }
     }
@@ -394,7 +414,10 @@ struct PhysicsScene::Impl {
                                 *static_cast<const btCollisionObject*>(p1->m_clientObject));
         }
     } pairFilter;
-    btDbvtBroadphase broadphase;
+    SplitBroadphase broadphase{[](const btCollisionObject& o) {
+        // Moving kinematic bodies meet neither each other nor static solids: a tree of their own.
+        return o.getUserIndex() == kBodyTag && o.isKinematicObject();
+    }};
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
 
@@ -446,7 +469,6 @@ struct PhysicsScene::Impl {
         dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
         // Leaves of moving bodies reach ahead of them, so the tree is rebuilt less often.
         broadphase.setVelocityPrediction(0.5f);
-        broadphase.m_deferedcollide = true;
     }
 
     ~Impl() {
@@ -459,6 +481,7 @@ struct PhysicsScene::Impl {
     }
 
     void UpdateAabb(BodyProxy& bp) {
+        if (!bp.body->getBroadphaseHandle()) return;
         dynamics.updateSingleAabb(bp.body.get());
         bp.aabbFresh = true;
     }
@@ -507,6 +530,7 @@ struct PhysicsScene::Impl {
         if (!cp.object) return;
         dynamics.removeCollisionObject(cp.object.get());
         cp.object.reset();
+        triggerPairs.Forget(cp);
         if (cp.trigger) std::erase(triggers, &cp);
     }
 
@@ -668,6 +692,14 @@ struct PhysicsScene::Impl {
         int group = bp.hasShape ? LayerBit(layer) : 0;
         int mask = bp.hasShape ? static_cast<int>(layerMasks[layer & 31]) : 0;
         dynamics.addRigidBody(body, group, mask);
+        // A body without a solid shape (a bullet: its trigger is an object of its own) meets
+        // nothing and no ray: it moves with the simulation but stays out of the broadphase.
+        if (!bp.hasShape) {
+            btBroadphaseInterface* broad = dynamics.getBroadphase();
+            broad->getOverlappingPairCache()->cleanProxyFromPairs(body->getBroadphaseHandle(), &dispatcher);
+            broad->destroyProxy(body->getBroadphaseHandle(), &dispatcher);
+            body->setBroadphaseHandle(nullptr);
+        }
         body->setGravity(rb.useGravity && !rb.isKinematic ? ToBt(gravity) : btVector3(0, 0, 0));
         body->activate(true);
         bp.inWorld = true;
@@ -1202,6 +1234,15 @@ size_t PhysicsScene::bodyCount() const {
 }
 size_t PhysicsScene::contactCount() const {
     return impl_->contacts.size();
+}
+size_t PhysicsScene::kinematicBroadphaseCount() const {
+    return static_cast<size_t>(impl_->broadphase.apartCount());
+}
+size_t PhysicsScene::broadphaseCount() const {
+    size_t n = 0;
+    const btCollisionObjectArray& objects = impl_->dynamics.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) n += objects[i]->getBroadphaseHandle() != nullptr;
+    return n;
 }
 
 // ---------------------------------------------------------------- membership

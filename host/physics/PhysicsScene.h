@@ -42,6 +42,10 @@ public:
     size_t colliderCount() const;
     size_t bodyCount() const;
     size_t contactCount() const;
+    // Objects in the broadphase (a body without a solid shape is not one), and of those the
+    // kinematic bodies, which are kept apart (they meet neither each other nor static solids).
+    size_t broadphaseCount() const;
+    size_t kinematicBroadphaseCount() const;
 
     // --- used by the components ---
     void Add(Collider& c);

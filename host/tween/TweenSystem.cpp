@@ -800,9 +800,16 @@ inline void TweenSystem::Run(uint32_t i, double dt, GameObject* obj) {
         if (!Valid(i, serial)) return;
     } else {
         if (h->elapsed + kTimeEpsilon >= h->duration) done = Wrap(*h, i);
-        const bool value = IsValueKind(h->kind);
-        Apply(i, Progress(*h), obj);
-        if (value && !Valid(i, serial)) return;  // a setter ended it
+        if (h->kind == Kind::Move && h->mode == 7 && obj && !obj->parent() &&
+            (h->ease == Ease::OutQuad || h->ease == Ease::Linear)) {
+            // The common case in one piece: a whole-vector move of a root object.
+            const float c = Clamp01(Progress(*h));
+            obj->transform().SetLocalPosition(Lerp(h->a, h->b, h->ease == Ease::OutQuad ? c * (2 - c) : c));
+        } else {
+            const bool value = IsValueKind(h->kind);
+            Apply(i, Progress(*h), obj);
+            if (value && !Valid(i, serial)) return;  // a setter ended it
+        }
     }
     Finish(i, done);
 }
@@ -833,6 +840,7 @@ void TweenSystem::Update(float dt) {
             // A value tween's setter lives in its extras, a line of its own: fetch it early too.
             const uint32_t ahead = active_[k + kAhead].index;
             const Kind kind = hot_[ahead].kind;
+            world_.PrefetchSlot(hot_[ahead].target);
             if (IsValueKind(kind)) {
                 if (const int32_t x = extrasOf_[ahead]; x >= 0) {
                     const Extras& ex = extras_[static_cast<size_t>(x)];
@@ -841,6 +849,15 @@ void TweenSystem::Update(float dt) {
                                        : kind == Kind::Vector ? static_cast<const void*>(&ex.setVec)
                                                               : static_cast<const void*>(&ex.setColor));
                 }
+            }
+        }
+        if (k + kAhead / 2 < n) {
+            // The target's transform, which the step writes, and its object's parent link, which
+            // comes right after the transform and decides between world and local writes.
+            if (const GameObject* o = world_.Resolve(hot_[active_[k + kAhead / 2].index].target)) {
+                const char* tf = reinterpret_cast<const char*>(&o->transform());
+                __builtin_prefetch(tf);
+                __builtin_prefetch(tf + sizeof(Transform));
             }
         }
         const ActiveEntry e = active_[k];
@@ -1049,6 +1066,10 @@ int TweenSystem::SetPausedById(std::string_view id, bool paused) {
 }
 
 void TweenSystem::SetCapacity(int tweens, int sequences) {
+    // Up front only what a busy scene runs at once; the vectors grow by doubling past it.
+    constexpr int kUpFront = 1024, kSequencesUpFront = 128;
+    tweens = std::min(tweens, kUpFront);
+    sequences = std::min(sequences, kSequencesUpFront);
     const auto total = static_cast<size_t>(std::max(0, tweens) + std::max(0, sequences));
     records_.reserve(total);
     hot_.reserve(total);

@@ -33,7 +33,9 @@ public:
     static bool IsActive(Tween t) { return t.IsActive(); }
     // Running tweens and sequences (children of sequences included).
     static int ActiveCount();
-    // Reserves room for this many tweens and sequences; going past it grows, never fails.
+    // Room for this many tweens and sequences, as a hint: the first thousand or so are reserved
+    // at once and the rest grows as it is used, so a large figure costs no memory up front; going
+    // past it grows too, never fails.
     static void SetCapacity(int tweens, int sequences);
 };
 

@@ -99,6 +99,45 @@ TEST(World, ExecutionOrderIsAscendingThenCreationOrder) {
     EXPECT_EQ(ticks, (std::vector<std::string>{"early.tick", "plain1.tick", "plain2.tick", "late.tick"}));
 }
 
+// The frame walks only what runs: template storage, inactive objects and disabled components
+// stay out of its hook lists, and come in (in their place in the order) once they run again.
+TEST(World, OnlyLiveComponentsAreInTheFramesHookLists) {
+    TraceScope t;
+    World w;
+    const int storage = w.CreateScene("Templates", true).id;
+    for (int i = 0; i < 50; ++i) w.CreateObjectInScene("template", storage).AddComponent<Probe>();
+    GameObject& shelf = w.CreateObject("shelf");
+    shelf.SetActive(false);
+    for (int i = 0; i < 50; ++i) w.CreateObject("stored", &shelf).AddComponent<Probe>();
+    Probe* a = w.CreateObject("a").AddComponent<Probe>();
+    Probe* b = w.CreateObject("b").AddComponent<Probe>();
+    w.CreateObject("c").AddComponent<Probe>();
+    w.Frame(0.001f);
+    EXPECT_EQ(w.hookEntryCount(), 3u * 3u) << "three live probes, three frame hooks each";
+    b->SetEnabled(false);
+    a->gameObject().SetActive(false);
+    w.Frame(0.001f);
+    EXPECT_EQ(w.hookEntryCount(), 3u);
+    t.lines.clear();
+    w.Frame(0.001f);
+    EXPECT_EQ(t.lines, (std::vector<std::string>{"c.tick", "c.late"}));
+    b->SetEnabled(true);
+    a->gameObject().SetActive(true);
+    shelf.SetActive(true);
+    t.lines.clear();
+    w.Frame(0.001f);
+    std::vector<std::string> ticks;
+    for (auto& l : t.lines)
+        if (l.ends_with(".tick")) ticks.push_back(l);
+    ASSERT_EQ(ticks.size(), 53u);
+    // In creation order: the shelf's probes were made before a, b and c.
+    EXPECT_EQ(ticks[0], "stored.tick");
+    EXPECT_EQ(ticks[49], "stored.tick");
+    EXPECT_EQ(std::vector<std::string>(ticks.begin() + 50, ticks.end()),
+              (std::vector<std::string>{"a.tick", "b.tick", "c.tick"}));
+    EXPECT_EQ(w.hookEntryCount(), 53u * 3u);
+}
+
 TEST(World, InactiveObjectDefersCreationHookUntilFirstActivation) {
     TraceScope t;
     World w;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -79,6 +80,54 @@ TEST_F(Nav, EmptySceneScansToNothingWithAMessage) {
     EXPECT_TRUE(log.Contains("no walkable geometry"));
     std::vector<Vec3> corners;
     EXPECT_EQ(g->FindPath({0, 0, 0}, {1, 0, 1}, corners), PathStatus::Invalid);
+}
+
+TEST_F(Nav, ScanningTheSameSceneAgainKeepsTheMeshAndAChangeRebuildsIt) {
+    MakeGraph();
+    EXPECT_EQ(graph->buildCount(), 1);
+    EXPECT_TRUE(graph->Scan());
+    EXPECT_TRUE(graph->Scan());
+    EXPECT_EQ(graph->buildCount(), 1) << "the same input builds nothing";
+    GameObject& wall = Box(world, "Wall", {0, 1.5f, 0}, {1, 3, 12});
+    world.Frame(kFrame);
+    EXPECT_TRUE(graph->Scan());
+    EXPECT_EQ(graph->buildCount(), 2);
+    std::vector<Vec3> corners;
+    ASSERT_EQ(graph->FindPath({-3, 0, 0}, {3, 0, 0}, corners), PathStatus::Complete);
+    EXPECT_GT(corners.size(), 2u) << "the new mesh goes round the wall";
+    wall.transform().SetPosition({0, 1.5f, 3});  // moved: another input
+    EXPECT_TRUE(graph->Scan());
+    EXPECT_EQ(graph->buildCount(), 3);
+    graph->agentRadius = 0.6f;  // a setting of the build counts too
+    EXPECT_TRUE(graph->Scan());
+    EXPECT_EQ(graph->buildCount(), 4);
+    world.Destroy(graph->gameObject());
+    EXPECT_TRUE(graph->Scan()) << "the graph on its way out keeps what it has";
+    EXPECT_EQ(graph->buildCount(), 4);
+}
+
+TEST_F(Nav, MoreAgentsThanTheCrowdFirstHoldsAllWalk) {
+    Box(world, "Field", {0, -0.5f, 0}, {60, 1, 60});
+    MakeGraph();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 70; ++i) {
+        // Five rows of fourteen, well apart, each walking 12 m straight ahead.
+        const Vec3 at{-20.0f + 3.0f * static_cast<float>(i % 14), 0,
+                      -22.0f + 4.0f * static_cast<float>(i / 14)};
+        auto& a = MakeAgent<NavMeshAgent>(at);
+        a.speed = 4;
+        a.SetDestination(at + Vec3{0, 0, 12});
+        agents.push_back(&a);
+    }
+    RunUntil(
+        [&] {
+            return std::all_of(agents.begin(), agents.end(),
+                               [](NavMeshAgent* a) { return a->reachedEndOfPath(); });
+        },
+        30);
+    for (size_t i = 0; i < agents.size(); ++i)
+        EXPECT_TRUE(agents[i]->reachedEndOfPath()) << i << " at " << agents[i]->transform().position().x
+                                                   << "," << agents[i]->transform().position().z;
 }
 
 TEST_F(Nav, AgentWalksAroundAnObstacleAndArrives) {

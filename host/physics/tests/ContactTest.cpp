@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "PhysicsTestUtil.h"
+#include "host/physics/PhysicsScene.h"
 
 namespace host {
 namespace {
@@ -265,6 +269,81 @@ TEST(Contacts, HandlersMayDestroyAndDisableDuringDelivery) {
     EXPECT_EQ(
         log, (std::vector<std::string>{"bullet Enter:Target0", "target1 Enter:Bullet", "target2 Enter:Bullet",
                                        "target1 Exit:Bullet", "target2 Exit:Bullet"}));
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+using namespace host::testing;
+
+// A volley on one spot: every bullet (a moving body with a trigger ball) meets every other and the
+// zone; as they fly off one by one each contact ends once, whatever order the pairs come and go in.
+TEST(ManyTriggers, AVolleyOnOneSpotMeetsInPairsAndPartsCleanly) {
+    World world;
+    GameObject& zone = Box(world, "Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* log = zone.AddComponent<ContactLog>();
+    constexpr int kBullets = 120;
+    std::vector<Rigidbody*> bullets;
+    for (int i = 0; i < kBullets; ++i) {
+        GameObject& b = Ball(world, "B" + std::to_string(i), {0.001f * i, 0, 0}, 0.3f, true);
+        bullets.push_back(&Body(b, false, false));
+    }
+    Steps(world, 1);
+    PhysicsScene& scene = PhysicsScene::Of(world);
+    EXPECT_EQ(scene.broadphaseCount(), size_t(1 + kBullets)) << "the bodies without a shape stay out";
+    EXPECT_EQ(scene.contactCount(), size_t(kBullets + kBullets * (kBullets - 1) / 2));
+    EXPECT_EQ(log->CountPrefix("Enter:"), kBullets);
+    // Each flies off its own way, fast enough to leave everything within two steps: every other
+    // one first, in the XY plane, then the rest in the XZ plane.
+    auto away = [](int i, bool xy) {
+        const float a = 0.05f + 6.2831853f * static_cast<float>(i / 2) / (kBullets / 2);
+        return xy ? Vec3{std::cos(a), std::sin(a), 0} * 1000 : Vec3{std::cos(a), 0, std::sin(a)} * 1000;
+    };
+    for (int i = 0; i < kBullets; i += 2) bullets[i]->SetVelocity(away(i, true));
+    Steps(world, 3);
+    const size_t left = kBullets / 2;
+    EXPECT_EQ(scene.contactCount(), left + left * (left - 1) / 2);
+    EXPECT_EQ(log->CountPrefix("Exit:"), kBullets / 2);
+    // The rest follow, and come back: each meets the zone again.
+    for (int i = 1; i < kBullets; i += 2) bullets[i]->SetVelocity(away(i, false));
+    Steps(world, 3);
+    EXPECT_EQ(scene.contactCount(), 0u);
+    for (Rigidbody* b : bullets) {
+        b->SetVelocity({});
+        b->transform().SetPosition({0, 0, 0});
+    }
+    Steps(world, 1);
+    EXPECT_EQ(scene.contactCount(), size_t(kBullets + kBullets * (kBullets - 1) / 2));
+    EXPECT_EQ(log->CountPrefix("Enter:"), 2 * kBullets);
+}
+
+// A crowd of kinematic bodies on one spot (robots spawned together) keeps to a tree of its own,
+// and still meets what it should: a trigger zone, a falling body, a bullet's trigger.
+TEST(ManyKinematic, ACrowdOnOneSpotMeetsZonesBodiesAndTriggersButNotItself) {
+    World world;
+    GameObject& zone = Box(world, "Zone", {0, 0, 0}, {6, 6, 6}, true);
+    auto* zoneLog = zone.AddComponent<ContactLog>();
+    Box(world, "Ground", {0, -3.5f, 0}, {40, 1, 40});
+    constexpr int kCrowd = 150;
+    for (int i = 0; i < kCrowd; ++i)
+        Body(Box(world, "K" + std::to_string(i), {0.001f * i, 0, 0}, {1, 2, 1}), true);
+    GameObject& ball = Ball(world, "Ball", {0, 4, 0}, 0.5f);
+    Body(ball);
+    GameObject& shot = Ball(world, "Shot", {5, 0, 0}, 0.2f, true);
+    Body(shot, false, false).SetVelocity({-20, 0, 0});
+    auto* shotLog = shot.AddComponent<ContactLog>();
+    Steps(world, 1);
+    PhysicsScene& scene = PhysicsScene::Of(world);
+    EXPECT_EQ(scene.kinematicBroadphaseCount(), size_t(kCrowd));
+    EXPECT_EQ(zoneLog->CountPrefix("Enter:K"), kCrowd);
+    Steps(world, 30);
+    EXPECT_EQ(shotLog->CountPrefix("Enter:K"), kCrowd) << "the shot passes through the crowd";
+    Steps(world, 70);
+    EXPECT_GT(ball.transform().position().y, 1.4f) << "the falling ball rests on the crowd";
+    EXPECT_LT(ball.transform().position().y, 1.7f);
 }
 
 }  // namespace
