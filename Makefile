@@ -4,7 +4,7 @@ BUILD_REL := build/release
 BUILD_ASAN := build/asan
 BUILD_FUZZ := build/fuzz
 
-.PHONY: setup build build-game run test test-release test-asan test-fuzz fuzz bench clean format
+.PHONY: setup build build-game run test test-release test-asan test-fuzz fuzz bench clean format web web-deps serve test-web
 
 setup:
 	@bash tools/setup.sh
@@ -21,7 +21,7 @@ build-game: setup
 run: build-game
 	./$(BUILD_REL)/app/mechline $(ARGS)
 
-test: test-release test-asan test-fuzz
+test: test-release test-asan test-fuzz test-web
 
 test-release: build
 	ctest --test-dir $(BUILD_REL) --output-on-failure -j $(JOBS)
@@ -53,6 +53,31 @@ bench: build
 
 format:
 	find host framework shell game app bench fuzz \( -name '*.h' -o -name '*.cpp' \) | xargs clang-format -i
+
+# The browser build (docs/web.md): build/web/ holds the page; its libraries are cached by
+# tools/web-deps.sh outside the checkout; build/emscripten is the CMake tree.
+BUILD_WEB := build/emscripten
+PORT ?= 8080
+
+web-deps:
+	@bash tools/web-deps.sh >/dev/null
+
+web: web-deps
+	MECHLINE_WEB_DEPS="$$(bash tools/web-deps.sh --print-cache)/deps.cmake" cmake --preset web >/dev/null
+	cmake --build $(BUILD_WEB) -j $(JOBS)
+
+serve: web
+	python3 web/serve.py --port $(PORT) build/web
+
+# The unit tests under node, the node-built game against the native one (test-release builds
+# it first) and the page in headless Chromium.
+test-web:
+	@if bash tools/web-deps.sh --available; then \
+		$(MAKE) --no-print-directory web && \
+		ctest --test-dir $(BUILD_WEB) --output-on-failure -j $(JOBS) --timeout 300; \
+	else \
+		echo "SKIPPED: browser tests: the packages of tools/web-packages.txt are missing and cannot be installed (no root or sudo)"; \
+	fi
 
 clean:
 	rm -rf build

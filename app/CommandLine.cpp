@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/core/CharConv.h"
 #include "host/input/InputTimeline.h"
 
 namespace app {
@@ -28,7 +29,7 @@ double Number(const std::string& opt, const std::string& v, double min, double m
     double d = 0;
     const char* first = v.data();
     const char* last = v.data() + v.size();
-    auto [end, ec] = std::from_chars(first, last, d, std::chars_format::general);
+    auto [end, ec] = host::FromChars(first, last, d);
     const bool plain =
         !v.empty() && (std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-' || v[0] == '.');
     if (!plain || ec != std::errc() || end != last || !std::isfinite(d) || d < min || d > max)

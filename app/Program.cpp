@@ -25,6 +25,10 @@ int RunProgram(int argc, char** argv) {
         return 0;
     }
 
+#if defined(__EMSCRIPTEN__) && defined(MECHLINE_HAS_WINDOW)
+    // In the page the frames run after main has returned, so the runner stays.
+    if (!options.headless) return (new Runner(options))->RunWindowed();
+#endif
     Runner runner(options);
     if (options.headless) return runner.RunHeadless();
 

@@ -249,9 +249,13 @@ int Runner::RunWindowed() {
     if (options_.seconds) w.maxSeconds = *options_.seconds;
     // Scripted runs (screenshots of a scene at a simulated moment) step by a fixed time.
     if (options_.frameTimeGiven) w.fixedFrameTime = options_.frameTime;
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(w);  // app/BrowserLoop.cpp: the page calls the frames
+#else
     int windowCode = host::RunWindowed(*world_, w);
     int code = Finish();
     return windowCode != 0 ? windowCode : code;
+#endif
 }
 #endif
 

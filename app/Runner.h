@@ -14,6 +14,10 @@
 #include "host/scene/AssetLibrary.h"
 #include "host/scene/Console.h"
 
+namespace host {
+struct WindowOptions;
+}
+
 namespace bot {
 class Autoplayer;
 }
@@ -49,6 +53,11 @@ public:
 #ifdef MECHLINE_HAS_WINDOW
     // Setup, the window's loop (host/render) on real time, Finish.
     int RunWindowed();
+#endif
+#if defined(MECHLINE_HAS_WINDOW) && defined(__EMSCRIPTEN__)
+    // Opens the window and hands its frames to the browser, one per callback; returns at once
+    // (Finish runs when the loop ends). The runner must outlive the call.
+    int RunInBrowser(const host::WindowOptions& window);
 #endif
 
     host::World& world() {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "host/core/CharConv.h"
 #include "host/core/Log.h"
 
 namespace Vantoro::Utils {
@@ -25,7 +26,7 @@ TimedDebugOperation::TimedDebugOperation(TimedDebugOperation&& other) noexcept
 
 std::string TimedDebugOperation::FormatLine(const std::string& message, float milliseconds) {
     char number[32];
-    auto end = std::to_chars(number, number + sizeof number, milliseconds).ptr;
+    auto end = host::ToChars(number, number + sizeof number, milliseconds).ptr;
     return message + " completed in " + std::string(number, end) + " ms";
 }
 

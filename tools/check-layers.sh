@@ -5,7 +5,9 @@
 #  - a non-test file in framework/, shell/ or game/ includes bot/ or app/ (the autoplayer and the
 #    program sit above the game);
 #  - a file in game/ includes SDL, OpenGL, Bullet, Recast/Detour or an SDL/OpenGL ImGui backend,
-#    or a host/ header that brings one of them in (directly or through other host headers).
+#    or a host/ header that brings one of them in (directly or through other host headers);
+#  - a file in framework/, shell/, game/ or bot/ asks which platform it is built for
+#    (__EMSCRIPTEN__): the browser's differences live in host/ and app/ only.
 # Usage: tools/check-layers.sh [SOURCE_ROOT]   (default: the repository this script is in)
 set -euo pipefail
 
@@ -79,6 +81,13 @@ while IFS=: read -r file line inc; do
         fail "$file:$line includes \"$inc\", which brings in ${brings[$inc]}: game/ must not use SDL, OpenGL, Bullet or Recast"
     fi
 done <<<"$game_includes"
+
+# The game does not know whether it runs in a browser.
+while IFS=: read -r file line _; do
+    [[ -n $file ]] || continue
+    fail "$file:$line names __EMSCRIPTEN__: only host/ and app/ may know the platform"
+done <<<"$(for d in framework shell game bot; do [[ -d $d ]] && echo "$d"; done |
+    xargs -r grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' '__EMSCRIPTEN__' || true)"
 
 if ((failures)); then
     echo "layer check: $failures include(s) point the wrong way (see docs/architecture.md, Layers)" >&2

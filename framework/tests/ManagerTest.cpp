@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <version>
 
 #include "framework/Actor.h"
 #include "framework/Subscription.h"
@@ -397,8 +398,10 @@ TEST(BusLog, SubscribePublishAndUnsubscribeAreLogged) {
                   "### Info: R (Listener) Subscribed! ManagerEvent: \"Ev\" Priority: High\n", 0),
               0u)
         << console.lines()[0].text;
+#ifdef __cpp_lib_source_location  // the caller is named only where the library says where it is
     EXPECT_NE(console.lines()[0].text.find("(Method) Vantoro::ManagerFramework::ManagerBase.Subscribe"),
               std::string::npos);
+#endif
     EXPECT_EQ(console.lines()[1].text.rfind("### Info: Published! ManagerEvent: \"Ev\"\n", 0), 0u);
     EXPECT_NE(console.lines()[1].text.find("```\n[1, x]\n```\n***\n"), std::string::npos);
     EXPECT_EQ(console.lines()[2].text.rfind(

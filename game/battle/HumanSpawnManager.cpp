@@ -10,6 +10,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/robots/QueueManager.h"
 #include "host/anim/Animator.h"
+#include "host/core/CharConv.h"
 #include "host/physics/Rigidbody.h"
 #include "host/tween/Tween.h"
 #include "host/tween/Tweens.h"
@@ -25,7 +26,7 @@ namespace {
 // The shortest decimal text that reads back as the same float: 8 -> "8", 2.5 -> "2.5".
 std::string Shortest(float value) {
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = host::ToChars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 constexpr float kFlagHeight = 1.7f;

@@ -15,12 +15,12 @@
 // member or free functions: a lambda's captures die with the lambda, before the routine runs on.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "host/core/Coroutine.h"
 #include "host/core/Ref.h"
 #include "host/core/World.h"
 

@@ -1,6 +1,5 @@
 #include "host/render/GlRenderer.h"
 
-#include <GL/glew.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -22,6 +21,7 @@
 #include "host/gfx/ParticleSystem.h"
 #include "host/gfx/RenderSettings.h"
 #include "host/gfx/TextMesh3D.h"
+#include "host/render/Gl.h"
 
 namespace host {
 
@@ -305,7 +305,8 @@ void main() {
 
 GLuint Compile(GLenum type, const std::string& src, const char* what) {
     GLuint s = glCreateShader(type);
-    const char* p = src.c_str();
+    const std::string full = GlslSource(src);  // the platform's GLSL version
+    const char* p = full.c_str();
     glShaderSource(s, 1, &p, nullptr);
     glCompileShader(s);
     GLint ok = 0;

@@ -1,6 +1,5 @@
 #include "host/render/RunWindowed.h"
 
-#include <GL/glew.h>
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -13,6 +12,16 @@
 #include <memory>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+// The page offers the file as a download (web/pre.js).
+EM_JS(void, OfferDownload, (const char* path), {
+    if (Module.mechlineDownload) Module.mechlineDownload(UTF8ToString(path));
+});
+#endif
+
 #include "host/camera/Camera.h"
 #include "host/core/Application.h"
 #include "host/core/Log.h"
@@ -21,6 +30,7 @@
 #include "host/input/Input.h"
 #include "host/render/AudioOutput.h"
 #include "host/render/DebugOverlay.h"
+#include "host/render/Gl.h"
 #include "host/render/GlRenderer.h"
 #include "host/render/Screenshot.h"
 #include "host/render/UiPainter.h"
@@ -57,7 +67,7 @@ bool Invisible(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-bool Open(SdlSession& s, const WindowOptions& o) {
+bool OpenWindow(SdlSession& s, const WindowOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Error(std::string("window: SDL could not start: ") + SDL_GetError());
         return false;
@@ -67,14 +77,22 @@ bool Open(SdlSession& s, const WindowOptions& o) {
     if (Invisible(SDL_GetCurrentVideoDriver()) && !Set("SDL_VIDEODRIVER"))
         Log::Warning(std::string("window: no display could be reached; SDL draws with its ") +
                      SDL_GetCurrentVideoDriver() + " driver and nothing shows (run with --headless)");
+#ifdef __EMSCRIPTEN__
+    // WebGL 2. The page sizes the canvas (SizeCanvasToPage), so SDL does not resize it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    const Uint32 flags = SDL_WINDOW_OPENGL;
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    s.window =
-        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                o.height, flags);
     if (!s.window) {
         Log::Error(std::string("window: could not open: ") + SDL_GetError());
         return false;
@@ -85,6 +103,7 @@ bool Open(SdlSession& s, const WindowOptions& o) {
         return false;
     }
     SDL_GL_MakeCurrent(s.window, s.gl);
+#ifndef __EMSCRIPTEN__
     glewExperimental = GL_TRUE;
     if (GLenum err = glewInit(); err != GLEW_OK && err != GLEW_ERROR_NO_GLX_DISPLAY) {
         Log::Error(std::string("window: GLEW: ") + reinterpret_cast<const char*>(glewGetErrorString(err)));
@@ -92,6 +111,7 @@ bool Open(SdlSession& s, const WindowOptions& o) {
     }
     while (glGetError() != GL_NO_ERROR) {
     }  // GLEW leaves an invalid-enum behind in core profiles
+#endif
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
 
     IMGUI_CHECKVERSION();
@@ -108,7 +128,7 @@ bool Open(SdlSession& s, const WindowOptions& o) {
     ImGui::GetStyle().ScaleAllSizes(1.0f);
     io.FontGlobalScale = 0.42f;  // the overlay reads at about 17 px from the 40 px atlas
     ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kGlslVersion);
     s.imgui = true;
     return true;
 }
@@ -168,6 +188,10 @@ public:
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.QueueFocus(false);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input_.QueueFocus(true);
+#ifdef __EMSCRIPTEN__
+                // A page that is hidden (another tab, the phone's home screen) has lost the player.
+                if (e.window.event == SDL_WINDOWEVENT_HIDDEN) input_.QueueFocus(false);
+#endif
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
@@ -188,10 +212,18 @@ public:
     ~EventFeeder() {
         if (controller_) SDL_GameControllerClose(controller_);
     }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    float scaleX() const { return sx_; }
-    float scaleY() const { return sy_; }
+    int width() const {
+        return width_;
+    }
+    int height() const {
+        return height_;
+    }
+    float scaleX() const {
+        return sx_;
+    }
+    float scaleY() const {
+        return sy_;
+    }
 
 private:
     Input& input_;
@@ -203,6 +235,23 @@ private:
     SDL_GameController* controller_ = nullptr;
     Vec2 stick_{};
 };
+
+#ifdef __EMSCRIPTEN__
+// The canvas's pixels follow its size on the page times the device pixel ratio, capped so that a
+// phone's dense screen keeps its frame rate.
+constexpr double kMaxPixelRatio = 2.0;
+
+void SizeCanvasToPage(SDL_Window* window) {
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS)
+        return;
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+    const int w = std::max(1, int(cssWidth * ratio + 0.5)), h = std::max(1, int(cssHeight * ratio + 0.5));
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(window, &cw, &ch);
+    if (cw != w || ch != h) SDL_SetWindowSize(window, w, h);
+}
+#endif
 
 }  // namespace
 
@@ -217,95 +266,146 @@ bool DisplayAvailable(std::string& why) {
 #endif
 }
 
-int RunWindowed(World& world, const WindowOptions& options, const FrameCallback& onFrame) {
+struct WindowLoop::State {
+    State(World& w, const WindowOptions& o, FrameCallback f) : world(w), options(o), onFrame(std::move(f)) {}
+    World& world;
+    WindowOptions options;
+    FrameCallback onFrame;
     SdlSession sdl;
-    if (!Open(sdl, options)) return 1;
-    GlRenderer renderer;
-    if (!renderer.Init()) return 1;
+    std::unique_ptr<GlRenderer> renderer;
     AudioOutput audio;  // closed before the SDL session ends
-    if (options.sound) audio.Open();
-
     std::unique_ptr<Input> ownInput;
-    Input* input = Input::Of(world);
-    if (!input) {
-        ownInput = std::make_unique<Input>(world);
-        input = ownInput.get();
-    }
-    EventFeeder feeder(*input, sdl.window);
-    DebugOverlay overlay(world);
-    overlay.visible = options.showOverlay;
-    ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
-
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    Input* input = nullptr;
+    std::unique_ptr<EventFeeder> feeder;
+    std::unique_ptr<DebugOverlay> overlay;
+    ImFont* font = nullptr;
+    std::chrono::steady_clock::time_point last, frameStart;
     bool shotTaken = false, saveShot = false;
     long frames = 0;
     float lastFrameSeconds = 0;
-    for (bool running = true; running;) {
-        auto frameStart = Clock::now();
-        feeder.UpdateScale();
-        Screen::SetSize(feeder.width(), feeder.height());
-        input->SetWindowSize(feeder.width(), feeder.height());
+};
 
-        SDL_Event e;
-        ImGuiIO& io = ImGui::GetIO();
-        while (SDL_PollEvent(&e)) {
-            ImGui_ImplSDL2_ProcessEvent(&e);
-            if (e.type == SDL_QUIT) running = false;
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-                if (e.key.keysym.sym == SDLK_F1) overlay.visible = !overlay.visible;
-                if (e.key.keysym.sym == SDLK_F12) saveShot = true;
-            }
-            feeder.Feed(e, overlay.visible && io.WantCaptureMouse, overlay.visible && io.WantCaptureKeyboard);
-        }
-        if (!running) break;
+WindowLoop::WindowLoop(World& world, const WindowOptions& options, FrameCallback onFrame)
+    : s_(std::make_unique<State>(world, options, std::move(onFrame))) {}
 
-        auto now = Clock::now();
-        double real = std::chrono::duration<double>(now - last).count();
-        last = now;
-        double dt = options.fixedFrameTime > 0 ? options.fixedFrameTime : std::min(real, 0.25);
-        world.Frame(static_cast<float>(dt));
-        ++frames;
-        if (onFrame) onFrame(world);
+WindowLoop::~WindowLoop() = default;  // State's members end in reverse: SDL goes last
 
-        ImGui_ImplOpenGL3_NewFrame();  // also makes the font texture the 3D texts use
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
-        renderer.SetFont(font, static_cast<unsigned>(reinterpret_cast<uintptr_t>(io.Fonts->TexID)));
-        renderer.Render(world, Camera::main(), feeder.width(), feeder.height());
-        UiPainter::Paint(world, font, feeder.scaleX(), feeder.scaleY(), feeder.height());
-        overlay.Draw(lastFrameSeconds, renderer.stats());
-        ImGui::Render();
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-
-        bool due = !options.screenshotPath.empty() && !shotTaken &&
-                   world.time().unscaledTime + 1e-9 >= options.screenshotAt;
-        if (due || saveShot) {
-            glReadBuffer(GL_BACK);
-            if (due) {
-                Screenshot::WritePng(options.screenshotPath, feeder.width(), feeder.height());
-                shotTaken = true;
-            }
-            if (saveShot)
-                Screenshot::WritePng(Screenshot::NextDefaultPath(), feeder.width(), feeder.height());
-            saveShot = false;
-        }
-        SDL_GL_SwapWindow(sdl.window);
-
-        if (world.quitRequested()) running = false;
-        if (options.quitAfterScreenshot && shotTaken) running = false;
-        if (options.maxFrames >= 0 && frames >= options.maxFrames) running = false;
-        if (options.maxSeconds >= 0 && world.time().unscaledTime + 1e-9 >= options.maxSeconds)
-            running = false;
-
-        if (int fps = Application::targetFrameRate(); fps > 0) {
-            auto next = frameStart +
-                        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(next);
-        }
-        lastFrameSeconds = float(std::chrono::duration<double>(Clock::now() - frameStart).count());
+bool WindowLoop::Open() {
+    State& s = *s_;
+    if (!OpenWindow(s.sdl, s.options)) return false;
+    s.renderer = std::make_unique<GlRenderer>();
+    if (!s.renderer->Init()) return false;
+    if (s.options.sound) s.audio.Open();
+    s.input = Input::Of(s.world);
+    if (!s.input) {
+        s.ownInput = std::make_unique<Input>(s.world);
+        s.input = s.ownInput.get();
     }
+    s.feeder = std::make_unique<EventFeeder>(*s.input, s.sdl.window);
+    s.overlay = std::make_unique<DebugOverlay>(s.world);
+    s.overlay->visible = s.options.showOverlay;
+    s.font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
+    s.last = s.frameStart = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool WindowLoop::Step() {
+    using Clock = std::chrono::steady_clock;
+    State& s = *s_;
+    World& world = s.world;
+    const WindowOptions& options = s.options;
+#ifdef __EMSCRIPTEN__
+    // The browser calls one frame at a time: the time since the last call is the last frame's.
+    if (s.frames > 0)
+        s.lastFrameSeconds = float(std::chrono::duration<double>(Clock::now() - s.frameStart).count());
+    SizeCanvasToPage(s.sdl.window);
+#endif
+    s.frameStart = Clock::now();
+    EventFeeder& feeder = *s.feeder;
+    DebugOverlay& overlay = *s.overlay;
+    feeder.UpdateScale();
+    Screen::SetSize(feeder.width(), feeder.height());
+    s.input->SetWindowSize(feeder.width(), feeder.height());
+
+    bool running = true;
+    SDL_Event e;
+    ImGuiIO& io = ImGui::GetIO();
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        if (e.type == SDL_QUIT) running = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            if (e.key.keysym.sym == SDLK_F1) overlay.visible = !overlay.visible;
+            if (e.key.keysym.sym == SDLK_F12) s.saveShot = true;
+        }
+        feeder.Feed(e, overlay.visible && io.WantCaptureMouse, overlay.visible && io.WantCaptureKeyboard);
+    }
+    if (!running) return false;
+
+    auto now = Clock::now();
+    double real = std::chrono::duration<double>(now - s.last).count();
+    s.last = now;
+    double dt = options.fixedFrameTime > 0 ? options.fixedFrameTime : std::min(real, 0.25);
+    world.Frame(static_cast<float>(dt));
+    ++s.frames;
+    if (s.onFrame) s.onFrame(world);
+
+    ImGui_ImplOpenGL3_NewFrame();  // also makes the font texture the 3D texts use
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    s.renderer->SetFont(s.font, static_cast<unsigned>(reinterpret_cast<uintptr_t>(io.Fonts->TexID)));
+    s.renderer->Render(world, Camera::main(), feeder.width(), feeder.height());
+    UiPainter::Paint(world, s.font, feeder.scaleX(), feeder.scaleY(), feeder.height());
+    overlay.Draw(s.lastFrameSeconds, s.renderer->stats());
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    bool due = !options.screenshotPath.empty() && !s.shotTaken &&
+               world.time().unscaledTime + 1e-9 >= options.screenshotAt;
+    if (due || s.saveShot) {
+#ifndef __EMSCRIPTEN__
+        glReadBuffer(GL_BACK);
+#endif
+        if (due) {
+            Screenshot::WritePng(options.screenshotPath, feeder.width(), feeder.height());
+            s.shotTaken = true;
+        }
+        if (s.saveShot) {
+            std::filesystem::path file = Screenshot::NextDefaultPath();
+            bool written = Screenshot::WritePng(file, feeder.width(), feeder.height());
+#ifdef __EMSCRIPTEN__
+            // In the page the picture is offered as a download (web/loader.js).
+            if (written) OfferDownload(file.string().c_str());
+#else
+            (void)written;
+#endif
+        }
+        s.saveShot = false;
+    }
+    SDL_GL_SwapWindow(s.sdl.window);
+
+    if (world.quitRequested()) return false;
+    if (options.quitAfterScreenshot && s.shotTaken) return false;
+    if (options.maxFrames >= 0 && s.frames >= options.maxFrames) return false;
+    if (options.maxSeconds >= 0 && world.time().unscaledTime + 1e-9 >= options.maxSeconds) return false;
+    return true;
+}
+
+void WindowLoop::WaitForNextFrame() {
+    using Clock = std::chrono::steady_clock;
+    State& s = *s_;
+    if (int fps = Application::targetFrameRate(); fps > 0) {
+        auto next = s.frameStart +
+                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        std::this_thread::sleep_until(next);
+    }
+    s.lastFrameSeconds = float(std::chrono::duration<double>(Clock::now() - s.frameStart).count());
+}
+
+int RunWindowed(World& world, const WindowOptions& options, const FrameCallback& onFrame) {
+    WindowLoop loop(world, options, onFrame);
+    if (!loop.Open()) return 1;
+    while (loop.Step()) loop.WaitForNextFrame();
     return 0;
 }
 

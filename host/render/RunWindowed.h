@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "host/render/WindowOptions.h"
@@ -15,6 +16,27 @@ namespace host {
 class World;
 
 using FrameCallback = std::function<void(World&)>;
+
+// The loop one frame at a time, for a caller that owns the loop (the browser calls one frame per
+// callback): Open once, then Step until it returns false.
+class WindowLoop {
+public:
+    WindowLoop(World& world, const WindowOptions& options, FrameCallback onFrame = {});
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // Opens the window, the renderer and the audio; false when no window could be opened (logged).
+    bool Open();
+    // One frame: events, World::Frame, drawing, screenshots. False once the loop should end.
+    bool Step();
+    // Sleeps until the next frame is due at Application::targetFrameRate (desktop loops).
+    void WaitForNextFrame();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 // Whether a window can be shown here: false (with the reason in `why`) on a desktop without a
 // display to draw on, where SDL would fall back to its invisible offscreen driver. A video driver

@@ -1,6 +1,5 @@
 #include "host/render/Screenshot.h"
 
-#include <GL/glew.h>
 #include <stb_image_write.h>
 
 #include <chrono>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "host/core/Log.h"
+#include "host/render/Gl.h"
 #include "host/storage/DataDirectory.h"
 #include "host/storage/SafeFile.h"
 
@@ -16,9 +16,14 @@ namespace host {
 
 bool Screenshot::WritePng(const std::filesystem::path& file, int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 3);
+    // RGBA is the one format every GL (and WebGL 2) reads back; the file keeps RGB.
+    const size_t count = size_t(width) * size_t(height);
+    std::vector<unsigned char> pixels(count * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (size_t i = 0; i < count; ++i)
+        for (size_t c = 0; c < 3; ++c) pixels[i * 3 + c] = pixels[i * 4 + c];
+    pixels.resize(count * 3);
     stbi_flip_vertically_on_write(1);  // GL rows run bottom-up
     std::string png;
     auto append = [](void* context, void* data, int size) {

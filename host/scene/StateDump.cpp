@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "host/core/CharConv.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
 #include "host/scene/WorldRefs.h"
@@ -23,7 +24,7 @@ double ShortFloat(double d) {
     if (static_cast<double>(f) != d) return d;
     if (f == 0) return 0.0;  // no "-0.0"
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    auto res = host::ToChars(buf, buf + sizeof buf, f);
     *res.ptr = '\0';
     return std::strtod(buf, nullptr);
 }

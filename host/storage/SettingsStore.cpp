@@ -16,6 +16,7 @@
 
 #include "host/core/Log.h"
 #include "host/storage/DataDirectory.h"
+#include "host/storage/DataSync.h"
 #include "host/storage/SafeFile.h"
 
 namespace host {
@@ -356,7 +357,10 @@ void SettingsStore::Run(sqlite3_stmt* statement) {
     const std::string reason = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_DONE) return;
+    if (rc == SQLITE_DONE) {
+        DataSync::Written();
+        return;
+    }
     Log::Error("cannot write stored settings " + path_.string() + ": " + reason +
                "; settings are kept in memory for this session only");
     Disconnect();

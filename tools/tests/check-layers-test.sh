@@ -20,7 +20,8 @@ expected=(
     'game/robots/Robot.cpp:3 includes <GL/glew.h>'
     'game/robots/Robot.cpp:4 includes <DetourCrowd.h>'
     'shell/UsesBot.h:3 includes "bot/Autoplayer.h": shell/ must not include bot/'
-    '8 include(s) point the wrong way'
+    'game/player/KnowsBrowser.cpp:3 names __EMSCRIPTEN__: only host/ and app/ may know the platform'
+    '9 include(s) point the wrong way'
 )
 for e in "${expected[@]}"; do
     if ! grep -qF -- "$e" <<<"$out"; then

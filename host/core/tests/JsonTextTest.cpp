@@ -111,6 +111,9 @@ TEST(TextFileTest, ReadsUpToTheCapAndRefusesMore) {
 
 // A timeline or asset named as a pipe nobody writes to would wait in open() for ever.
 TEST(TextFileTest, RefusesANamedPipeWithoutWaitingForAWriter) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "named pipes: the browser build's file systems have none (native only)";
+#endif
     std::string dir = (std::filesystem::temp_directory_path() / "mechline-fifo-XXXXXX").string();
     ASSERT_NE(::mkdtemp(dir.data()), nullptr);
     const std::string fifo = dir + "/input.json";

@@ -103,6 +103,9 @@ TEST(Haptics, NinePresetsWithDistinctPatternsAndOptionalBackend) {
 // A link or a named pipe planted as analytics.jsonl in the data directory: the events are dropped
 // with one warning naming it, nothing reaches the link's target, and nothing waits on the pipe.
 TEST(Analytics, ALinkOrAPipeAsTheSinkIsRefused) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "named pipes: the browser build's file systems have none (native only)";
+#endif
     std::string scratch = (fs::temp_directory_path() / "mechline-analytics-XXXXXX").string();
     ASSERT_NE(::mkdtemp(scratch.data()), nullptr);
     const fs::path data = fs::path(scratch) / "data";

@@ -79,6 +79,9 @@ struct Planted {
 };
 
 TEST_F(SafeFileTest, RefusesLinksAndPipesBelowTheDataDirectoryLeavingTheirTargetsAlone) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "named pipes: the browser build's file systems have none (native only)";
+#endif
     const std::vector<Planted> cases = {
         {"link to a file",
          [](auto& d, auto& o) {
@@ -141,6 +144,9 @@ TEST_F(SafeFileTest, RefusesLinksAndPipesBelowTheDataDirectoryLeavingTheirTarget
 }
 
 TEST_F(SafeFileTest, OutsideTheDataDirectoryOnlyTheFileItselfMustBeAPlainFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "named pipes: the browser build's file systems have none (native only)";
+#endif
     // A folder the user names may be a link (a report written to a linked folder).
     fs::create_directories(outside);
     fs::create_directory_symlink(outside, dir / "reports");

@@ -1,0 +1,97 @@
+// Browser figures for docs/web.md (a benchmark, not a test): the page's load time to the home
+// menu, and the frame times of a Level_01 battle at 540x960 in headless Chromium's software
+// WebGL (SwiftShader), with the bot playing.
+// Usage: node bench.mjs --site DIR [--chromium PATH] [--loads N] [--seconds S]
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const argv = process.argv.slice(2);
+const opt = (name, d) => { const i = argv.indexOf('--' + name); return i >= 0 ? argv[i + 1] : d; };
+const site = path.resolve(opt('site', 'build/web'));
+const chromium = opt('chromium', '/usr/bin/chromium');
+const loads = Number(opt('loads', 5)), seconds = Number(opt('seconds', 10));
+const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+const server = http.createServer((req, res) => {
+  const file = path.join(site, new URL(req.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
+  if (!file.startsWith(site)) { res.writeHead(403).end(); return; }
+  fs.readFile(file, (err, data) => {
+    if (err) { res.writeHead(404).end(); return; }
+    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'}).end(data);
+  });
+});
+await new Promise(r => server.listen(0, '127.0.0.1', r));
+const base = `http://127.0.0.1:${server.address().port}/`;
+const browser = await puppeteer.launch({executablePath: chromium, headless: 'new',
+  args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio', '--window-size=540,960']});
+
+async function open(args) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  if (args) await page.evaluateOnNewDocument(a => { window.mechlineArgs = a; }, args);
+  return page;
+}
+const field = (dump, p, type, name) => {
+  const o = dump.objects.find(x => x.path === p);
+  const c = o && o.components.find(k => k.type === type);
+  return c ? c.fields[name] : undefined;
+};
+const dumpOf = async page => JSON.parse(await page.evaluate(() => Module.ccall('mechline_state_dump', 'string', [], [])));
+
+try {
+  const times = [];
+  for (let i = 0; i < loads; ++i) {
+    const page = await open(['--no-sound']);
+    const t0 = Date.now();
+    await page.goto(base);
+    await page.waitForFunction(() => window.mechlineState === 'running', {timeout: 30000});
+    for (;;) {
+      const d = await dumpOf(page);
+      if (d.objects.find(o => o.path === 'Canvas/Menu_Home' && o.active)) break;
+      await sleep(20);
+    }
+    times.push(Date.now() - t0);
+    await page.close();
+  }
+  times.sort((a, b) => a - b);
+  console.log(`page load to the home menu: median ${times[times.length >> 1]} ms (${times.join(', ')} ms)`);
+
+  // The bot plays; F6 wins the two tutorials, so Level_01 comes next.
+  const page = await open(['--autoplay', '--no-sound', '--seed', '1']);
+  await page.goto(base);
+  await page.waitForFunction(() => window.mechlineState === 'running', {timeout: 30000});
+  for (let skipped = 0; skipped < 2;) {
+    const d = await dumpOf(page);
+    const level = field(d, 'LevelManager', 'LevelManager', 'levelData');
+    if (level === 'levels/Level_01.json') break;
+    if (field(d, 'GameManager', 'GameManager', 'isGameStarted')) {
+      await page.keyboard.press('F6');
+      await sleep(1500);
+    }
+    await sleep(300);
+  }
+  console.log('Level_01 started; the bot builds robots and sends them to the battle');
+  await sleep(30000);
+  await page.evaluate(() => Module.ccall('mechline_frame_stats', 'string', ['number'], [1]));
+  const rafs = await page.evaluate(s => new Promise(resolve => {
+    const t = [];
+    const tick = now => { t.push(now); if (now - t[0] < s * 1000) requestAnimationFrame(tick); else resolve(t); };
+    requestAnimationFrame(tick);
+  }), seconds);
+  const stats = JSON.parse(await page.evaluate(() => Module.ccall('mechline_frame_stats', 'string', ['number'], [0])));
+  const gaps = rafs.slice(1).map((v, i) => v - rafs[i]).sort((a, b) => a - b);
+  const d = await dumpOf(page);
+  const count = prefix => d.objects.filter(o => o.active && o.path.split('/').pop().startsWith(prefix)).length;
+  console.log(`Level_01 battle at 540x960 over ${seconds} s: ${(gaps.length / seconds).toFixed(1)} frames/s, ` +
+              `frame interval median ${gaps[gaps.length >> 1].toFixed(1)} ms, 95th percentile ` +
+              `${gaps[Math.floor(gaps.length * 0.95)].toFixed(1)} ms; the game's work per frame mean ` +
+              `${stats.meanMs.toFixed(2)} ms, max ${stats.maxMs.toFixed(1)} ms over ${stats.frames} frames ` +
+              `(level ${field(d, 'LevelManager', 'LevelManager', 'levelData')}, ${d.objects.length} objects)`);
+  void count;
+} finally {
+  await browser.close();
+  server.close();
+}
