@@ -288,7 +288,8 @@ TEST(ManyTriggers, AVolleyOnOneSpotMeetsInPairsAndPartsCleanly) {
     constexpr int kBullets = 120;
     std::vector<Rigidbody*> bullets;
     for (int i = 0; i < kBullets; ++i) {
-        GameObject& b = Ball(world, "B" + std::to_string(i), {0.001f * i, 0, 0}, 0.3f, true);
+        GameObject& b =
+            Ball(world, std::string("B").append(std::to_string(i)), {0.001f * i, 0, 0}, 0.3f, true);
         bullets.push_back(&Body(b, false, false));
     }
     Steps(world, 1);
@@ -329,7 +330,7 @@ TEST(ManyKinematic, ACrowdOnOneSpotMeetsZonesBodiesAndTriggersButNotItself) {
     Box(world, "Ground", {0, -3.5f, 0}, {40, 1, 40});
     constexpr int kCrowd = 150;
     for (int i = 0; i < kCrowd; ++i)
-        Body(Box(world, "K" + std::to_string(i), {0.001f * i, 0, 0}, {1, 2, 1}), true);
+        Body(Box(world, std::string("K").append(std::to_string(i)), {0.001f * i, 0, 0}, {1, 2, 1}), true);
     GameObject& ball = Ball(world, "Ball", {0, 4, 0}, 0.5f);
     Body(ball);
     GameObject& shot = Ball(world, "Shot", {5, 0, 0}, 0.2f, true);

@@ -136,9 +136,12 @@ TEST_F(SafeFileTest, RefusesLinksAndPipesBelowTheDataDirectoryLeavingTheirTarget
         EXPECT_EQ(seen, error);
         // Nothing made or changed where the link points.
         if (fs::exists(outside)) {
-            for (const auto& entry : fs::recursive_directory_iterator(outside))
+            for (const auto& entry : fs::recursive_directory_iterator(outside)) {
                 EXPECT_EQ(entry.path().filename(), "victim") << entry.path();
-            if (fs::exists(outside / "victim")) EXPECT_EQ(TempDir::Read(outside / "victim"), "keep");
+            }
+            if (fs::exists(outside / "victim")) {
+                EXPECT_EQ(TempDir::Read(outside / "victim"), "keep");
+            }
         }
     }
 }
