@@ -33,8 +33,9 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${MECHLINE_NODE_ENV};
 # lack; they stay native-only:
 #  EndToEnd*: start the program as a child process; WindowTests: open a window in a child process;
 #  EntityTest: reads a child process's output; CoreManagerTest: <source_location>;
-#  SettingsStoreTest: setfsuid to test unreadable files.
-set(MECHLINE_NATIVE_ONLY_TESTS "EndToEnd[A-Za-z]*Test\\.cpp$|/WindowTests\\.cpp$|/EntityTest\\.cpp$|/CoreManagerTest\\.cpp$|/SettingsStoreTest\\.cpp$")
+#  SettingsStoreTest: setfsuid to test unreadable files; PlayabilityTest, RecordTest: run the
+#  program on edited assets or recordings.
+set(MECHLINE_NATIVE_ONLY_TESTS "EndToEnd[A-Za-z]*Test\\.cpp$|/WindowTests\\.cpp$|/EntityTest\\.cpp$|/CoreManagerTest\\.cpp$|/SettingsStoreTest\\.cpp$|/PlayabilityTest\\.cpp$|/RecordTest\\.cpp$")
 
 add_library(Threads::Threads INTERFACE IMPORTED)
 
