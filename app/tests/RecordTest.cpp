@@ -34,16 +34,7 @@ protected:
         std::string cmd = "cd " + e2e::Quote(dir.string()) + " && " + e2e::Quote(binary) + " --data-dir " +
                           e2e::Quote((dir / data).string());
         for (const std::string& a : args) cmd += ' ' + e2e::Quote(a);
-        cmd += " 2>&1";
-        e2e::Run run;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return run;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
-        const int status = ::pclose(p);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return e2e::Shell(cmd);
     }
     // The one folder under data/reports whose name starts with `kind`.
     fs::path Report(const std::string& data, const std::string& kind) {

@@ -23,11 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using e2e::Quote;
 
 class AutoplayEndToEnd : public ::testing::Test {
 protected:
@@ -39,17 +35,12 @@ protected:
     ~AutoplayEndToEnd() override { fs::remove_all(dir); }
 
     int Run(const std::string& args) {
-        const std::string cmd = "cd " + Quote(dir.string()) +
-                                " && MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) + " " +
-                                Quote(MECHLINE_BINARY) + " --headless --data-dir " +
-                                Quote((dir / "data").string()) + " " + args + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return -1;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-        const int status = ::pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const std::string cmd =
+            "cd " + Quote(dir.string()) + " && MECHLINE_ASSETS=" + Quote(MECHLINE_ASSETS_DIR) + " " +
+            Quote(MECHLINE_BINARY) + " --headless --data-dir " + Quote((dir / "data").string()) + " " + args;
+        const e2e::Run run = e2e::Shell(cmd);
+        output += run.output;
+        return run.code;
     }
     json Report() {
         std::ifstream in(dir / "report.json");

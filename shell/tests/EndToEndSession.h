@@ -61,6 +61,19 @@ struct Run {
     std::string output;
 };
 
+// A shell command with its standard error folded into what it wrote.
+inline Run Shell(const std::string& command) {
+    Run run;
+    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    if (!p) return run;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
+    const int status = ::pclose(p);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 class Session {
 public:
     // The folder is the system's temporary folder's mechline-<name>-e2e-<pid>, made afresh.
@@ -111,16 +124,7 @@ public:
                           " " + Quote(MECHLINE_BINARY) + " --headless --data-dir " +
                           Quote((dir / "data").string());
         for (const std::string& a : args) cmd += ' ' + Quote(a);
-        cmd += " 2>&1";
-        Run run;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return run;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
-        const int status = ::pclose(p);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return Shell(cmd);
     }
     // The timeline played for `seconds`, with more arguments; the output is kept in `output`.
     int Play(double seconds, std::vector<std::string> more = {}) {

@@ -18,17 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-e2e::Run Shell(const std::string& cmd) {
-    e2e::Run run;
-    FILE* p = ::popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return run;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
-    const int status = ::pclose(p);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using e2e::Shell;
 
 TEST(RecordWindow, AWindowedRunReplaysHeadlessToTheSameState) {
     std::string display;
