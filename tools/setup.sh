@@ -3,15 +3,7 @@
 # Works as root and through sudo; runs apt-get update once, only when something is missing.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-missing=()
-while read -r pkg; do
-    pkg="${pkg%%#*}"
-    pkg="$(echo "$pkg" | tr -d '[:space:]')"
-    [ -z "$pkg" ] && continue
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$pkg")
-    fi
-done <"$here/packages.txt"
+mapfile -t missing < <(bash "$here/missing-packages.sh" "$here/packages.txt")
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi

@@ -28,15 +28,7 @@ as_root() {
 }
 
 # --- 1. Build tools -------------------------------------------------------------------------
-missing=()
-while read -r pkg; do
-    pkg="${pkg%%#*}"
-    pkg="$(echo "$pkg" | tr -d '[:space:]')"
-    [ -z "$pkg" ] && continue
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$pkg")
-    fi
-done <"$here/web-packages.txt"
+mapfile -t missing < <(bash "$here/missing-packages.sh" "$here/web-packages.txt")
 if [ "${1:-}" = "--available" ]; then
     [ ${#missing[@]} -eq 0 ] || [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null
     exit
