@@ -7,7 +7,7 @@
 
 #include "bench/LevelWorld.h"
 #include "framework/CoreManager.h"
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/QueueManager.h"
 #include "game/robots/RobotActor.h"

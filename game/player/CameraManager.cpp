@@ -1,10 +1,10 @@
 #include "game/player/CameraManager.h"
 
+#include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "host/anim/Animator.h"
 #include "host/core/GameObject.h"
 #include "host/physics/Rigidbody.h"

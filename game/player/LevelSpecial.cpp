@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/robots/QueueManager.h"
 #include "host/input/Input.h"
 #include "host/physics/Collider.h"

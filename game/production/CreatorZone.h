@@ -11,9 +11,9 @@
 
 #include <string>
 
+#include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
-#include "game/player/TimeManager.h"
 #include "game/production/ProductionLineManager.h"
 #include "game/upgrades/PayPad.h"
 #include "host/core/GameObject.h"

@@ -1,6 +1,6 @@
 #include "game/production/HeadActor.h"
 
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "game/production/OpenDoorActor.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/QueueManager.h"

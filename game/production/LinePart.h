@@ -6,8 +6,8 @@
 
 #include <initializer_list>
 
+#include "game/common/TimeManager.h"
 #include "game/player/CameraFollowScript.h"
-#include "game/player/TimeManager.h"
 #include "game/production/HeadActor.h"
 #include "game/production/ProductionLineManager.h"
 #include "game/upgrades/FeelingManager.h"

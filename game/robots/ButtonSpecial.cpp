@@ -2,10 +2,10 @@
 
 #include "game/common/CustomManagerEvents.h"
 
+#include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
-#include "game/player/TimeManager.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/RobotActor.h"

@@ -1,6 +1,6 @@
 #include "game/robots/GymHolder.h"
 
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "game/robots/GymQueActor.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/StationUpgrade.h"

@@ -1,7 +1,7 @@
 #include "game/robots/PushPolygonButtonActor.h"
 
 #include "game/common/CustomManagerEvents.h"
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "game/robots/PushButtonCap.h"
 #include "game/robots/RobotManager.h"
 #include "host/tween/Tween.h"

@@ -1,6 +1,6 @@
 #include "game/robots/PushWarButtonActor.h"
 
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "game/robots/PushButtonCap.h"
 #include "game/robots/QueueManager.h"
 #include "game/robots/RobotActor.h"

@@ -6,7 +6,7 @@
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
 #include "game/common/Nearest.h"
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "game/production/OpenDoorActor.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/GymPosActor.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/production/ArmCreatorAreaActor.h"
 #include "game/production/BodyCreatorAreaActor.h"
 #include "game/production/CreatorZone.h"

@@ -1,10 +1,10 @@
 #include "game/upgrades/HelperZoneSpecial.h"
 
+#include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/production/ProductionLineManager.h"
 #include "game/upgrades/FeelingManager.h"

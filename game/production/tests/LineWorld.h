@@ -10,12 +10,12 @@
 
 #include "framework/CoreManager.h"
 #include "game/battle/HumanManager.h"
+#include "game/common/TimeManager.h"
 #include "game/common/tests/GameTestWorld.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/production/ArmActor.h"
 #include "game/production/ArmCreatorAreaActor.h"
 #include "game/production/ArmMontagePosCheckActor.h"

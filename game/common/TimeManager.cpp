@@ -1,4 +1,4 @@
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 
 #include "host/core/GameObject.h"
 #include "host/core/World.h"
