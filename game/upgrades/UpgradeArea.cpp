@@ -1,5 +1,6 @@
 #include "game/upgrades/UpgradeArea.h"
 
+#include "game/common/FeelingManager.h"
 #include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
@@ -7,7 +8,6 @@
 #include "game/player/PlayerManager.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/production/ProductionLineManager.h"
-#include "game/upgrades/FeelingManager.h"
 #include "game/upgrades/PayPad.h"
 #include "host/core/World.h"
 #include "host/tween/Tween.h"

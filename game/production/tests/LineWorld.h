@@ -10,6 +10,7 @@
 
 #include "framework/CoreManager.h"
 #include "game/battle/HumanManager.h"
+#include "game/common/FeelingManager.h"
 #include "game/common/TimeManager.h"
 #include "game/common/tests/GameTestWorld.h"
 #include "game/player/CameraManager.h"
@@ -45,7 +46,6 @@
 #include "game/robots/LimitManager.h"
 #include "game/robots/QueueManager.h"
 #include "game/robots/RobotManager.h"
-#include "game/upgrades/FeelingManager.h"
 #include "host/core/World.h"
 #include "host/gfx/ParticleSystem.h"
 #include "host/gfx/TextMesh3D.h"

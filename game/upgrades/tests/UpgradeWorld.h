@@ -10,8 +10,8 @@
 
 #include "framework/Actor.h"
 #include "game/common/CustomManagerEvents.h"
+#include "game/common/FeelingManager.h"
 #include "game/player/tests/GameWorld.h"
-#include "game/upgrades/FeelingManager.h"
 #include "game/upgrades/UpgradeArea.h"
 #include "host/gfx/TextMesh3D.h"
 #include "shell/VibrationManager.h"
