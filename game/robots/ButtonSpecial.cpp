@@ -11,6 +11,7 @@
 #include "game/robots/RobotActor.h"
 #include "game/robots/RobotManager.h"
 #include "game/robots/TrainingManager.h"
+#include "game/upgrades/HelperSpecial.h"
 #include "host/tween/Tween.h"
 #include "shell/Sounds.h"
 

@@ -8,6 +8,8 @@
 #include "game/player/PlayerManager.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/production/ProductionLineManager.h"
+#include "game/robots/GymHolder.h"
+#include "game/robots/PolygonHolder.h"
 #include "game/upgrades/PayPad.h"
 #include "host/core/World.h"
 #include "host/tween/Tween.h"

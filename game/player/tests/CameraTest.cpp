@@ -3,9 +3,20 @@
 
 #include <functional>
 
+#include "game/battle/AttackFieldHolder.h"
 #include "game/player/BattleCamera.h"
+#include "game/player/PoolHolder.h"
 #include "game/player/TourLetterbox.h"
 #include "game/player/tests/GameWorld.h"
+#include "game/production/ArmCreatorAreaActor.h"
+#include "game/production/BodyCreatorAreaActor.h"
+#include "game/production/HeadCreatorAreaActor.h"
+#include "game/production/LegCreatorAreaActor.h"
+#include "game/robots/ButtonSpecial.h"
+#include "game/robots/GymHolder.h"
+#include "game/robots/PolygonHolder.h"
+#include "game/upgrades/HelperSpecial.h"
+#include "game/upgrades/InnerSectionSpecial.h"
 
 namespace playertest {
 namespace {
