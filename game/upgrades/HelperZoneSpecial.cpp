@@ -1,6 +1,7 @@
 #include "game/upgrades/HelperZoneSpecial.h"
 
 #include "game/common/FeelingManager.h"
+#include "game/common/PayPad.h"
 #include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
@@ -8,7 +9,6 @@
 #include "game/player/PlayerManager.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/production/ProductionLineManager.h"
-#include "game/upgrades/PayPad.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
 #include "host/tween/Tween.h"

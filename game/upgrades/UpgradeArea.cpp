@@ -1,6 +1,7 @@
 #include "game/upgrades/UpgradeArea.h"
 
 #include "game/common/FeelingManager.h"
+#include "game/common/PayPad.h"
 #include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
@@ -10,7 +11,6 @@
 #include "game/production/ProductionLineManager.h"
 #include "game/robots/GymHolder.h"
 #include "game/robots/PolygonHolder.h"
-#include "game/upgrades/PayPad.h"
 #include "host/core/World.h"
 #include "host/tween/Tween.h"
 #include "shell/VibrationManager.h"

@@ -1,4 +1,4 @@
-#include "game/upgrades/PayPad.h"
+#include "game/common/PayPad.h"
 
 #include <string>
 
