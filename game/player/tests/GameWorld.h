@@ -20,6 +20,7 @@
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
 #include "game/player/PlayerManager.h"
+#include "game/player/PoolHolder.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/production/ProductionLineManager.h"
 #include "game/robots/LimitManager.h"
