@@ -16,6 +16,10 @@ host::Tween TimeManager::Timer(float seconds) {
     return host::Tween::MoveX(Get().gameObject(), 0, seconds);
 }
 
+host::Sequence TimeManager::Steps(const host::Component& owner) {
+    return host::Sequence(host::Sequence::Create().SetOwner(owner));
+}
+
 host::Tween TimeManager::After(const host::Component& owner, float seconds, std::function<void()> action) {
     return Timer(seconds).SetOwner(owner).OnComplete(std::move(action));
 }
