@@ -125,10 +125,11 @@ void UpgradeArea::Done() {
             if (tutorial) Hide(level->arrowAttackZone);
             break;
     }
-    TimeManager::After(*this, kUpgradeDelay, [this] {
-        UpgradeStation();
-        TimeManager::After(*this, kReopenDelay, [this] { Reopen(); });
-    });
+    TimeManager::Steps(*this)
+        .AppendInterval(kUpgradeDelay)
+        .AppendCallback([this] { UpgradeStation(); })
+        .AppendInterval(kReopenDelay)
+        .AppendCallback([this] { Reopen(); });
 }
 
 AttackFieldHolder* UpgradeArea::Field() {
