@@ -1,5 +1,5 @@
-// The shared timer: each delayed action of the game (After) is a tween that moves this
-// manager's scene object along x to 0 over the wait and acts in the tween's callbacks. The object stays at
+// The shared timer: each delayed action of the game (After) is a tween that moves this manager's
+// scene object along x to 0 over the wait and acts in the tween's callbacks. The object stays at
 // x = 0, so nothing visible moves, and killing all tweens cancels every pending wait.
 //
 //   TimeManager::After(*this, 1.0f, [this] { text->gameObject().SetActive(true); });
