@@ -30,8 +30,6 @@ constexpr float kBundleLife = 0.2f;
 // The camera's look at the helper, and when the level is raised and the next price shown.
 constexpr int kHelperPan = 2;
 constexpr float kPanTime = 3, kRaiseDelay = 1.5f, kNextPriceDelay = 1;
-// With this many heads on the line the pad takes nothing.
-constexpr size_t kFullLine = 5;
 
 PlayerStackingActor* PlayerStack() {
     const PlayerManager* players = PlayerManager::Instance.Get();
@@ -66,7 +64,7 @@ void HelperZoneSpecial::OnZoneStay(host::Collider& other) {
     PlayerManager* players = PlayerManager::Instance.Get();
     const ProductionLineManager* line = ProductionLineManager::Instance.Get();
     if (!players || players->cashCount <= 0 || wantedCash <= 0 ||
-        (line && line->HeadList.size() == kFullLine))
+        (line && line->HeadList.size() == ProductionLineManager::kFullLine))
         return;
     if (stack) stack->isBusy = true;
     buyFloat = Step(wantedCash);
@@ -84,10 +82,9 @@ void HelperZoneSpecial::OnZoneStay(host::Collider& other) {
         host::Ref<host::GameObject> bundle;
         if (const FeelingManager* feel = FeelingManager::Instance.Get())
             if (const host::GameObject* shape = feel->buttonDropCash.Get()) {
-                LevelSpecial* level = GameManagerPlus::CurrentLevel();
                 host::GameObject& made =
                     host::World::Current().Instantiate(*shape, transform().position(), host::Quat::identity(),
-                                                       level ? &level->gameObject() : nullptr);
+                                                       GameManagerPlus::CurrentLevelRoot());
                 host::Tween::Jump(made, transform().position(), 2, 1, 0.2f);
                 bundle = made.ref();
             }
