@@ -15,7 +15,7 @@ host::GameObject& BulletShot::Fire() const {
         if (const FeelingManager* feel = FeelingManager::Instance.Get())
             FeelingManager::Show(feel->*flash, at, flashTurned ? facing : host::Quat::identity(), flashLife);
     if (auto* rb = bullet.GetComponent<host::Rigidbody>())
-        rb->AddForce(direction * impulse, host::ForceMode::Impulse);
+        rb->AddForce(direction.value_or(muzzle.forward()) * impulse, host::ForceMode::Impulse);
     if (auto* b = bullet.GetComponent<Bullet>()) {
         b->damage = damage;
         if (type) b->bulletType = *type;

@@ -1,9 +1,9 @@
 // One bullet fired from a muzzle, told once for every shooter (the player, a robot at war, a
 // soldier, a tank). The shooter fills in what differs and fires:
 //
-//   BulletShot{.shape = *shape, .muzzle = muzzle->transform(), .direction = muzzle->transform().forward(),
-//        .impulse = shootForce, .damage = damage, .life = kBulletLife,
-//        .parent = GameManagerPlus::CurrentLevelRoot(), .flash = &FeelingManager::muzzleFlashRed}
+//   BulletShot{.shape = *shape, .muzzle = muzzle->transform(), .impulse = shootForce, .damage = damage,
+//              .life = kBulletLife, .parent = GameManagerPlus::CurrentLevelRoot(),
+//              .flash = &FeelingManager::muzzleFlashRed}
 //       .Fire();
 #pragma once
 
@@ -19,8 +19,9 @@ struct BulletShot {
     // The bullet's template, copied at the muzzle and turned as it.
     const host::GameObject& shape;
     const host::Transform& muzzle;
-    // The one push at firing: along `direction` (a unit vector), of `impulse`.
-    host::Vec3 direction;
+    // The one push at firing, of `impulse`: along `direction` (a unit vector), by default the
+    // muzzle's forward.
+    std::optional<host::Vec3> direction = std::nullopt;
     float impulse = 0;
     float damage = 0;
     // Seconds until the bullet goes.

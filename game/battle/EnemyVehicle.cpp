@@ -135,7 +135,6 @@ void EnemyVehicle::Shoot() {
             if (muzzle && shape)
                 BulletShot{.shape = *shape,
                            .muzzle = muzzle->transform(),
-                           .direction = muzzle->transform().forward(),
                            .impulse = bulletForce,
                            .damage = damage,
                            .life = kShellLife,

@@ -192,7 +192,6 @@ void HumanActor::Shoot() {
     if (!muzzle || !shape) return;
     BulletShot{.shape = *shape,
                .muzzle = muzzle->transform(),
-               .direction = muzzle->transform().forward(),
                .impulse = shootForce,
                .damage = damage,
                .life = kBulletLife,

@@ -78,6 +78,12 @@ void PlayerStackingActor::OnLevelFinished(const host::Args&) {
     isBusy = false;
 }
 
+PlayerStackingActor* PlayerStackingActor::Current() {
+    const PlayerManager* players = PlayerManager::Instance.Get();
+    const host::GameObject* player = players ? players->player.Get() : nullptr;
+    return player ? player->GetComponent<PlayerStackingActor>() : nullptr;
+}
+
 int32_t PlayerStackingActor::StartStep(int32_t amount) {
     steps_.push_back({++nextTicket_, amount});
     return nextTicket_;

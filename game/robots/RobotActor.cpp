@@ -395,7 +395,6 @@ void RobotActor::Shoot() {
     if (!muzzle || !shape) return;
     BulletShot{.shape = *shape,
                .muzzle = muzzle->transform(),
-               .direction = muzzle->transform().forward(),
                .impulse = kWarBulletImpulse,
                .damage = static_cast<float>(robotDamage),
                .life = kWarBulletLife,

@@ -44,13 +44,6 @@ int32_t Cash() {
     return players ? players->cashCount : 0;
 }
 
-// The player's stack, which keeps the payment steps in flight from the player's cash.
-PlayerStackingActor* PlayerStack() {
-    const PlayerManager* players = PlayerManager::Instance.Get();
-    const host::GameObject* player = players ? players->player.Get() : nullptr;
-    return player ? player->GetComponent<PlayerStackingActor>() : nullptr;
-}
-
 void SetShown(const host::Ref<host::GameObject>& o, bool on) {
     if (host::GameObject* g = o.Get()) g->SetActive(on);
 }
@@ -286,7 +279,7 @@ void HelperSpecial::Pay(host::GameObject& zoneObject, const std::vector<host::Re
     // The helper has its own busy mark: it pays at its own pace beside the player.
     isBusy = true;
     --players->cashCount;
-    PlayerStackingActor* stack = PlayerStack();
+    PlayerStackingActor* stack = PlayerStackingActor::Current();
     const host::Ref<PlayerStackingActor> payer = stack;
     const int32_t ticket = stack ? stack->StartStep(1) : 0;
     const host::Ref<Zone> paid = zone;

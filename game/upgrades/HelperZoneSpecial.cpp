@@ -30,12 +30,6 @@ constexpr float kBundleLife = 0.2f;
 // The camera's look at the helper, and when the level is raised and the next price shown.
 constexpr int kHelperPan = 2;
 constexpr float kPanTime = 3, kRaiseDelay = 1.5f, kNextPriceDelay = 1;
-
-PlayerStackingActor* PlayerStack() {
-    const PlayerManager* players = PlayerManager::Instance.Get();
-    const host::GameObject* player = players ? players->player.Get() : nullptr;
-    return player ? player->GetComponent<PlayerStackingActor>() : nullptr;
-}
 }  // namespace
 
 int32_t HelperZoneSpecial::Step(int32_t owed) {
@@ -56,7 +50,7 @@ void HelperZoneSpecial::OnTick() {
 void HelperZoneSpecial::OnZoneStay(host::Collider& other) {
     if (!other.gameObject().CompareTag("Player") || refresh) return;
     PayPad::Pulse(border, backGround, true);
-    PlayerStackingActor* stack = PlayerStack();
+    PlayerStackingActor* stack = PlayerStackingActor::Current();
     if (stack && stack->isBusy) {
         PayPad::Pulse(border, backGround, false);
         return;
