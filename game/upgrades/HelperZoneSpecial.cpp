@@ -6,7 +6,6 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/TimeManager.h"
 #include "game/production/PlayerStackingActor.h"
-#include "game/production/ProductionLineManager.h"
 #include "game/upgrades/FeelingManager.h"
 #include "game/upgrades/PayPad.h"
 #include "host/core/Log.h"
@@ -18,7 +17,6 @@ using Game::Managers::CameraManager;
 using Game::Managers::FeelingManager;
 using Game::Managers::GameManagerPlus;
 using Game::Managers::PlayerManager;
-using Game::Managers::ProductionLineManager;
 using Game::Managers::TimeManager;
 using Vantoro::Managers::VibrationManager;
 
@@ -56,10 +54,7 @@ void HelperZoneSpecial::OnZoneStay(host::Collider& other) {
         return;
     }
     PlayerManager* players = PlayerManager::Instance.Get();
-    const ProductionLineManager* line = ProductionLineManager::Instance.Get();
-    if (!players || players->cashCount <= 0 || wantedCash <= 0 ||
-        (line && line->HeadList.size() == ProductionLineManager::kFullLine))
-        return;
+    if (!players || !PayPad::TakesCash(players->cashCount, wantedCash)) return;
     if (stack) stack->isBusy = true;
     buyFloat = Step(wantedCash);
     const PayPad::Charge charge = PayPad::Take(players->cashCount, buyFloat);

@@ -6,7 +6,6 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/TimeManager.h"
 #include "game/production/PlayerStackingActor.h"
-#include "game/production/ProductionLineManager.h"
 #include "game/upgrades/FeelingManager.h"
 #include "game/upgrades/PayPad.h"
 #include "host/core/World.h"
@@ -17,7 +16,6 @@ using Game::Managers::CameraManager;
 using Game::Managers::FeelingManager;
 using Game::Managers::GameManagerPlus;
 using Game::Managers::PlayerManager;
-using Game::Managers::ProductionLineManager;
 using Game::Managers::TimeManager;
 using Vantoro::Managers::VibrationManager;
 
@@ -58,10 +56,7 @@ void UpgradeArea::OnZoneStay(host::Collider& other) {
         return;
     }
     PlayerManager* players = PlayerManager::Instance.Get();
-    const ProductionLineManager* line = ProductionLineManager::Instance.Get();
-    if (!players || players->cashCount <= 0 || wantedCash <= 0 ||
-        (line && line->HeadList.size() == ProductionLineManager::kFullLine))
-        return;
+    if (!players || !PayPad::TakesCash(players->cashCount, wantedCash)) return;
     stack->isBusy = true;
     buyFloat = StepFor(wantedCash);
     const PayPad::Charge charge = PayPad::Take(players->cashCount, buyFloat);
