@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/battle/Bullet.h"
 #include "game/battle/BulletShot.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
