@@ -20,6 +20,7 @@
 #include "game/robots/RobotManager.h"
 #include "game/robots/WarManager.h"
 #include "game/upgrades/FeelingManager.h"
+#include "game/upgrades/PayPad.h"
 #include "host/camera/Camera.h"
 #include "host/core/World.h"
 #include "host/input/Input.h"
@@ -50,10 +51,6 @@ constexpr float kDollarLifetime = 1.0f;
 bool IsCreatorZone(const host::GameObject& o) {
     return o.CompareTag("HeadCreatorArea") || o.CompareTag("BodyCreatorArea") ||
            o.CompareTag("ArmCreatorArea") || o.CompareTag("LegCreatorArea");
-}
-
-void ScaleChild(const host::GameObject& zone, size_t i, host::Vec3 to, float duration) {
-    if (host::GameObject* child = CreatorZone::Child(zone, i)) host::Tween::Scale(*child, to, duration);
 }
 }  // namespace
 
@@ -177,8 +174,8 @@ void PlayerStackingActor::Collect(host::GameObject& drop) {
 void PlayerStackingActor::OnZoneExit(host::Collider& other) {
     const host::GameObject& zone = other.gameObject();
     if (!IsCreatorZone(zone)) return;
-    ScaleChild(zone, 0, host::Vec3(0.18f, 0.15f, 0.15f), 0.2f);
-    ScaleChild(zone, 2, host::Vec3(0.15f, 0.18f, 0.15f), 0.2f);
+    // The frame and plate take their resting shapes back, as a pay pad's do.
+    PayPad::Pulse(CreatorZone::Child(zone, 0), CreatorZone::Child(zone, 2), false);
 }
 
 // --- combat ---
