@@ -143,6 +143,7 @@ bool TakesCash(const Zone& zone, int32_t cash,
     return !zone.refresh && cash > 0 && zone.wantedCash > 0 && parts.size() != kFull;
 }
 
+// The cash icon (child 3) eases to `size` in a tenth of a second.
 inline void ScaleIcon(const host::GameObject& zone, float size) {
     if (host::GameObject* icon = Child(zone, 3))
         host::Tween::Scale(*icon, host::Vec3(size, size, size), 0.1f);
