@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/production/ProductionLineManager.h"
+#include "game/common/ProductionLineManager.h"
 #include "host/tween/Tween.h"
 
 namespace PayPad {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/common/PayPad.h"
+#include "game/common/ProductionLineManager.h"
 #include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
@@ -19,7 +20,6 @@
 #include "game/production/BodyCreatorAreaActor.h"
 #include "game/production/HeadCreatorAreaActor.h"
 #include "game/production/LegCreatorAreaActor.h"
-#include "game/production/ProductionLineManager.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
 #include "host/core/World.h"

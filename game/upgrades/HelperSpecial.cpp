@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/common/ProductionLineManager.h"
 #include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
@@ -12,7 +13,6 @@
 #include "game/production/HeadCreatorAreaActor.h"
 #include "game/production/LegCreatorAreaActor.h"
 #include "game/production/PlayerStackingActor.h"
-#include "game/production/ProductionLineManager.h"
 #include "game/robots/ButtonSpecial.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/QueueManager.h"
