@@ -95,37 +95,44 @@ void HelperZoneSpecial::Done() {
     wantedCash = 0;
     refresh = true;
     if (CameraManager* cameras = CameraManager::Instance.Get()) cameras->UpgradePan(kHelperPan, kPanTime);
-    TimeManager::After(*this, kRaiseDelay, [this] {
-        if (HelperSpecial* helper = currentHelper.Get()) {
-            if (canUpgrade) {
-                switch (helper->helperLevel) {
-                    case HelperLevel::Disabled:
-                        helper->SetLevel(1);
-                        break;
-                    case HelperLevel::Level1:
-                        helper->SetLevel(2);
-                        break;
-                    case HelperLevel::Level2:
-                        helper->SetLevel(3);
-                        break;
-                    case HelperLevel::Level3:
-                        break;
-                }
-                canUpgrade = false;
-                host::Log::Debug("HelperCreated!");
+    TimeManager::Steps(*this)
+        .AppendInterval(kRaiseDelay)
+        .AppendCallback([this] { RaiseHelper(); })
+        .AppendInterval(kNextPriceDelay)
+        .AppendCallback([this] { ShowNextPrice(); });
+}
+
+void HelperZoneSpecial::RaiseHelper() {
+    if (HelperSpecial* helper = currentHelper.Get()) {
+        if (canUpgrade) {
+            switch (helper->helperLevel) {
+                case HelperLevel::Disabled:
+                    helper->SetLevel(1);
+                    break;
+                case HelperLevel::Level1:
+                    helper->SetLevel(2);
+                    break;
+                case HelperLevel::Level2:
+                    helper->SetLevel(3);
+                    break;
+                case HelperLevel::Level3:
+                    break;
             }
+            canUpgrade = false;
+            host::Log::Debug("HelperCreated!");
         }
-        TimeManager::After(*this, kNextPriceDelay, [this] {
-            HelperSpecial* helper = currentHelper.Get();
-            const HelperLevel now = helper ? helper->helperLevel : HelperLevel::Disabled;
-            host::TextMesh3D* text = costText.Get();
-            if (now == HelperLevel::Level3 && text) text->SetText("MAX");
-            if (now == HelperLevel::Level2) wantedCash = level3Cost;
-            if (now == HelperLevel::Level1) wantedCash = level2Cost;
-            PayPad::ReopenPrice(costText);
-            refresh = false;
-            if (helper) helper->rotCheck = true;
-            canUpgrade = true;
-        });
-    });
+    }
+}
+
+void HelperZoneSpecial::ShowNextPrice() {
+    HelperSpecial* helper = currentHelper.Get();
+    const HelperLevel now = helper ? helper->helperLevel : HelperLevel::Disabled;
+    host::TextMesh3D* text = costText.Get();
+    if (now == HelperLevel::Level3 && text) text->SetText("MAX");
+    if (now == HelperLevel::Level2) wantedCash = level3Cost;
+    if (now == HelperLevel::Level1) wantedCash = level2Cost;
+    PayPad::ReopenPrice(costText);
+    refresh = false;
+    if (helper) helper->rotCheck = true;
+    canUpgrade = true;
 }

@@ -47,4 +47,10 @@ public:
     // Finishes the purchase once nothing is owed: the camera shows the helper, the helper goes up
     // a level, then the pad asks the next price.
     void Done();
+
+private:
+    // The purchase's steps: the helper goes up a level (1.5 s in), the pad asks the next price or
+    // shows "MAX" (1 s later).
+    void RaiseHelper();
+    void ShowNextPrice();
 };
