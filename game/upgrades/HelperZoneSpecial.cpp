@@ -1,5 +1,7 @@
 #include "game/upgrades/HelperZoneSpecial.h"
 
+#include <memory>
+
 #include "game/common/FeelingManager.h"
 #include "game/common/PayPad.h"
 #include "game/common/ProductionLineManager.h"
@@ -11,6 +13,7 @@
 #include "game/production/PlayerStackingActor.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
+#include "host/tween/Sequence.h"
 #include "host/tween/Tween.h"
 #include "shell/VibrationManager.h"
 
@@ -61,32 +64,41 @@ void HelperZoneSpecial::OnZoneStay(host::Collider& other) {
     const PayPad::Charge charge = PayPad::Take(players->cashCount, buyFloat);
     const host::Ref<PlayerStackingActor> payer = stack;
     const int32_t ticket = stack ? stack->StartStep(charge.amount) : 0;
-    TimeManager::After(*this, kStepDelay, [this, charge, payer, ticket] {
-        if (PlayerStackingActor* s = payer.Get()) {
-            if (!s->LandStep(ticket)) return;  // given back at the level's end
-            s->isBusy = false;
-        }
-        wantedCash -= charge.amount;
-        if (charge.fullStep) PayPad::PunchPrice(costText, 0.1f);
-        if (VibrationManager* haptics = VibrationManager::Instance.Get()) haptics->TriggerLightImpact();
-        host::Ref<host::GameObject> bundle;
-        if (const FeelingManager* feel = FeelingManager::Instance.Get())
-            if (const host::GameObject* shape = feel->buttonDropCash.Get()) {
-                host::GameObject& made =
-                    host::World::Current().Instantiate(*shape, transform().position(), host::Quat::identity(),
-                                                       GameManagerPlus::CurrentLevelRoot());
-                host::Tween::Jump(made, transform().position(), 2, 1, 0.2f);
-                bundle = made.ref();
-            }
-        TimeManager::After(*this, kBundleLife, [this, bundle] {
+    // The step lands kStepDelay later and drops a cash bundle, which goes kBundleLife after that.
+    const auto bundle = std::make_shared<host::Ref<host::GameObject>>();
+    const host::Sequence step = TimeManager::Steps(*this);
+    step.AppendInterval(kStepDelay)
+        .AppendCallback([this, step, charge, payer, ticket, bundle] {
+            if (!LandStep(charge, payer, ticket, *bundle)) step.Kill();  // given back at the level's end
+        })
+        .AppendInterval(kBundleLife)
+        .AppendCallback([this, bundle] {
             Done();
-            host::Destroy(bundle);
+            host::Destroy(*bundle);
         });
-    });
 }
 
 void HelperZoneSpecial::OnZoneExit(host::Collider& other) {
     if (other.gameObject().CompareTag("Player")) PayPad::Pulse(border, backGround, false);
+}
+
+bool HelperZoneSpecial::LandStep(const PayPad::Charge& charge, const host::Ref<PlayerStackingActor>& payer,
+                                 int32_t ticket, host::Ref<host::GameObject>& bundle) {
+    if (PlayerStackingActor* s = payer.Get()) {
+        if (!s->LandStep(ticket)) return false;
+        s->isBusy = false;
+    }
+    wantedCash -= charge.amount;
+    if (charge.fullStep) PayPad::PunchPrice(costText, 0.1f);
+    if (VibrationManager* haptics = VibrationManager::Instance.Get()) haptics->TriggerLightImpact();
+    if (const FeelingManager* feel = FeelingManager::Instance.Get())
+        if (const host::GameObject* shape = feel->buttonDropCash.Get()) {
+            host::GameObject& made = host::World::Current().Instantiate(
+                *shape, transform().position(), host::Quat::identity(), GameManagerPlus::CurrentLevelRoot());
+            host::Tween::Jump(made, transform().position(), 2, 1, 0.2f);
+            bundle = made.ref();
+        }
+    return true;
 }
 
 void HelperZoneSpecial::Done() {
