@@ -1,14 +1,9 @@
-// The shared timer: each delayed action of the game (After) is a tween that moves this manager's
-// scene object along x to 0 over the wait and acts in the tween's callbacks. The object stays at
-// x = 0, so nothing visible moves, and killing all tweens cancels every pending wait.
+// The shared timer: every delayed action of the game is a tween that moves this manager's scene
+// object along x to 0 over the wait and acts in the tween's callbacks. The object stays at x = 0,
+// so nothing visible moves, and killing all tweens cancels every pending wait.
 //
 //   TimeManager::After(*this, 1.0f, [this] { text->gameObject().SetActive(true); });
-//
-// A chain of waits, each starting when the step before it ran, is one timeline of steps:
-//
-//   TimeManager::Steps(*this)
-//       .AppendInterval(3.0f).AppendCallback([this] { ShowGym(); })
-//       .AppendInterval(3.0f).AppendCallback([this] { ShowPolygon(); });
+//   TimeManager::Steps(*this).AppendInterval(3).AppendCallback([this] { Next(); }).AppendInterval(3)...
 #pragma once
 
 #include <functional>
@@ -27,11 +22,8 @@ public:
     static host::Tween After(const host::Component& owner, float seconds, std::function<void()> action);
     // A bare timer tween of `seconds`, for waits that set their own callbacks and owner.
     static host::Tween Timer(float seconds);
-    // An empty timeline bound to `owner`, for a chain of waits and steps: its steps are skipped
-    // once the owner has been destroyed, and killing all tweens cancels it, as with After. Each
-    // step runs at the sum of the waits before it. An After started in another's callback starts
-    // afresh on the next frame, so it loses what was left of the frame the first one ended in; for
-    // waits of whole frames the two run the same frames.
+    // A chain of waits as one timeline (a sequence) bound to `owner`, skipped and cancelled as
+    // After is; each step runs at the sum of the waits before it (docs/architecture.md, Waits).
     static host::Sequence Steps(const host::Component& owner);
 
     // The live manager; made on a new object "[TimeManager]" when the scene has none.
