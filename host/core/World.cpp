@@ -742,6 +742,7 @@ void World::Frame(float unscaledDelta) {
     const int pieces = time_.timeScale > 1
                            ? std::min(kMaxFramePieces, static_cast<int>(std::ceil(time_.timeScale - 1e-3f)))
                            : 1;
+    ++framesAsked_;
     framePieces_ = std::max(pieces, 1);
     if (pieces <= 1) {
         FramePiece(unscaledDelta);

@@ -158,6 +158,9 @@ public:
     // split evenly, so that each simulated frame is no longer than the frame asked for.
     void Frame(float unscaledDelta);
     static constexpr int kMaxFramePieces = 100;
+    // Calls of Frame so far (time().frameCount counts the frames run, pieces included): the
+    // length of a run as a recording replays it.
+    int64_t framesAsked() const { return framesAsked_; }
     int AddStageHook(Stage stage, int order, std::function<void()> fn);
     void RemoveStageHook(int id);
     Time& time() { return time_; }
@@ -266,6 +269,7 @@ private:
     void RunBegins();
     void FramePiece(float unscaledDelta);  // one frame through every stage
     int framePieces_ = 1;                  // what Frame splits its frame into
+    int64_t framesAsked_ = 0;
     void RunHooks(Stage stage);
     void RunDestruction();
     void Finalize(std::vector<GameObject*>& objects, std::vector<Component*>& comps);
