@@ -235,4 +235,39 @@ TEST_F(HudOverWorld, AZonesNumberStaysReadableWithThePlayerOnIt) {
     EXPECT_EQ(seen, 4 * 3 * 3) << "four zones, three places, three windows";
 }
 
+// While the player pays into a creator zone, the station of the line that zone feeds (the heads'
+// first slot, the body, arm and leg montage points, high on the line west of the zones) is on the
+// screen and clear of the HUD, so the player sees the robot being built.
+TEST_F(HudOverWorld, TheLineStationAZoneFeedsStaysInViewWhileThePlayerPaysThere) {
+    const std::pair<const char*, const char*> kFeeds[] = {
+        {"CreatorZones/HeadCreatorZone", "Line/Heads/HeadSlots/HeadSlot_0"},
+        {"CreatorZones/BodyCreatorZone", "Line/Body/BodyMontagePoint"},
+        {"CreatorZones/ArmCreatorZone", "Line/Arm/ArmMontagePoint"},
+        {"CreatorZones/LegCreatorZone", "Line/Leg/LegMontagePoint"}};
+    for (const char* name : kLevels) {
+        SCOPED_TRACE(name);
+        auto level = assets.Load<Game::Helpers::GameLevel>(std::string("levels/") + name + ".json");
+        GameObject& root = *const_cast<GameObject*>(level->prefab_Level.Get());
+        for (const Window w : kPhones) {
+            SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+            host::Screen::SetSize(w.width, w.height);
+            for (const auto& [zonePath, stationPath] : kFeeds) {
+                const host::Transform* zone = root.transform().Find(zonePath);
+                const host::Transform* station = root.transform().Find(stationPath);
+                ASSERT_TRUE(zone && station) << zonePath << " " << stationPath;
+                Aim({zone->position().x, 0, zone->position().z});
+                // A robot's head on the station, about a metre across.
+                Rect r;
+                const Vec3 at = station->position();
+                ASSERT_TRUE(Project({at + Vec3{-0.6f, -0.6f, 0}, at + Vec3{0.6f, 0.6f, 0}}, r));
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.max().x <= w.width && r.max().y <= w.height)
+                    << stationPath << " " << Str(r) << " is off the screen";
+                for (const auto& [h, hudName] : Hud())
+                    EXPECT_FALSE(Overlap(r, h))
+                        << stationPath << " " << Str(r) << " lies under " << hudName << " " << Str(h);
+            }
+        }
+    }
+}
+
 }  // namespace hudtest
