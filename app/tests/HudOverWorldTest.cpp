@@ -220,10 +220,10 @@ TEST_F(HudOverWorld, AZonesNumberStaysReadableWithThePlayerOnIt) {
                 Aim(feet);
                 // The widest price the zones show.
                 ASSERT_TRUE(Project(Extent(number->gameObject(), number->fontSize, "100"), shown));
-                // The player's figure (2.7 m tall, 1.2 m across) and the health bar 3.5 m up.
+                // The player's figure (2.7 m tall, 1.2 m across) and the health bar (2.4 m by 0.34 m, 3.5 m up).
                 Rect figure, bar;
                 ASSERT_TRUE(Project({feet + Vec3{-0.6f, 0, 0}, feet + Vec3{0.6f, 2.7f, 0}}, figure));
-                ASSERT_TRUE(Project({feet + Vec3{-0.9f, 3.3f, 0}, feet + Vec3{0.9f, 3.8f, 0}}, bar));
+                ASSERT_TRUE(Project({feet + Vec3{-1.2f, 3.33f, 0}, feet + Vec3{1.2f, 3.67f, 0}}, bar));
                 EXPECT_FALSE(Overlap(figure, shown)) << o.Path() << " player at " << along << ": number "
                                                      << Str(shown) << ", player " << Str(figure);
                 EXPECT_FALSE(Overlap(bar, shown)) << o.Path() << " player at " << along << ": number "
