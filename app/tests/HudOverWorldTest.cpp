@@ -58,9 +58,9 @@ std::string Str(const Rect& r) {
            std::to_string(int(r.max().x)) + ", " + std::to_string(int(r.max().y)) + "]";
 }
 
-void Visit(GameObject& o, const std::function<void(GameObject&)>& f) {
+void Visit(const GameObject& o, const std::function<void(const GameObject&)>& f) {
     f(o);
-    for (GameObject* ch : o.children()) Visit(*ch, f);
+    for (const GameObject* ch : o.children()) Visit(*ch, f);
 }
 
 class HudOverWorld : public ::testing::Test {
@@ -124,9 +124,9 @@ protected:
         std::string name;
         std::vector<Vec3> points;
     };
-    static std::vector<Piece> Pieces(GameObject& level) {
+    static std::vector<Piece> Pieces(const GameObject& level) {
         std::vector<Piece> pieces;
-        Visit(level, [&](GameObject& o) {
+        Visit(level, [&](const GameObject& o) {
             for (const GameObject* a = &o; a; a = a->parent())
                 if (!a->activeSelf()) return;
             const bool pad = o.GetComponent<CreatorZoneActor>() || o.GetComponent<UpgradeArea>() ||
@@ -173,7 +173,7 @@ TEST_F(HudOverWorld, NoPadButtonOrLabelInViewLiesUnderTheHudAtTheLevelsStart) {
         SCOPED_TRACE(name);
         auto level = assets.Load<Game::Helpers::GameLevel>(std::string("levels/") + name + ".json");
         ASSERT_TRUE(level && level->prefab_Level);
-        GameObject& root = *const_cast<GameObject*>(level->prefab_Level.Get());
+        const GameObject& root = *level->prefab_Level.Get();
         const LevelSpecial* special = root.GetComponent<LevelSpecial>();
         ASSERT_TRUE(special && special->playerStart);
         const std::vector<Piece> pieces = Pieces(root);
@@ -202,12 +202,12 @@ TEST_F(HudOverWorld, NoPadButtonOrLabelInViewLiesUnderTheHudAtTheLevelsStart) {
 // the column), the number lies clear of the player's figure and of the health bar over it.
 TEST_F(HudOverWorld, AZonesNumberStaysReadableWithThePlayerOnIt) {
     auto level = assets.Load<Game::Helpers::GameLevel>("levels/Level_01.json");
-    GameObject& root = *const_cast<GameObject*>(level->prefab_Level.Get());
+    const GameObject& root = *level->prefab_Level.Get();
     int seen = 0;
     for (const Window w : kPhones) {
         SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
         host::Screen::SetSize(w.width, w.height);
-        Visit(root, [&](GameObject& o) {
+        Visit(root, [&](const GameObject& o) {
             const auto* zone = o.GetComponent<CreatorZoneActor>();
             const auto* box = o.GetComponent<host::BoxCollider>();
             if (!zone || !box) return;
@@ -220,7 +220,8 @@ TEST_F(HudOverWorld, AZonesNumberStaysReadableWithThePlayerOnIt) {
                 Aim(feet);
                 // The widest price the zones show.
                 ASSERT_TRUE(Project(Extent(number->gameObject(), number->fontSize, "100"), shown));
-                // The player's figure (2.7 m tall, 1.2 m across) and the health bar (2.4 m by 0.34 m, 3.5 m up).
+                // The player's figure (2.7 m tall, 1.2 m across) and the health bar (2.4 m by 0.34 m,
+                // 3.5 m up).
                 Rect figure, bar;
                 ASSERT_TRUE(Project({feet + Vec3{-0.6f, 0, 0}, feet + Vec3{0.6f, 2.7f, 0}}, figure));
                 ASSERT_TRUE(Project({feet + Vec3{-1.2f, 3.33f, 0}, feet + Vec3{1.2f, 3.67f, 0}}, bar));
@@ -247,7 +248,7 @@ TEST_F(HudOverWorld, TheLineStationAZoneFeedsStaysInViewWhileThePlayerPaysThere)
     for (const char* name : kLevels) {
         SCOPED_TRACE(name);
         auto level = assets.Load<Game::Helpers::GameLevel>(std::string("levels/") + name + ".json");
-        GameObject& root = *const_cast<GameObject*>(level->prefab_Level.Get());
+        const GameObject& root = *level->prefab_Level.Get();
         for (const Window w : kPhones) {
             SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
             host::Screen::SetSize(w.width, w.height);
