@@ -9,6 +9,7 @@
 #include "game/common/FeelingManager.h"
 #include "game/common/Nearest.h"
 #include "game/common/TimeManager.h"
+#include "game/player/DeathShow.h"
 #include "game/production/OpenDoorActor.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/GymPosActor.h"
@@ -434,6 +435,7 @@ void RobotActor::TakeDamage(float amount) {
 }
 
 void RobotActor::Die() {
+    DeathShow::Play(gameObject());
     // The ragdoll's pieces rest switched off while the robot lives (they would only catch
     // bullets and cost steps); at death they come on, solid and free.
     for (const auto& c : ragdollCol)
