@@ -74,6 +74,19 @@ public:
     // pose is looked at tells, compared later, whether it changed since.
     uint64_t changeStamp() const { return changeStamp_; }
     static uint64_t currentStamp() { return stampCounter_; }
+
+    // A mirror of scene objects (the physics) watches the transforms of the objects it follows:
+    // a change that gives a watched transform a new stamp calls the watch hook with it, and so
+    // does NotifyWatcher (something else the mirror follows changed: the object's layer, a
+    // setting of a component on it). A parent's change reaches a descendant only while that one
+    // keeps a world pose, as its stamp does; the mirror reads the pose when it follows a call, so
+    // it misses none. One hook for the program; it finds the mirror of the transform's world.
+    bool watched() const { return watched_; }
+    void SetWatched(bool on) { watched_ = on; }
+    void NotifyWatcher() {
+        if (watched_) watchHook_(*this);
+    }
+    static void SetWatchHook(void (*hook)(Transform&)) { watchHook_ = hook; }
     void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::up());
 
     int childCount() const;
@@ -97,6 +110,7 @@ private:
     // stamp, and nor have its descendants (reading one reads its parents), so the walk stops there.
     void Changed() {
         changeStamp_ = ++stampCounter_;
+        if (watched_) watchHook_(*this);
         if (cached_ != 0) DropCached();
     }
     void DropCached();
@@ -107,6 +121,7 @@ private:
     Vec3 localScale_ = Vec3::one();
     uint64_t changeStamp_ = ++stampCounter_;
     mutable uint8_t cached_ = 0;
+    bool watched_ = false;
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_ = Vec3::one();
@@ -114,6 +129,8 @@ private:
     mutable Mat4 worldInverse_;
 
     static inline uint64_t stampCounter_ = 0;
+    static void IgnoreChange(Transform&) {}
+    static inline void (*watchHook_)(Transform&) = &IgnoreChange;
 };
 
 }  // namespace host

@@ -158,12 +158,15 @@ struct ColliderProxy : PooledBlocks {
     btTransform local = btTransform::getIdentity();  // pose in the body, while in its shape
     bool trigger = false;
     int layer = 0;
+    bool queued = false;  // waits for the next sync
     // A trigger's broadphase partners (each pair is held by the trigger with the lower id).
     PooledVector<btBroadphaseProxy*> partners;
 };
 
 struct BodyProxy : PooledBlocks {
     Rigidbody* rb = nullptr;
+    uint32_t seq = 0;     // registration order: bodies sync in it
+    bool queued = false;  // waits for the next sync
     std::unique_ptr<btRigidBody> body;
     btCompoundShape compound{true, 4};
     btSphereShape placeholder{0.01f};
@@ -444,6 +447,21 @@ struct PhysicsScene::Impl {
     std::vector<std::pair<uint64_t, std::pair<ColliderProxy*, ColliderProxy*>>> overlapScratch;
     std::vector<Event> enters, stays, exits;
 
+    // A sync looks only at what changed since the last one: colliders and bodies that are new, were
+    // told to look again (a body coming or going, layer filters), or whose objects changed (moved,
+    // reparented, a new layer, a setting of theirs: the transforms' watch hook). Each list syncs
+    // in registration order, as a pass over every one would, so Bullet sees the same operations.
+    struct Watch {
+        Transform* transform = nullptr;
+        PooledVector<ColliderProxy*> colliders;
+        PooledVector<BodyProxy*> bodies;
+    };
+    PooledMap<const GameObject*, Watch> watches;
+    std::vector<ColliderProxy*> pendingColliders;
+    std::vector<BodyProxy*> pendingBodies;
+    std::vector<BodyProxy*> movedBodies;  // kinematic bodies the last sync moved
+    uint32_t nextBodySeq = 1;
+
     Impl() {
         std::fill(std::begin(layerMasks), std::end(layerMasks), 0xFFFFFFFFu);
         dynamics.setGravity(ToBt(gravity));
@@ -478,6 +496,41 @@ struct PhysicsScene::Impl {
             if (b->inWorld) dynamics.removeRigidBody(b->body.get());
         for (auto& c : colliders)
             if (c->object) dynamics.removeCollisionObject(c->object.get());
+    }
+
+    void Queue(ColliderProxy& cp) {
+        if (cp.queued) return;
+        cp.queued = true;
+        pendingColliders.push_back(&cp);
+    }
+    void Queue(BodyProxy& bp) {
+        if (bp.queued) return;
+        bp.queued = true;
+        pendingBodies.push_back(&bp);
+    }
+    void Touched(const GameObject& obj) {
+        auto it = watches.find(&obj);
+        if (it == watches.end()) return;
+        for (ColliderProxy* cp : it->second.colliders) Queue(*cp);
+        for (BodyProxy* bp : it->second.bodies) Queue(*bp);
+    }
+    Watch& WatchOf(GameObject& obj) {
+        auto [it, added] = watches.try_emplace(&obj);
+        if (added) {
+            it->second.transform = &obj.transform();
+            obj.transform().SetWatched(true);
+        }
+        return it->second;
+    }
+    void Unwatch(const GameObject& obj, const void* proxy) {
+        auto it = watches.find(&obj);
+        if (it == watches.end()) return;
+        Watch& w = it->second;
+        std::erase(w.colliders, proxy);
+        std::erase(w.bodies, proxy);
+        if (!w.colliders.empty() || !w.bodies.empty()) return;
+        w.transform->SetWatched(false);
+        watches.erase(it);
     }
 
     void UpdateAabb(BodyProxy& bp) {
@@ -578,6 +631,7 @@ struct PhysicsScene::Impl {
                 }
             }
             cp.body->dirty = true;
+            Queue(*cp.body);
         }
         cp.inCompound = false;
         cp.body = nullptr;
@@ -663,7 +717,7 @@ struct PhysicsScene::Impl {
         btRigidBody* body = bp.body.get();
         if (bp.inWorld) dynamics.removeRigidBody(body);
         bp.inWorld = false;
-        float mass = rb.isKinematic ? 0.0f : std::max(rb.mass, 1e-4f);
+        float mass = rb.isKinematic ? 0.0f : std::max(rb.mass.get(), 1e-4f);
         btVector3 inertia(0, 0, 0);
         if (mass > 0) body->getCollisionShape()->calculateLocalInertia(mass, inertia);
         body->setMassProps(mass, inertia);
@@ -712,83 +766,29 @@ struct PhysicsScene::Impl {
         bp.settingsApplied = true;
     }
 
-    // Brings every collider, body and joint in line with the scene objects.
+    // Brings the colliders, bodies and joints in line with the scene objects: those that changed.
     void Prepare(float dt) {
-        for (auto& owned : colliders) {
-            ColliderProxy& cp = *owned;
-            Collider& c = *cp.collider;
-            const int layer = c.gameObject().layer();
-            const Collider::ShapeDesc desc = c.shapeDesc();
-            // Unmoved since the last sync (its transform's stamp), same settings, and not told to
-            // look for its body again (a body coming or going below it sets its layer to -1):
-            // nothing to do. Most colliders of a level (floors, walls, zones) stay so.
-            if (cp.built && cp.layer == layer && cp.trigger == c.isTrigger &&
-                c.transform().changeStamp() <= cp.seenStamp && SameDesc(desc, cp.key.desc))
-                continue;
-            cp.seenStamp = Transform::currentStamp();
-            Vec3 scale = Abs(c.transform().lossyScale());
-            ShapeKey key{desc, scale};
-            // A body on the collider's own object is the nearest there can be (it detaches its
-            // colliders when it goes); else look up the object and its parents.
-            BodyProxy* attached =
-                cp.body && &cp.body->rb->gameObject() == &c.gameObject() ? cp.body : FindAttached(c);
-            bool shapeChanged = !cp.built || !(key == cp.key);
-            bool roleChanged =
-                shapeChanged || attached != cp.body || c.isTrigger != cp.trigger || layer != cp.layer;
-            if (!roleChanged) {
-                if (cp.object) SyncObject(cp);
-                continue;
+        if (!pendingColliders.empty()) {
+            std::sort(pendingColliders.begin(), pendingColliders.end(),
+                      [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; });
+            for (size_t k = 0; k < pendingColliders.size(); ++k) {
+                ColliderProxy& cp = *pendingColliders[k];
+                cp.queued = false;
+                SyncCollider(cp);
             }
-            DetachFromBody(cp);
-            RemoveObject(cp);
-            if (shapeChanged) {
-                cp.shape = MakeShape(key.desc, scale);
-                cp.shape->setUserPointer(&cp);
-                cp.key = key;
-            }
-            cp.trigger = c.isTrigger;
-            cp.layer = layer;
-            cp.built = true;
-            cp.body = attached;
-            if (attached) {
-                attached->children.push_back(&cp);
-                attached->dirty = true;
-            }
-            if (!attached || cp.trigger) AddObject(cp);
+            pendingColliders.clear();
         }
-        for (auto& owned : bodies) {
-            BodyProxy& bp = *owned;
-            if (bp.dirty) RebuildBody(bp);
-            ApplySettings(bp, dt);
-            btRigidBody* body = bp.body.get();
-            const Transform& t = bp.rb->transform();
-            Vec3 pos = t.position();
-            Quat rot = t.rotation();
-            bool same = bp.hasWritten && SamePose(pos, rot, bp.writtenPos, bp.writtenRot);
-            bp.moved = false;
-            if (bp.rb->isKinematic) {
-                bp.moved = !same;
-                if (!same) {
-                    btTransform pose(ToBt(rot), ToBt(pos));
-                    body->setWorldTransform(pose);
-                    if (body->getMotionState() == nullptr && !bp.hasWritten)
-                        body->setInterpolationWorldTransform(pose);
-                    UpdateAabb(bp);
-                }
-            } else if (!same) {
-                // Moved by someone else (or new): start from there, keeping the velocity.
-                btTransform pose(ToBt(rot), ToBt(pos));
-                body->setWorldTransform(pose);
-                body->setInterpolationWorldTransform(pose);
-                body->activate(true);
-                UpdateAabb(bp);
+        for (BodyProxy* bp : movedBodies) bp->moved = false;
+        movedBodies.clear();
+        if (!pendingBodies.empty()) {
+            std::sort(pendingBodies.begin(), pendingBodies.end(),
+                      [](const BodyProxy* a, const BodyProxy* b) { return a->seq < b->seq; });
+            for (size_t k = 0; k < pendingBodies.size(); ++k) {
+                BodyProxy& bp = *pendingBodies[k];
+                bp.queued = false;
+                SyncBody(bp, dt);
             }
-            if (!same) {
-                bp.writtenPos = pos;
-                bp.writtenRot = rot;
-                bp.hasWritten = true;
-            }
-            if (!bp.direct && bp.hasShape) SyncCompound(bp);
+            pendingBodies.clear();
         }
         for (auto& owned : joints) {
             JointProxy& jp = *owned;
@@ -799,6 +799,86 @@ struct PhysicsScene::Impl {
                 if (jp.b) jp.b->body->activate(true);
             }
         }
+    }
+
+    void SyncCollider(ColliderProxy& cp) {
+        Collider& c = *cp.collider;
+        const int layer = c.gameObject().layer();
+        const Collider::ShapeDesc desc = c.shapeDesc();
+        // Unmoved since the last sync (its transform's stamp), same settings, and not told to
+        // look for its body again (a body coming or going below it sets its layer to -1):
+        // nothing to do.
+        if (cp.built && cp.layer == layer && cp.trigger == c.isTrigger &&
+            c.transform().changeStamp() <= cp.seenStamp && SameDesc(desc, cp.key.desc))
+            return;
+        cp.seenStamp = Transform::currentStamp();
+        Vec3 scale = Abs(c.transform().lossyScale());
+        ShapeKey key{desc, scale};
+        // A body on the collider's own object is the nearest there can be (it detaches its
+        // colliders when it goes); else look up the object and its parents.
+        BodyProxy* attached =
+            cp.body && &cp.body->rb->gameObject() == &c.gameObject() ? cp.body : FindAttached(c);
+        bool shapeChanged = !cp.built || !(key == cp.key);
+        bool roleChanged =
+            shapeChanged || attached != cp.body || c.isTrigger != cp.trigger || layer != cp.layer;
+        if (!roleChanged) {
+            if (cp.object) SyncObject(cp);
+            // A part of a body's shape that moved within it: the body follows.
+            if (cp.body && cp.inCompound && cp.body->direct != &cp) Queue(*cp.body);
+            return;
+        }
+        DetachFromBody(cp);
+        RemoveObject(cp);
+        if (shapeChanged) {
+            cp.shape = MakeShape(key.desc, scale);
+            cp.shape->setUserPointer(&cp);
+            cp.key = key;
+        }
+        cp.trigger = c.isTrigger;
+        cp.layer = layer;
+        cp.built = true;
+        cp.body = attached;
+        if (attached) {
+            attached->children.push_back(&cp);
+            attached->dirty = true;
+            Queue(*attached);
+        }
+        if (!attached || cp.trigger) AddObject(cp);
+    }
+
+    void SyncBody(BodyProxy& bp, float dt) {
+        if (bp.dirty) RebuildBody(bp);
+        ApplySettings(bp, dt);
+        btRigidBody* body = bp.body.get();
+        const Transform& t = bp.rb->transform();
+        Vec3 pos = t.position();
+        Quat rot = t.rotation();
+        bool same = bp.hasWritten && SamePose(pos, rot, bp.writtenPos, bp.writtenRot);
+        bp.moved = false;
+        if (bp.rb->isKinematic) {
+            bp.moved = !same;
+            if (!same) {
+                btTransform pose(ToBt(rot), ToBt(pos));
+                body->setWorldTransform(pose);
+                if (body->getMotionState() == nullptr && !bp.hasWritten)
+                    body->setInterpolationWorldTransform(pose);
+                UpdateAabb(bp);
+                movedBodies.push_back(&bp);
+            }
+        } else if (!same) {
+            // Moved by someone else (or new): start from there, keeping the velocity.
+            btTransform pose(ToBt(rot), ToBt(pos));
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            body->activate(true);
+            UpdateAabb(bp);
+        }
+        if (!same) {
+            bp.writtenPos = pos;
+            bp.writtenRot = rot;
+            bp.hasWritten = true;
+        }
+        if (!bp.direct && bp.hasShape) SyncCompound(bp);
     }
 
     // Bullet solves the contacts island by island so that islands gone to sleep can be skipped.
@@ -1153,7 +1233,21 @@ PhysicsScene& PhysicsScene::Of(World& world) {
     return *scene;
 }
 
-PhysicsScene::PhysicsScene() : impl_(std::make_unique<Impl>()) {}
+namespace {
+// The transforms' watch hook: the scene of the current world follows the object.
+void WatchedChanged(Transform& t) {
+    World* w = World::CurrentOrNull();
+    if (PhysicsScene* s = w ? PhysicsScene::Find(*w) : nullptr) s->Touched(t.gameObject());
+}
+}  // namespace
+
+PhysicsScene::PhysicsScene() : impl_(std::make_unique<Impl>()) {
+    Transform::SetWatchHook(&WatchedChanged);
+}
+
+void PhysicsScene::Touched(const GameObject& obj) {
+    impl_->Touched(obj);
+}
 
 PhysicsScene::~PhysicsScene() {
     if (Last().scene == this) Last() = {};
@@ -1203,7 +1297,10 @@ Vec3 PhysicsScene::gravity() const {
 void PhysicsScene::SetGravity(Vec3 g) {
     impl_->gravity = g;
     impl_->dynamics.setGravity(ToBt(g));
-    for (auto& b : impl_->bodies) b->settingsApplied = false;
+    for (auto& b : impl_->bodies) {
+        b->settingsApplied = false;
+        impl_->Queue(*b);
+    }
 }
 
 void PhysicsScene::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -1218,8 +1315,14 @@ void PhysicsScene::IgnoreLayerCollision(int a, int b, bool ignore) {
         m.layerMasks[b] |= 1u << a;
     }
     // Filters are read when objects enter the broadphase: re-enter everything.
-    for (auto& c : m.colliders) c->layer = -1;
-    for (auto& bp : m.bodies) bp->settingsApplied = false;
+    for (auto& c : m.colliders) {
+        c->layer = -1;
+        m.Queue(*c);
+    }
+    for (auto& bp : m.bodies) {
+        bp->settingsApplied = false;
+        m.Queue(*bp);
+    }
 }
 
 bool PhysicsScene::GetIgnoreLayerCollision(int a, int b) const {
@@ -1253,6 +1356,8 @@ void PhysicsScene::Add(Collider& c) {
     cp->collider = &c;
     cp->id = impl_->nextColliderId++;
     c.proxy_ = cp.get();
+    impl_->WatchOf(c.gameObject()).colliders.push_back(cp.get());
+    impl_->Queue(*cp);
     impl_->colliders.push_back(std::move(cp));
 }
 
@@ -1273,6 +1378,8 @@ void PhysicsScene::Remove(Collider& c) {
     if (!cp) return;
     m.DetachFromBody(*cp);
     m.RemoveObject(*cp);
+    if (cp->queued) std::erase(m.pendingColliders, cp);
+    m.Unwatch(c.gameObject(), cp);
     c.proxy_ = nullptr;
     auto it = std::find_if(m.colliders.begin(), m.colliders.end(), [&](auto& p) { return p.get() == cp; });
     std::unique_ptr<ColliderProxy> owned = std::move(*it);
@@ -1297,12 +1404,18 @@ void PhysicsScene::Add(Rigidbody& rb) {
     bp->body->applyTorque(ToBt(rb.pendingTorque_));
     rb.pendingForce_ = rb.pendingTorque_ = Vec3{};
     rb.proxy_ = bp.get();
+    bp->seq = m.nextBodySeq++;
     const GameObject* owner = &rb.gameObject();
     m.bodyOfObject.emplace(owner, bp.get());
+    m.WatchOf(rb.gameObject()).bodies.push_back(bp.get());
+    m.Queue(*bp);
     // Colliders on its object and below pick their new body at the next sync.
-    auto rehome = [](auto& self, const GameObject& o) -> void {
+    auto rehome = [&m](auto& self, const GameObject& o) -> void {
         for (Component* comp : o.components())
-            if (auto* c = dynamic_cast<Collider*>(comp); c && c->proxy_) c->proxy_->layer = -1;
+            if (auto* c = dynamic_cast<Collider*>(comp); c && c->proxy_) {
+                c->proxy_->layer = -1;
+                m.Queue(*c->proxy_);
+            }
         for (const GameObject* child : o.children()) self(self, *child);
     };
     rehome(rehome, *owner);
@@ -1326,8 +1439,12 @@ void PhysicsScene::Remove(Rigidbody& rb) {
             bp->children.pop_back();
         }
         cp->layer = -1;  // re-homed at the next sync
+        m.Queue(*cp);
     }
     if (bp->inWorld) m.dynamics.removeRigidBody(bp->body.get());
+    if (bp->queued) std::erase(m.pendingBodies, bp);
+    std::erase(m.movedBodies, bp);
+    m.Unwatch(rb.gameObject(), bp);
     rb.proxy_ = nullptr;
     std::erase_if(m.bodies, [&](auto& p) { return p.get() == bp; });
     const GameObject* owner = &rb.gameObject();
@@ -1393,7 +1510,7 @@ void PhysicsScene::AddForce(Rigidbody& rb, Vec3 f, bool torque, bool immediate) 
             if (torque) {
                 rb.angularVelocity_ += f;  // without a shape there is no inertia yet
             } else {
-                rb.velocity_ += f / std::max(rb.mass, 1e-4f);
+                rb.velocity_ += f / std::max(rb.mass.get(), 1e-4f);
             }
         } else {
             (torque ? rb.pendingTorque_ : rb.pendingForce_) += f;
@@ -1406,7 +1523,7 @@ void PhysicsScene::AddForce(Rigidbody& rb, Vec3 f, bool torque, bool immediate) 
             body->applyTorqueImpulse(ToBt(f));
         } else {
             // Mass of the component, so an impulse before the first step counts the same.
-            body->setLinearVelocity(body->getLinearVelocity() + ToBt(f / std::max(rb.mass, 1e-4f)));
+            body->setLinearVelocity(body->getLinearVelocity() + ToBt(f / std::max(rb.mass.get(), 1e-4f)));
         }
     } else if (torque) {
         body->applyTorque(ToBt(f));
