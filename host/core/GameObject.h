@@ -158,8 +158,8 @@ private:
     bool dontDestroyOnLoad_ = false;
     int sceneId_ = 0;
     Handle handle_;
+    GameObject* parent_ = nullptr;  // next to the transform: a move reads both
     Transform transform_;
-    GameObject* parent_ = nullptr;
     ChildList children_;
     ComponentList components_;  // owned; deleted by the World
 };

@@ -115,13 +115,16 @@ private:
     }
     void DropCached();
 
+    // What a move writes and checks comes first, in reach of the owner's parent link just before
+    // the transform (GameObject keeps it there): a tween or a body moving an object touches one
+    // or two cache lines of it.
     GameObject* owner_;
     Vec3 localPosition_{};
-    Quat localRotation_{};
-    Vec3 localScale_ = Vec3::one();
     uint64_t changeStamp_ = ++stampCounter_;
     mutable uint8_t cached_ = 0;
     bool watched_ = false;
+    Quat localRotation_{};
+    Vec3 localScale_ = Vec3::one();
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_ = Vec3::one();
