@@ -81,10 +81,12 @@ public:
     // setting of a component on it). A parent's change reaches a descendant only while that one
     // keeps a world pose, as its stamp does; the mirror reads the pose when it follows a call, so
     // it misses none. One hook for the program; it finds the mirror of the transform's world.
-    bool watched() const { return watched_; }
-    void SetWatched(bool on) { watched_ = on; }
+    // The tag is the watcher's own (which of its records follows this transform); 0: unwatched.
+    bool watched() const { return watchTag_ != 0; }
+    uint32_t watchTag() const { return watchTag_; }
+    void SetWatchTag(uint32_t tag) { watchTag_ = tag; }
     void NotifyWatcher() {
-        if (watched_) watchHook_(*this);
+        if (watchTag_ != 0) watchHook_(*this);
     }
     static void SetWatchHook(void (*hook)(Transform&)) { watchHook_ = hook; }
     void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::up());
@@ -110,7 +112,7 @@ private:
     // stamp, and nor have its descendants (reading one reads its parents), so the walk stops there.
     void Changed() {
         changeStamp_ = ++stampCounter_;
-        if (watched_) watchHook_(*this);
+        if (watchTag_ != 0) watchHook_(*this);
         if (cached_ != 0) DropCached();
     }
     void DropCached();
@@ -122,7 +124,7 @@ private:
     Vec3 localPosition_{};
     uint64_t changeStamp_ = ++stampCounter_;
     mutable uint8_t cached_ = 0;
-    bool watched_ = false;
+    uint32_t watchTag_ = 0;
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::one();
     mutable Vec3 worldPosition_{};

@@ -452,11 +452,12 @@ struct PhysicsScene::Impl {
     // reparented, a new layer, a setting of theirs: the transforms' watch hook). Each list syncs
     // in registration order, as a pass over every one would, so Bullet sees the same operations.
     struct Watch {
-        Transform* transform = nullptr;
+        Transform* transform = nullptr;  // none: a free record
         PooledVector<ColliderProxy*> colliders;
         PooledVector<BodyProxy*> bodies;
     };
-    PooledMap<const GameObject*, Watch> watches;
+    std::vector<Watch> watches;  // by the transform's watch tag - 1
+    std::vector<uint32_t> freeWatches;
     std::vector<ColliderProxy*> pendingColliders;
     std::vector<BodyProxy*> pendingBodies;
     std::vector<BodyProxy*> movedBodies;  // kinematic bodies the last sync moved
@@ -508,29 +509,42 @@ struct PhysicsScene::Impl {
         bp.queued = true;
         pendingBodies.push_back(&bp);
     }
-    void Touched(const GameObject& obj) {
-        auto it = watches.find(&obj);
-        if (it == watches.end()) return;
-        for (ColliderProxy* cp : it->second.colliders) Queue(*cp);
-        for (BodyProxy* bp : it->second.bodies) Queue(*bp);
+    // The record of a watched transform, or none (a tag another scene gave it).
+    Watch* WatchFor(const Transform& t) {
+        const uint32_t tag = t.watchTag();
+        if (tag == 0 || tag > watches.size() || watches[tag - 1].transform != &t) return nullptr;
+        return &watches[tag - 1];
+    }
+    void Touched(const Transform& t) {
+        Watch* w = WatchFor(t);
+        if (!w) return;
+        for (ColliderProxy* cp : w->colliders) Queue(*cp);
+        for (BodyProxy* bp : w->bodies) Queue(*bp);
     }
     Watch& WatchOf(GameObject& obj) {
-        auto [it, added] = watches.try_emplace(&obj);
-        if (added) {
-            it->second.transform = &obj.transform();
-            obj.transform().SetWatched(true);
+        Transform& t = obj.transform();
+        if (Watch* w = WatchFor(t)) return *w;
+        uint32_t i;
+        if (!freeWatches.empty()) {
+            i = freeWatches.back();
+            freeWatches.pop_back();
+        } else {
+            i = static_cast<uint32_t>(watches.size());
+            watches.emplace_back();
         }
-        return it->second;
+        watches[i].transform = &t;
+        t.SetWatchTag(i + 1);
+        return watches[i];
     }
     void Unwatch(const GameObject& obj, const void* proxy) {
-        auto it = watches.find(&obj);
-        if (it == watches.end()) return;
-        Watch& w = it->second;
-        std::erase(w.colliders, proxy);
-        std::erase(w.bodies, proxy);
-        if (!w.colliders.empty() || !w.bodies.empty()) return;
-        w.transform->SetWatched(false);
-        watches.erase(it);
+        Watch* w = WatchFor(obj.transform());
+        if (!w) return;
+        std::erase(w->colliders, proxy);
+        std::erase(w->bodies, proxy);
+        if (!w->colliders.empty() || !w->bodies.empty()) return;
+        w->transform->SetWatchTag(0);
+        w->transform = nullptr;
+        freeWatches.push_back(static_cast<uint32_t>(w - watches.data()));
     }
 
     void UpdateAabb(BodyProxy& bp) {
@@ -960,8 +974,17 @@ struct PhysicsScene::Impl {
             Quat rot = bp.rb->freezeRotation ? bp.writtenRot : FromBt(pose.getRotation());
             if (bp.hasWritten && SamePose(pos, rot, bp.writtenPos, bp.writtenRot)) continue;
             Transform& t = bp.rb->transform();
+            // The colliders of the body's object need no second look at the next sync for what the
+            // body writes: they are its shape, or triggers synced below. The bodies there do (the
+            // parts of a compound body are compared with its new pose); what hangs below its object
+            // hears of the move itself.
+            const uint32_t tag = t.watchTag();
+            t.SetWatchTag(0);
             t.SetPosition(pos);
             if (!bp.rb->freezeRotation) t.SetRotation(rot);
+            t.SetWatchTag(tag);
+            if (Watch* w = WatchFor(t))
+                for (BodyProxy* other : w->bodies) Queue(*other);
             // Read back what the transform holds, so rounding in it never looks like a teleport.
             bp.writtenPos = t.position();
             bp.writtenRot = t.rotation();
@@ -1237,7 +1260,7 @@ namespace {
 // The transforms' watch hook: the scene of the current world follows the object.
 void WatchedChanged(Transform& t) {
     World* w = World::CurrentOrNull();
-    if (PhysicsScene* s = w ? PhysicsScene::Find(*w) : nullptr) s->Touched(t.gameObject());
+    if (PhysicsScene* s = w ? PhysicsScene::Find(*w) : nullptr) s->Touched(t);
 }
 }  // namespace
 
@@ -1245,8 +1268,8 @@ PhysicsScene::PhysicsScene() : impl_(std::make_unique<Impl>()) {
     Transform::SetWatchHook(&WatchedChanged);
 }
 
-void PhysicsScene::Touched(const GameObject& obj) {
-    impl_->Touched(obj);
+void PhysicsScene::Touched(const Transform& t) {
+    impl_->Touched(t);
 }
 
 PhysicsScene::~PhysicsScene() {

@@ -13,7 +13,7 @@
 namespace host {
 
 class World;
-class GameObject;
+class Transform;
 class Collider;
 class Rigidbody;
 class CharacterJoint;
@@ -49,9 +49,9 @@ public:
     size_t kinematicBroadphaseCount() const;
 
     // --- used by the components ---
-    // The object moved or a setting of a collider or body on it changed: the next sync (the step
-    // or a ray cast) looks at them again. Called by the transforms' watch hook.
-    void Touched(const GameObject& obj);
+    // The object of a watched transform moved, or a setting of a collider or body on it changed:
+    // the next sync (the step or a ray cast) looks at them again. The transforms' watch hook.
+    void Touched(const Transform& t);
     void Add(Collider& c);
     void Remove(Collider& c);
     // Drops a collider without telling anyone (its world is going away).

@@ -171,9 +171,9 @@ TEST(Transform, TheWatchHookHearsEveryStampOfAWatchedTransform) {
     GameObject& child = w.CreateObject("child", &root);
     GameObject& grandchild = w.CreateObject("grandchild", &child);
     GameObject& other = w.CreateObject("other");
-    child.transform().SetWatched(true);
-    grandchild.transform().SetWatched(true);
-    other.transform().SetWatched(true);
+    child.transform().SetWatchTag(1);
+    grandchild.transform().SetWatchTag(1);
+    other.transform().SetWatchTag(1);
     std::vector<std::string> heard;
     g_heard = &heard;
     Transform::SetWatchHook([](Transform& t) { g_heard->push_back(t.gameObject().name()); });
@@ -215,7 +215,7 @@ TEST(Transform, TheWatchHookHearsEveryStampOfAWatchedTransform) {
         {"grandchild on the same layer", [&] { grandchild.SetLayer(7); }, {}},
         {"child no longer watched, moved",
          [&] {
-             child.transform().SetWatched(false);
+             child.transform().SetWatchTag(0);
              child.transform().SetLocalPosition({0, 1, 0});
          },
          {"grandchild"}},
