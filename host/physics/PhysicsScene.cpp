@@ -186,10 +186,13 @@ struct BodyProxy : PooledBlocks {
     bool hasTriggers = false;  // trigger colliders move with it
     bool aabbFresh = false;    // its box was brought up to date since the last collision pass
     PooledVector<ColliderProxy*> children;
+    PooledVector<JointProxy*> joints;  // the joints in the world that hold it
 };
 
 struct JointProxy : PooledBlocks {
     CharacterJoint* joint = nullptr;
+    uint32_t seq = 0;     // registration order: joints sync in it
+    bool queued = false;  // waits for the next sync
     std::unique_ptr<btConeTwistConstraint> constraint;
     BodyProxy* a = nullptr;
     BodyProxy* b = nullptr;
@@ -461,7 +464,8 @@ struct PhysicsScene::Impl {
     std::vector<ColliderProxy*> pendingColliders;
     std::vector<BodyProxy*> pendingBodies;
     std::vector<BodyProxy*> movedBodies;  // kinematic bodies the last sync moved
-    uint32_t nextBodySeq = 1;
+    std::vector<JointProxy*> pendingJoints;
+    uint32_t nextBodySeq = 1, nextJointSeq = 1;
 
     Impl() {
         std::fill(std::begin(layerMasks), std::end(layerMasks), 0xFFFFFFFFu);
@@ -514,6 +518,15 @@ struct PhysicsScene::Impl {
         const uint32_t tag = t.watchTag();
         if (tag == 0 || tag > watches.size() || watches[tag - 1].transform != &t) return nullptr;
         return &watches[tag - 1];
+    }
+    void Queue(JointProxy& jp) {
+        if (jp.queued) return;
+        jp.queued = true;
+        pendingJoints.push_back(&jp);
+    }
+    // A body came or went: every joint looks for its bodies again.
+    void QueueJoints() {
+        for (auto& jp : joints) Queue(*jp);
     }
     void Touched(const Transform& t) {
         Watch* w = WatchFor(t);
@@ -804,15 +817,22 @@ struct PhysicsScene::Impl {
             }
             pendingBodies.clear();
         }
-        for (auto& owned : joints) {
-            JointProxy& jp = *owned;
-            SyncJoint(jp);
-            // Kinematic bodies do not wake what hangs on them.
-            if (jp.constraint && ((jp.a && jp.a->moved) || (jp.b && jp.b->moved))) {
-                jp.a->body->activate(true);
-                if (jp.b) jp.b->body->activate(true);
+        if (!pendingJoints.empty()) {
+            std::sort(pendingJoints.begin(), pendingJoints.end(),
+                      [](const JointProxy* a, const JointProxy* b) { return a->seq < b->seq; });
+            for (size_t k = 0; k < pendingJoints.size(); ++k) {
+                JointProxy& jp = *pendingJoints[k];
+                jp.queued = false;
+                SyncJoint(jp);
             }
+            pendingJoints.clear();
         }
+        // Kinematic bodies do not wake what hangs on them.
+        for (BodyProxy* bp : movedBodies)
+            for (JointProxy* jp : bp->joints) {
+                jp->a->body->activate(true);
+                if (jp->b) jp->b->body->activate(true);
+            }
     }
 
     void SyncCollider(ColliderProxy& cp) {
@@ -913,6 +933,8 @@ struct PhysicsScene::Impl {
     void DropConstraint(JointProxy& jp) {
         if (jp.constraint) dynamics.removeConstraint(jp.constraint.get());
         jp.constraint.reset();
+        if (jp.a) std::erase(jp.a->joints, &jp);
+        if (jp.b) std::erase(jp.b->joints, &jp);
         jp.a = jp.b = nullptr;
     }
 
@@ -921,15 +943,15 @@ struct PhysicsScene::Impl {
         BodyProxy* a = nullptr;
         if (auto* rb = j.gameObject().GetComponent<Rigidbody>()) a = rb->proxy_;
         BodyProxy* b = nullptr;
-        if (Rigidbody* rb = j.connectedBody.Get()) b = rb->proxy_;
-        if (j.connectedBody.Get() && !b) a = nullptr;  // connected body inactive: no joint for now
+        if (Rigidbody* rb = j.connectedBody->Get()) b = rb->proxy_;
+        if (j.connectedBody->Get() && !b) a = nullptr;  // connected body inactive: no joint for now
         bool same = jp.constraint && jp.a == a && jp.b == b && jp.anchor == j.anchor && jp.axis == j.axis &&
                     jp.swing == j.swingLimit && jp.twist == j.twistLimit;
         if (same) return;
         DropConstraint(jp);
         if (!a || a == b) return;
         // The joint frame: at the anchor, its X axis along the twist axis.
-        Vec3 axis = j.axis.normalized();
+        Vec3 axis = j.axis->normalized();
         if (axis.sqrMagnitude() < 1e-8f) axis = Vec3::right();
         btVector3 x = ToBt(axis);
         btVector3 y = std::fabs(x.y()) < 0.9f ? btVector3(0, 1, 0) : btVector3(0, 0, 1);
@@ -945,8 +967,8 @@ struct PhysicsScene::Impl {
         } else {
             jp.constraint = std::make_unique<btConeTwistConstraint>(*a->body, frameA);
         }
-        float swing = std::clamp(j.swingLimit, 0.0f, 180.0f) * kDeg2Rad;
-        float twist = std::clamp(j.twistLimit, 0.0f, 180.0f) * kDeg2Rad;
+        float swing = std::clamp(j.swingLimit.get(), 0.0f, 180.0f) * kDeg2Rad;
+        float twist = std::clamp(j.twistLimit.get(), 0.0f, 180.0f) * kDeg2Rad;
         jp.constraint->setLimit(swing, swing, twist);
         // Joints keep Bullet's full iteration count; contacts do with fewer.
         jp.constraint->setOverrideNumSolverIterations(kJointIterations);
@@ -955,6 +977,8 @@ struct PhysicsScene::Impl {
         if (b) b->body->activate(true);
         jp.a = a;
         jp.b = b;
+        a->joints.push_back(&jp);
+        if (b) b->joints.push_back(&jp);
         jp.anchor = j.anchor;
         jp.axis = j.axis;
         jp.swing = j.swingLimit;
@@ -1272,6 +1296,10 @@ void PhysicsScene::Touched(const Transform& t) {
     impl_->Touched(t);
 }
 
+void PhysicsScene::Touched(CharacterJoint& j) {
+    if (j.proxy_) impl_->Queue(*j.proxy_);
+}
+
 PhysicsScene::~PhysicsScene() {
     if (Last().scene == this) Last() = {};
     for (auto& c : impl_->colliders) c->collider = nullptr;
@@ -1432,6 +1460,7 @@ void PhysicsScene::Add(Rigidbody& rb) {
     m.bodyOfObject.emplace(owner, bp.get());
     m.WatchOf(rb.gameObject()).bodies.push_back(bp.get());
     m.Queue(*bp);
+    m.QueueJoints();
     // Colliders on its object and below pick their new body at the next sync.
     auto rehome = [&m](auto& self, const GameObject& o) -> void {
         for (Component* comp : o.components())
@@ -1467,6 +1496,7 @@ void PhysicsScene::Remove(Rigidbody& rb) {
     if (bp->inWorld) m.dynamics.removeRigidBody(bp->body.get());
     if (bp->queued) std::erase(m.pendingBodies, bp);
     std::erase(m.movedBodies, bp);
+    m.QueueJoints();
     m.Unwatch(rb.gameObject(), bp);
     rb.proxy_ = nullptr;
     std::erase_if(m.bodies, [&](auto& p) { return p.get() == bp; });
@@ -1485,7 +1515,9 @@ void PhysicsScene::Add(CharacterJoint& j) {
     if (j.proxy_) return;
     auto jp = std::make_unique<JointProxy>();
     jp->joint = &j;
+    jp->seq = impl_->nextJointSeq++;
     j.proxy_ = jp.get();
+    impl_->Queue(*jp);
     impl_->joints.push_back(std::move(jp));
 }
 
@@ -1494,6 +1526,7 @@ void PhysicsScene::Remove(CharacterJoint& j) {
     JointProxy* jp = j.proxy_;
     if (!jp) return;
     m.DropConstraint(*jp);
+    if (jp->queued) std::erase(m.pendingJoints, jp);
     j.proxy_ = nullptr;
     std::erase_if(m.joints, [&](auto& p) { return p.get() == jp; });
 }
