@@ -452,8 +452,9 @@ struct PhysicsScene::Impl {
 
     // A sync looks only at what changed since the last one: colliders and bodies that are new, were
     // told to look again (a body coming or going, layer filters), or whose objects changed (moved,
-    // reparented, a new layer, a setting of theirs: the transforms' watch hook). Each list syncs
-    // in registration order, as a pass over every one would, so Bullet sees the same operations.
+    // reparented, a new layer, a setting of theirs: the transforms' watch hook); joints that are
+    // new, had a setting changed, or may have new bodies (one came or went). Each list syncs in
+    // registration order, as a pass over every one would, so Bullet sees the same operations.
     struct Watch {
         Transform* transform = nullptr;  // none: a free record
         PooledVector<ColliderProxy*> colliders;
@@ -827,7 +828,7 @@ struct PhysicsScene::Impl {
             }
             pendingJoints.clear();
         }
-        // Kinematic bodies do not wake what hangs on them.
+        // A moving kinematic body wakes what hangs on it (Bullet would leave that asleep).
         for (BodyProxy* bp : movedBodies)
             for (JointProxy* jp : bp->joints) {
                 jp->a->body->activate(true);
