@@ -12,6 +12,8 @@
 #include "bench/LevelWorld.h"
 #include "game/battle/HumanActor.h"
 #include "game/battle/HumanSpawnManager.h"
+#include "game/player/GameManagerPlus.h"
+#include "game/player/LevelSpecial.h"
 #include "game/robots/RobotManager.h"
 #include "host/core/World.h"
 
@@ -26,7 +28,7 @@ void BM_RobotsOnOneSpot(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto level = std::make_unique<bench::LevelWorld>("crowd");
-        host::GameObject* root = bench::LevelWorld::LevelRoot();
+        host::GameObject* root = Game::Managers::GameManagerPlus::CurrentLevelRoot();
         const host::GameObject& robot = *RobotManager::Instance->robot.Get();
         state.ResumeTiming();
         const Clock::time_point start = Clock::now();
@@ -49,7 +51,7 @@ void BM_BulletsOnOneSpot(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto level = std::make_unique<bench::LevelWorld>("bullets");
-        host::GameObject* root = bench::LevelWorld::LevelRoot();
+        host::GameObject* root = Game::Managers::GameManagerPlus::CurrentLevelRoot();
         const HumanActor& soldier =
             *HumanSpawnManager::Instance->infantrySoldier.Get()->GetComponent<HumanActor>();
         const host::GameObject& bullet = *soldier.bulletHuman.Get();
