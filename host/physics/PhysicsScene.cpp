@@ -944,8 +944,8 @@ struct PhysicsScene::Impl {
         BodyProxy* a = nullptr;
         if (auto* rb = j.gameObject().GetComponent<Rigidbody>()) a = rb->proxy_;
         BodyProxy* b = nullptr;
-        if (Rigidbody* rb = j.connectedBody->Get()) b = rb->proxy_;
-        if (j.connectedBody->Get() && !b) a = nullptr;  // connected body inactive: no joint for now
+        if (Rigidbody* rb = j.connectedBody.Get()) b = rb->proxy_;
+        if (j.connectedBody.Get() && !b) a = nullptr;  // connected body inactive: no joint for now
         bool same = jp.constraint && jp.a == a && jp.b == b && jp.anchor == j.anchor && jp.axis == j.axis &&
                     jp.swing == j.swingLimit && jp.twist == j.twistLimit;
         if (same) return;

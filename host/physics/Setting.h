@@ -28,6 +28,9 @@ public:
     operator const T&() const { return value_; }
     const T& get() const { return value_; }
     const T* operator->() const { return &value_; }
+    // A reference setting reads its target as a plain reference field does.
+    auto Get() const requires requires(const T& v) { v.Get(); }
+    { return value_.Get(); }
     friend bool operator==(const Setting& a, const T& b) { return a.value_ == b; }
     // Arithmetic reads the value, as it would of a plain field (vectors have member operators).
     template <class U>
