@@ -7,6 +7,7 @@
 #include "game/battle/HumanSpawnManager.h"
 #include "game/battle/HumanTargetPositionActor.h"
 #include "game/common/CustomManagerEvents.h"
+#include "game/player/DeathShow.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
@@ -159,6 +160,7 @@ void EnemyVehicle::TakeDamage(float amount) {
 
 void EnemyVehicle::Die() {
     if (!isAlive) return;  // a second shell in the same step finds the collider still on
+    DeathShow::Play(gameObject());
     const host::Ref<host::GameObject> self = gameObjectRef();
     if (EnemyManager* enemies = EnemyManager::Instance.Get())
         enemies->EnemyList.erase(std::remove(enemies->EnemyList.begin(), enemies->EnemyList.end(), self),

@@ -7,6 +7,7 @@
 #include "game/battle/HumanSpawnManager.h"
 #include "game/battle/HumanTargetPositionActor.h"
 #include "game/common/CustomManagerEvents.h"
+#include "game/player/DeathShow.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
@@ -222,6 +223,7 @@ void HumanActor::TakeDamage(float amount) {
 }
 
 void HumanActor::Die() {
+    DeathShow::Play(gameObject());
     if (HumanTargetPositionActor* target = targetPosScript.Get()) target->Release();
     if (humanType == HumanType::Heavy) ShowRunningMinigun(false);
     if (host::GameObject* w = weapon.Get()) {

@@ -6,6 +6,7 @@
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
 #include "game/common/Nearest.h"
+#include "game/player/DeathShow.h"
 #include "game/player/TimeManager.h"
 #include "game/production/OpenDoorActor.h"
 #include "game/robots/GymManager.h"
@@ -413,6 +414,7 @@ void RobotActor::TakeDamage(float amount) {
 }
 
 void RobotActor::Die() {
+    DeathShow::Play(gameObject());
     // The ragdoll's pieces rest switched off while the robot lives (they would only catch
     // bullets and cost steps); at death they come on, solid and free.
     for (const auto& c : ragdollCol)
