@@ -8,13 +8,39 @@
 #include <utility>
 
 #include "host/core/Field.h"
+#include "host/core/Math.h"
 
 namespace host {
 
+namespace detail {
+template <class T>
+struct SettingValue {
+    T value_;
+};
+// What a setting shows of its value besides the value itself: nothing, or a vector's components,
+// so that `box->size.x` reads as it does of a plain field (and cannot be written past the setting).
+template <class T>
+struct SettingParts {
+    explicit SettingParts(const T&) {}
+};
+template <>
+struct SettingParts<Vec3> {
+    explicit SettingParts(const Vec3& v) : x(v.x), y(v.y), z(v.z) {}
+    SettingParts(const SettingParts&) = delete;
+    SettingParts& operator=(const SettingParts&) { return *this; }  // the components stay bound
+    const float& x;
+    const float& y;
+    const float& z;
+};
+}  // namespace detail
+
 template <class T, class Owner>
-class Setting {
+class Setting : private detail::SettingValue<T>, public detail::SettingParts<T> {
+    using detail::SettingValue<T>::value_;
+
 public:
-    Setting(Owner* owner, T value) : owner_(owner), value_(std::move(value)) {}
+    Setting(Owner* owner, T value)
+        : detail::SettingValue<T>{std::move(value)}, detail::SettingParts<T>(value_), owner_(owner) {}
     Setting(const Setting&) = delete;
     Setting& operator=(const Setting& other) { return *this = other.value_; }
     Setting& operator=(const T& v) {
@@ -52,7 +78,6 @@ public:
 
 private:
     Owner* owner_;
-    T value_;
 };
 
 // Read, written and copied as its value.
