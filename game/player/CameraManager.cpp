@@ -10,7 +10,6 @@
 #include "game/player/PlayerManager.h"
 #include "game/robots/GymHolder.h"
 #include "game/robots/PolygonHolder.h"
-#include "game/upgrades/HelperSpecial.h"
 #include "host/anim/Animator.h"
 #include "host/core/GameObject.h"
 #include "host/physics/Rigidbody.h"
@@ -40,9 +39,10 @@ void Aim(const host::Ref<host::VirtualCamera>& camera, host::GameObject* target)
     if (host::VirtualCamera* c = camera.Get()) c->SetFollow(target);
 }
 
+// The object of a component of any subsystem (only its handle is needed).
 template <class T>
 host::GameObject* ObjectOf(const host::Ref<T>& component) {
-    T* c = component.Get();
+    const host::Component* c = host::Ref<host::Component>(component.handle()).Get();
     return c ? &c->gameObject() : nullptr;
 }
 
@@ -177,9 +177,9 @@ host::Ref<host::GameObject> CameraManager::PopInHelper() {
     const LevelSpecial* level = GameManagerPlus::CurrentLevel();
     if (!level) return {};
     if (host::GameObject* arrow = level->arrowHelperZone.Get()) arrow->SetActive(true);
-    const HelperSpecial* helper = level->helper.Get();
+    host::GameObject* helper = ObjectOf(level->helper);
     if (!helper) return {};
-    host::GameObject& worker = helper->gameObject();
+    host::GameObject& worker = *helper;
     worker.SetActive(true);
     worker.transform().SetLocalScale(host::Vec3::zero());
     host::Tween::Scale(worker, 5.0f, 0.2f).SetEase(host::Ease::OutBack).SetOwner(*this);
