@@ -1,6 +1,7 @@
 #include "game/robots/ButtonSpecial.h"
 
 #include "game/common/CustomManagerEvents.h"
+#include "game/common/HelperWorker.h"
 
 #include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
@@ -11,7 +12,6 @@
 #include "game/robots/RobotActor.h"
 #include "game/robots/RobotManager.h"
 #include "game/robots/TrainingManager.h"
-#include "game/upgrades/HelperSpecial.h"
 #include "host/tween/Tween.h"
 #include "shell/Sounds.h"
 
@@ -159,10 +159,9 @@ void ButtonSpecial::Activate() {
                 // The helper worker picks its next job 3 s after each release.
                 TimeManager::After(*this, kHelperThinkDelay, [] {
                     const LevelSpecial* l = GameManagerPlus::CurrentLevel();
-                    HelperSpecial* helper = l ? l->helper.Get() : nullptr;
-                    if (helper && helper->gameObject().activeInHierarchy() &&
-                        helper->helperLevel != HelperLevel::Disabled)
-                        helper->Think();
+                    host::Component* helper =
+                        l ? host::Ref<host::Component>(l->helper.handle()).Get() : nullptr;
+                    if (auto* worker = dynamic_cast<HelperWorker*>(helper)) worker->ThinkIfWorking();
                 });
             }
             break;

@@ -216,6 +216,10 @@ void HelperSpecial::Creation() {
     GoTo(level->pathPosList[static_cast<size_t>(level->pathIndex)]);
 }
 
+void HelperSpecial::ThinkIfWorking() {
+    if (gameObject().activeInHierarchy() && helperLevel != HelperLevel::Disabled) Think();
+}
+
 void HelperSpecial::Think() {
     canThink = false;
     LevelSpecial* level = GameManagerPlus::CurrentLevel();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/common/HelperLevel.h"
+#include "game/common/HelperWorker.h"
 #include "host/core/Component.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
@@ -19,7 +20,7 @@
 #include "host/physics/Rigidbody.h"
 #include "host/scene/Asset.h"
 
-class HelperSpecial : public host::Component {
+class HelperSpecial : public host::Component, public HelperWorker {
 public:
     HelperLevel helperLevel = HelperLevel::Disabled;
     // The helper's model for each level.
@@ -77,6 +78,7 @@ public:
     void SetLevel(int level);
     // Picks the next destination: the rest point, a station button or the next creator stop.
     void Think();
+    void ThinkIfWorking() override;
     // Walks to the creator stop pathPosList[pathIndex].
     void Creation();
     // The angle clamped to the arc from min to max, all in degrees on the 0-360 circle.
