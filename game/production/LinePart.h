@@ -9,7 +9,7 @@
 #include "game/common/FeelingManager.h"
 #include "game/common/ProductionLineManager.h"
 #include "game/common/TimeManager.h"
-#include "game/player/CameraFollowScript.h"
+#include "game/production/CameraFollowScript.h"
 #include "game/production/HeadActor.h"
 #include "host/core/World.h"
 #include "host/physics/Rigidbody.h"

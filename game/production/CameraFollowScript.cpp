@@ -1,4 +1,4 @@
-#include "game/player/CameraFollowScript.h"
+#include "game/production/CameraFollowScript.h"
 
 #include <algorithm>
 #include <cmath>
