@@ -2,8 +2,23 @@
 
 #include "host/core/World.h"
 #include "host/tween/Tween.h"
+#include "shell/GameManager.h"
+#include "shell/ShellEvents.h"
 
 namespace Game::Managers {
+
+void HumanManager::MB_Listen(bool status) {
+    if (!status) return;
+    using Vantoro::Managers::GameManager;
+    On<&HumanManager::Resume>(GameManager::Instance, ShellEvents::BtnClick_Play);
+    On<&HumanManager::Resume>(GameManager::Instance, ShellEvents::BtnClick_Continue);
+    On<&HumanManager::Resume>(GameManager::Instance, ShellEvents::BtnClick_Retry);
+}
+
+void HumanManager::Resume(const host::Args&) {
+    levelFinish = false;
+    stopController = false;
+}
 
 void HumanManager::MB_Tick() {
     if (!HumanList.empty()) host::Prune(HumanList);

@@ -26,7 +26,12 @@ public:
                 MECH_FIELD(stopController), MECH_FIELD(HumanList), MECH_FIELD(soul), MECH_FIELD(cashEnemy))
 
 protected:
+    void MB_Listen(bool status) override;
     void MB_Tick() override;
+
+private:
+    // Play, Continue and Retry: the battle runs again.
+    void Resume(const host::Args&);
 };
 
 }  // namespace Game::Managers

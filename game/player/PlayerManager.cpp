@@ -1,6 +1,5 @@
 #include "game/player/PlayerManager.h"
 
-#include "game/battle/HumanManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
@@ -30,10 +29,6 @@ void PlayerManager::MB_Listen(bool status) {
 void PlayerManager::NavmeshScan(const host::Args&) {
     if (LevelSpecial* level = GameManagerPlus::CurrentLevel())
         if (host::PathGraph* graph = level->pathfinding.Get()) graph->Scan();
-    if (HumanManager* humans = HumanManager::Instance.Get()) {
-        humans->levelFinish = false;
-        humans->stopController = false;
-    }
     host::GameObject* body = player.Get();
     if (!body) return;
     if (auto* anim = body->GetComponent<host::Animator>()) anim->SetBool("die", false);

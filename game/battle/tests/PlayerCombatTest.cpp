@@ -129,6 +129,27 @@ TEST(PlayerHealth, TheBarShowsTheLatestHealthWhenAHitCutsTheRestoreShort) {
     EXPECT_FLOAT_EQ(slider->value, 3000);
 }
 
+// Play, Continue and Retry run the battle again after a death froze it; other clicks do not.
+TEST(PlayerDeath, PlayContinueAndRetryUnfreezeTheBattle) {
+    const struct {
+        const char* event;
+        bool unfreezes;
+    } cases[] = {{"BtnClick_Play", true},
+                 {"BtnClick_Continue", true},
+                 {"BtnClick_Retry", true},
+                 {"BtnClick_BackToMenu", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        BattleWorld w;
+        w.Frames(1);
+        w.humans->levelFinish = true;
+        w.humans->stopController = true;
+        w.playBus->Send(c.event);
+        EXPECT_EQ(w.humans->levelFinish, !c.unfreezes);
+        EXPECT_EQ(w.humans->stopController, !c.unfreezes);
+    }
+}
+
 TEST(PlayerDeath, FailsTheLevelOneSecondLaterAndResetsTheGame) {
     BattleWorld w(6);
     PlayerOnFloor p(w, "Ground", 30);

@@ -124,13 +124,9 @@ TEST_F(PlayerControllerTest, KeysMoveThePlayerTheSameWayAndLettingGoStopsIt) {
 TEST_F(PlayerControllerTest, ReplayingReArmsThePlayer) {
     g.controller->canMove = false;
     g.anim->SetTrigger("die");
-    g.humans->levelFinish = true;
-    g.humans->stopController = true;
     g.players->NavmeshScan({});
     EXPECT_TRUE(g.controller->canMove);
     EXPECT_FALSE(g.anim->GetBool("die"));
-    EXPECT_FALSE(g.humans->levelFinish);
-    EXPECT_FALSE(g.humans->stopController);
     g.players->SetPlayer({});
     EXPECT_FALSE(g.controller->canMove);
 }
