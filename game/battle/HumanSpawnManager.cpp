@@ -6,6 +6,8 @@
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
 #include "game/common/CustomManagerEvents.h"
+#include "game/player/GameManagerPlus.h"
+#include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
 #include "game/player/PlayerManager.h"
 #include "game/robots/QueueManager.h"
@@ -75,6 +77,15 @@ void HumanSpawnManager::MB_Listen(bool status) {
     On<&HumanSpawnManager::SetSpawnCounts>(Vantoro::Managers::GameManager::Instance,
                                            ShellEvents::BtnClick_Play);
     On<&HumanSpawnManager::CheckLevelEnding>(HumanManager::Instance, CustomManagerEvents::HumanDied);
+    On<&HumanSpawnManager::OnLevelReset>(GameManagerPlus::Instance, CustomManagerEvents::LevelReset);
+}
+
+void HumanSpawnManager::OnLevelReset(const host::Args&) {
+    int32_t count = 0;
+    if (const auto* levels = Vantoro::Managers::LevelManager::Instance.Get())
+        if (const auto* level = dynamic_cast<const Helpers::GameLevel*>(levels->levelData.get()))
+            count = level->spawningHumanCount;
+    ResetCounts(count);
 }
 
 void HumanSpawnManager::SetSpawnCounts(const host::Args&) {

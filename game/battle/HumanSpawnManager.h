@@ -62,6 +62,8 @@ protected:
     void MB_Listen(bool status) override;
 
 private:
+    // GameManagerPlus's LevelReset: ResetCounts with the level's enemy total.
+    void OnLevelReset(const host::Args&);
     // The level's enemy total: the bar's maximum, or the count stored at Play without a bar.
     float Total() const;
     bool AnyEnemyLeft();

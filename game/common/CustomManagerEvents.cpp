@@ -1,7 +1,7 @@
 #include "game/common/CustomManagerEvents.h"
 
-const std::array<std::string_view, 14>& CustomManagerEvents::All() {
-    static const std::array<std::string_view, 14> names{OnFire,
+const std::array<std::string_view, 15>& CustomManagerEvents::All() {
+    static const std::array<std::string_view, 15> names{OnFire,
                                                         OnHeadCreate,
                                                         OnBodyCreate,
                                                         OnArmCreate,
@@ -14,6 +14,7 @@ const std::array<std::string_view, 14>& CustomManagerEvents::All() {
                                                         WarQueUpgraded,
                                                         GetUpgrade,
                                                         GetUpgradeToPolygonQueue,
-                                                        GetUpgradeToGymQueue};
+                                                        GetUpgradeToGymQueue,
+                                                        LevelReset};
     return names;
 }

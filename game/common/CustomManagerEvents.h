@@ -22,7 +22,10 @@ struct CustomManagerEvents {
     static constexpr const char* GetUpgrade = "GetUpgrade";
     static constexpr const char* GetUpgradeToPolygonQueue = "GetUpgradeToPolygonQueue";
     static constexpr const char* GetUpgradeToGymQueue = "GetUpgradeToGymQueue";
+    // On GameManagerPlus, when a level begins and when the player dies: the managers of the
+    // later subsystems put their per-level state back.
+    static constexpr const char* LevelReset = "LevelReset";
 
     // Every event name above, in declaration order.
-    static const std::array<std::string_view, 14>& All();
+    static const std::array<std::string_view, 15>& All();
 };

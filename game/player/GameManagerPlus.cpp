@@ -1,12 +1,9 @@
 #include "game/player/GameManagerPlus.h"
 
-#include "game/battle/HumanSpawnManager.h"
+#include "game/common/CustomManagerEvents.h"
 #include "game/common/ProductionLineManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/LevelSpecial.h"
-#include "game/robots/LimitManager.h"
-#include "game/robots/QueueManager.h"
-#include "shell/GameLevel.h"
 #include "shell/LevelManager.h"
 
 namespace Game::Managers {
@@ -22,22 +19,10 @@ host::GameObject* GameManagerPlus::CurrentLevelRoot() {
 }
 
 void GameManagerPlus::ResetGame() {
-    if (LimitManager* limits = LimitManager::Instance.Get()) limits->LevelStart();
-    if (HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get()) {
-        int32_t count = 0;
-        if (const auto* levels = Vantoro::Managers::LevelManager::Instance.Get())
-            if (const auto* level = dynamic_cast<const Helpers::GameLevel*>(levels->levelData.get()))
-                count = level->spawningHumanCount;
-        spawns->ResetCounts(count);
-    }
-    QueueManager* queues = QueueManager::Instance.Get();
-    if (queues) {
-        queues->GymQueue.clear();
-        queues->TrainingQueue.clear();
-        queues->WarQueue.clear();
-    }
+    // The limits and the robot queues (LimitManager, QueueManager) and the enemy budget
+    // (HumanSpawnManager) listen.
+    Publish(CustomManagerEvents::LevelReset);
     if (CameraManager* cameras = CameraManager::Instance.Get()) cameras->CameraReset();
-    if (queues) queues->canAdd = true;
     if (ProductionLineManager* line = ProductionLineManager::Instance.Get()) {
         line->HeadList.clear();
         line->BodyList.clear();

@@ -23,8 +23,8 @@ public:
     static host::GameObject* CurrentLevelRoot();
 
     // Puts the managers' per-level state back: limits, the enemy budget and the kill display,
-    // the robot queues, the cameras' targets and the line's part lists. Also run when the
-    // player dies.
+    // the robot queues (those managers listen to CustomManagerEvents::LevelReset on this one),
+    // the cameras' targets and the line's part lists. Also run when the player dies.
     void ResetGame();
 
     // Takes over its begin hook with nothing in it, so it never starts listening.

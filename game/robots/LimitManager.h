@@ -1,7 +1,7 @@
 // The five capacity limits of the stations: how many robots may wait before the gym, the polygon
 // and war, and how many may train at the gym and the polygon at once. The level start puts them
 // back to their start values (LevelStart); the station upgrades raise them.
-// Nothing of its own happens: the buttons, the line and the upgrades read and write the fields.
+// Nothing else of its own happens: the buttons, the line and the upgrades read and write the fields.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,13 @@ public:
     MECH_FIELDS(LimitManager, Vantoro::ManagerFramework::Manager<LimitManager>, MECH_FIELD(gymWaitingLimit),
                 MECH_FIELD(gymmingLimit), MECH_FIELD(polygonWaitingLimit), MECH_FIELD(polygonningLimit),
                 MECH_FIELD(warWaitingLimit))
+
+protected:
+    // LevelStart on GameManagerPlus's LevelReset.
+    void MB_Listen(bool status) override;
+
+private:
+    void OnLevelReset(const host::Args&) { LevelStart(); }
 };
 
 }  // namespace Game::Managers

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "game/player/GameManagerPlus.h"
+#include "game/player/LevelSpecial.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/GymPosActor.h"
 #include "game/robots/GymQueActor.h"
@@ -48,6 +50,14 @@ void QueueManager::MB_Listen(bool status) {
     On<&QueueManager::OnGoToPolygon>(this, CustomManagerEvents::OnGoToPolygon);
     On<&QueueManager::OnGoToWar>(this, CustomManagerEvents::OnGoToWar);
     On<&QueueManager::SetQueue>(Vantoro::Managers::LevelManager::Instance, ShellEvents::FinishLevel);
+    On<&QueueManager::OnLevelReset>(GameManagerPlus::Instance, CustomManagerEvents::LevelReset);
+}
+
+void QueueManager::OnLevelReset(const host::Args&) {
+    GymQueue.clear();
+    TrainingQueue.clear();
+    WarQueue.clear();
+    canAdd = true;
 }
 
 void QueueManager::MB_Tick() {

@@ -21,7 +21,8 @@ TEST(CustomManagerEventsTest, EveryNameIsItsOwnAndDistinct) {
                                          "WarQueUpgraded",
                                          "GetUpgrade",
                                          "GetUpgradeToPolygonQueue",
-                                         "GetUpgradeToGymQueue"};
+                                         "GetUpgradeToGymQueue",
+                                         "LevelReset"};
     std::set<std::string> seen;
     for (std::string_view name : CustomManagerEvents::All()) seen.emplace(name);
     EXPECT_EQ(seen, expected);
