@@ -1,16 +1,11 @@
 #include "game/production/HeadActor.h"
 
+#include "game/common/GymDemand.h"
 #include "game/common/TimeManager.h"
 #include "game/production/OpenDoorActor.h"
-#include "game/robots/LimitManager.h"
-#include "game/robots/QueueManager.h"
-#include "game/robots/RobotManager.h"
 #include "host/core/World.h"
 
-using Game::Managers::LimitManager;
 using Game::Managers::ProductionLineManager;
-using Game::Managers::QueueManager;
-using Game::Managers::RobotManager;
 using Game::Managers::TimeManager;
 
 host::GameObject* HeadActor::InnerModel(const host::GameObject& head, std::initializer_list<int> path) {
@@ -24,13 +19,11 @@ host::GameObject* HeadActor::InnerModel(const host::GameObject& head, std::initi
 }
 
 size_t HeadActor::GymWaiting() {
-    const RobotManager* robots = RobotManager::Instance.Get();
-    return robots ? robots->robotQueueGymList.size() : 0;
+    return GymDemand::Waiting();
 }
 
 size_t HeadActor::GymWaitingLimit() {
-    const LimitManager* limits = LimitManager::Instance.Get();
-    return limits && limits->gymWaitingLimit > 0 ? static_cast<size_t>(limits->gymWaitingLimit) : 0;
+    return GymDemand::WaitingLimit();
 }
 
 void HeadActor::MB_Init() {
@@ -91,8 +84,7 @@ void HeadActor::ApproachBody() {
 void HeadActor::ApproachArm() {
     MoveTo(Manager()->ArmMontajPos, 0, QueueTime()).OnComplete([this] {
         const ProductionLineManager* line = Manager().Get();
-        const QueueManager* queues = QueueManager::Instance.Get();
-        const bool gymQueueFull = !queues || queues->GymQueue.empty();
+        const bool gymQueueFull = GymDemand::QueueEmpty();
         if (!line || (line->HeadBodyArmList.size() >= ProductionLineManager::kFullLine && gymQueueFull))
             return;
         tween2 = true;

@@ -30,6 +30,8 @@ public:
                 MECH_FIELD(warWaitingLimit))
 
 protected:
+    // Answers GymDemand::waitingLimit.
+    void MB_Init() override;
     // LevelStart on GameManagerPlus's LevelReset.
     void MB_Listen(bool status) override;
 

@@ -1,6 +1,7 @@
 #include "game/robots/QueueManager.h"
 
 #include "game/common/CustomManagerEvents.h"
+#include "game/common/GymDemand.h"
 
 #include <algorithm>
 
@@ -43,6 +44,13 @@ RobotActor* RobotOf(const host::Args& args) {
     return robot ? robot->GetComponent<RobotActor>() : nullptr;
 }
 }  // namespace
+
+void QueueManager::MB_Init() {
+    GymDemand::queueEmpty = [] {
+        const QueueManager* queues = Instance.Get();
+        return !queues || queues->GymQueue.empty();
+    };
+}
 
 void QueueManager::MB_Listen(bool status) {
     if (!status) return;

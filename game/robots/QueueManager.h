@@ -50,6 +50,8 @@ public:
     static void SendReadyRobotsToWar();
 
 protected:
+    // Answers GymDemand::queueEmpty.
+    void MB_Init() override;
     void MB_Listen(bool status) override;
     void MB_Tick() override;
 };
