@@ -4,16 +4,19 @@
 
 #include "framework/Actor.h"
 #include "game/battle/AttackFieldLevel.h"
+#include "game/common/PanTarget.h"
 #include "host/core/GameObject.h"
 #include "shell/LevelManager.h"
 
-class AttackFieldHolder : public Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager> {
+class AttackFieldHolder : public Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager>,
+                          public PanTarget {
 public:
     AttackFieldLevel attackFieldLevel = AttackFieldLevel::Level1;
     // Must be true in the scene for the first step; re-armed 0.1 s after each step.
     bool canUpgrade = false;
     // The place the attack field camera looks at.
     host::Ref<host::GameObject> attackFieldPanPos;
+    host::Ref<host::GameObject> PanPoint() const override { return attackFieldPanPos; }
 
     AttackFieldHolder() {
         TakeOver(Hook::Begin);

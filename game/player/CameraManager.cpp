@@ -2,14 +2,12 @@
 
 #include <memory>
 
-#include "game/battle/AttackFieldHolder.h"
+#include "game/common/PanTarget.h"
 #include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
 #include "game/player/PlayerManager.h"
-#include "game/robots/GymHolder.h"
-#include "game/robots/PolygonHolder.h"
 #include "host/anim/Animator.h"
 #include "host/core/GameObject.h"
 #include "host/physics/Rigidbody.h"
@@ -46,6 +44,13 @@ host::GameObject* ObjectOf(const host::Ref<T>& component) {
     return c ? &c->gameObject() : nullptr;
 }
 
+// The pan point of a station area's holder (robots/, battle/), none without one.
+template <class T>
+host::GameObject* PanPointOf(const host::Ref<T>& holder) {
+    const auto* target = dynamic_cast<const PanTarget*>(host::Ref<host::Component>(holder.handle()).Get());
+    return target ? target->PanPoint().Get() : nullptr;
+}
+
 }  // namespace
 
 void CameraManager::MB_Begin() {
@@ -56,13 +61,10 @@ void CameraManager::CameraReset() {
     Aim(cineCam, PlayerObject());
     const LevelSpecial* level = GameManagerPlus::CurrentLevel();
     if (!level) return;
-    const GymHolder* gym = level->gymHolder.Get();
-    const PolygonHolder* polygon = level->polygonHolder.Get();
-    const AttackFieldHolder* field = level->attackFieldHolder.Get();
-    Aim(gymAreaCam, gym ? gym->gymPanPos.Get() : nullptr);
-    Aim(shootingAreaCam, polygon ? polygon->polygonPanPos.Get() : nullptr);
+    Aim(gymAreaCam, PanPointOf(level->gymHolder));
+    Aim(shootingAreaCam, PanPointOf(level->polygonHolder));
     Aim(helperCam, ObjectOf(level->helper));
-    Aim(attackFieldCam, field ? field->attackFieldPanPos.Get() : nullptr);
+    Aim(attackFieldCam, PanPointOf(level->attackFieldHolder));
     Aim(trainButtonCam, level->trainButton.Get());
     Aim(polygonButtonCam, level->shootButton.Get());
     Aim(attackFieldButtonCam, level->attackButton.Get());

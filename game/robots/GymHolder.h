@@ -6,16 +6,18 @@
 #include <vector>
 
 #include "framework/Actor.h"
+#include "game/common/PanTarget.h"
 #include "game/robots/GymLevel.h"
 #include "host/core/GameObject.h"
 #include "host/core/Routine.h"
 #include "shell/LevelManager.h"
 
-class GymHolder : public Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager> {
+class GymHolder : public Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager>, public PanTarget {
 public:
     GymLevel gymLevel = GymLevel::Level1;
     // The place the gym camera looks at.
     host::Ref<host::GameObject> gymPanPos;
+    host::Ref<host::GameObject> PanPoint() const override { return gymPanPos; }
     host::Ref<host::GameObject> boarderWall;
     host::Ref<host::GameObject> level1;
     host::Ref<host::GameObject> level2;

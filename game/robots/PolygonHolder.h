@@ -6,16 +6,19 @@
 #include <vector>
 
 #include "framework/Actor.h"
+#include "game/common/PanTarget.h"
 #include "game/robots/PolygonLevel.h"
 #include "host/core/GameObject.h"
 #include "host/core/Routine.h"
 #include "shell/LevelManager.h"
 
-class PolygonHolder : public Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager> {
+class PolygonHolder : public Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager>,
+                      public PanTarget {
 public:
     PolygonLevel polygonLevel = PolygonLevel::Level1;
     // The place the polygon camera looks at.
     host::Ref<host::GameObject> polygonPanPos;
+    host::Ref<host::GameObject> PanPoint() const override { return polygonPanPos; }
     host::Ref<host::GameObject> polygonLv2;
     std::vector<host::Ref<host::GameObject>> level2Items;
     std::vector<host::Vec3> level2ItemScaleList;
