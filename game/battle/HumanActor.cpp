@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/battle/BulletShot.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanSpawnManager.h"
 #include "game/battle/HumanTargetPositionActor.h"
+#include "game/common/BulletShot.h"
 #include "game/common/CustomManagerEvents.h"
 #include "game/common/FeelingManager.h"
 #include "game/common/TimeManager.h"

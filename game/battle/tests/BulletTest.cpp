@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "game/battle/BulletShot.h"
 #include "game/battle/tests/BattleWorld.h"
+#include "game/common/BulletShot.h"
 #include "game/robots/RobotActor.h"
 
 namespace battletest {

@@ -15,6 +15,16 @@
 #include "host/core/Math.h"
 #include "host/core/Transform.h"
 
+// What a fired bullet takes from its shot: battle/'s Bullet carries the damage and the type.
+class ShotLoad {
+public:
+    // The shot's damage, and its type where the shooter set one.
+    virtual void Load(float damage, std::optional<BulletType> type) = 0;
+
+protected:
+    ~ShotLoad() = default;
+};
+
 struct BulletShot {
     // The bullet's template, copied at the muzzle and turned as it.
     const host::GameObject& shape;

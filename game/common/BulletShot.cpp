@@ -1,6 +1,5 @@
-#include "game/battle/BulletShot.h"
+#include "game/common/BulletShot.h"
 
-#include "game/battle/Bullet.h"
 #include "host/core/World.h"
 #include "host/physics/Rigidbody.h"
 
@@ -16,10 +15,7 @@ host::GameObject& BulletShot::Fire() const {
             FeelingManager::Show(feel->*flash, at, flashTurned ? facing : host::Quat::identity(), flashLife);
     if (auto* rb = bullet.GetComponent<host::Rigidbody>())
         rb->AddForce(direction.value_or(muzzle.forward()) * impulse, host::ForceMode::Impulse);
-    if (auto* b = bullet.GetComponent<Bullet>()) {
-        b->damage = damage;
-        if (type) b->bulletType = *type;
-    }
+    if (auto* load = bullet.GetComponent<ShotLoad>()) load->Load(damage, type);
     world.Destroy(bullet, life);
     return bullet;
 }
