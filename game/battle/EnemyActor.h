@@ -2,7 +2,7 @@
 #pragma once
 
 #include "framework/Actor.h"
-#include "game/battle/EnemyManager.h"
+#include "game/common/EnemyManager.h"
 
 class EnemyActor : public Vantoro::ManagerFramework::Actor<Game::Managers::EnemyManager> {
 public:

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "game/battle/EnemyManager.h"
 #include "game/battle/HumanSpawnManager.h"
 #include "game/battle/HumanTargetPositionActor.h"
 #include "game/common/BulletShot.h"
 #include "game/common/CustomManagerEvents.h"
+#include "game/common/EnemyManager.h"
 #include "game/common/FeelingManager.h"
 #include "game/common/TimeManager.h"
 #include "game/player/DeathShow.h"

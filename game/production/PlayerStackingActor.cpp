@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
 #include "game/common/BulletShot.h"
+#include "game/common/EnemyManager.h"
 #include "game/common/FeelingManager.h"
 #include "game/common/PayPad.h"
 #include "game/common/TimeManager.h"

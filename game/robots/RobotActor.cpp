@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
 #include "game/common/BulletShot.h"
+#include "game/common/EnemyManager.h"
 #include "game/common/FeelingManager.h"
 #include "game/common/Nearest.h"
 #include "game/common/TimeManager.h"

@@ -1,4 +1,4 @@
-#include "game/battle/EnemyManager.h"
+#include "game/common/EnemyManager.h"
 
 #include "game/common/Nearest.h"
 
