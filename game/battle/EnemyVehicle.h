@@ -5,8 +5,8 @@
 #pragma once
 
 #include "framework/Actor.h"
-#include "game/battle/HumanManager.h"
 #include "game/battle/HumanTargetPositionActor.h"
+#include "game/common/HumanManager.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
 #include "host/nav/NavMeshAgent.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/Actor.h"
-#include "game/battle/HumanManager.h"
+#include "game/common/HumanManager.h"
 #include "host/core/GameObject.h"
 
 class GroupActor : public Vantoro::ManagerFramework::Actor<Game::Managers::HumanManager> {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "framework/Actor.h"
-#include "game/battle/HumanManager.h"
 #include "game/battle/HumanTargetPositionActor.h"
+#include "game/common/HumanManager.h"
 #include "game/common/HumanType.h"
 #include "host/anim/Animator.h"
 #include "host/core/GameObject.h"

@@ -2,9 +2,9 @@
 
 #include "game/battle/EnemyVehicle.h"
 #include "game/battle/HumanActor.h"
-#include "game/battle/HumanManager.h"
 #include "game/battle/HumanTargetPositionActor.h"
 #include "game/common/CustomManagerEvents.h"
+#include "game/common/HumanManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "host/core/Log.h"

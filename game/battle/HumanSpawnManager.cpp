@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "game/battle/HumanManager.h"
 #include "game/common/CustomManagerEvents.h"
 #include "game/common/EnemyManager.h"
+#include "game/common/HumanManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"

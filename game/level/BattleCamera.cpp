@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/battle/HumanManager.h"
+#include "game/common/HumanManager.h"
 #include "game/common/Nearest.h"
 #include "game/player/PlayerManager.h"
 #include "game/robots/RobotManager.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "game/battle/HumanManager.h"
 #include "game/common/BulletShot.h"
 #include "game/common/EnemyManager.h"
 #include "game/common/FeelingManager.h"
+#include "game/common/HumanManager.h"
 #include "game/common/PayPad.h"
 #include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"

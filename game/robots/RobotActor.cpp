@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "game/battle/HumanManager.h"
 #include "game/common/BulletShot.h"
 #include "game/common/EnemyManager.h"
 #include "game/common/FeelingManager.h"
+#include "game/common/HumanManager.h"
 #include "game/common/Nearest.h"
 #include "game/common/TimeManager.h"
 #include "game/player/DeathShow.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/battle/HumanManager.h"
+#include "game/common/HumanManager.h"
 #include "game/robots/RobotActor.h"
 #include "host/core/World.h"
 #include "host/nav/NavMeshAgent.h"

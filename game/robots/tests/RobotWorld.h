@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "framework/CoreManager.h"
-#include "game/battle/HumanManager.h"
 #include "game/common/EnemyManager.h"
+#include "game/common/HumanManager.h"
 #include "game/common/ProductionLineManager.h"
 #include "game/common/TimeManager.h"
 #include "game/common/tests/GameTestWorld.h"

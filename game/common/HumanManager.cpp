@@ -1,4 +1,4 @@
-#include "game/battle/HumanManager.h"
+#include "game/common/HumanManager.h"
 
 #include "host/core/World.h"
 #include "host/tween/Tween.h"
