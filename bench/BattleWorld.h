@@ -9,6 +9,7 @@
 #include "game/battle/EnemyVehicle.h"
 #include "game/battle/HumanActor.h"
 #include "game/battle/HumanSpawnManager.h"
+#include "game/common/WarManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
@@ -16,7 +17,6 @@
 #include "game/robots/RobotActor.h"
 #include "game/robots/RobotManager.h"
 #include "game/robots/WarActor.h"
-#include "game/robots/WarManager.h"
 #include "host/anim/Animator.h"
 #include "host/core/World.h"
 

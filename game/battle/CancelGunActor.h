@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/Actor.h"
-#include "game/robots/WarManager.h"
+#include "game/common/WarManager.h"
 
 class CancelGunActor : public Vantoro::ManagerFramework::Actor<Game::Managers::WarManager> {
 public:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "game/common/WarManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/robots/GymManager.h"
@@ -17,7 +18,6 @@
 #include "game/robots/TrainingPosActor.h"
 #include "game/robots/TrainingQueActor.h"
 #include "game/robots/WarActor.h"
-#include "game/robots/WarManager.h"
 #include "game/robots/WarQueActor.h"
 #include "host/core/World.h"
 #include "shell/GameManager.h"

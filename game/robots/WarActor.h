@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "framework/Actor.h"
-#include "game/robots/WarManager.h"
+#include "game/common/WarManager.h"
 
 class RobotActor;
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/Actor.h"
-#include "game/robots/WarManager.h"
+#include "game/common/WarManager.h"
 #include "host/core/GameObject.h"
 
 class targetactor : public Vantoro::ManagerFramework::Actor<Game::Managers::WarManager> {

@@ -1,4 +1,4 @@
-#include "game/robots/WarManager.h"
+#include "game/common/WarManager.h"
 
 namespace Game::Managers {
 
