@@ -7,13 +7,13 @@
 
 #include "bench/LevelWorld.h"
 #include "framework/CoreManager.h"
+#include "game/common/RobotManager.h"
 #include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/QueueManager.h"
 #include "game/robots/RobotActor.h"
-#include "game/robots/RobotManager.h"
 #include "game/robots/TrainingManager.h"
 #include "host/core/World.h"
 

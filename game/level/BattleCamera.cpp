@@ -5,8 +5,8 @@
 
 #include "game/common/HumanManager.h"
 #include "game/common/Nearest.h"
+#include "game/common/RobotManager.h"
 #include "game/player/PlayerManager.h"
-#include "game/robots/RobotManager.h"
 #include "host/core/GameObject.h"
 #include "host/core/World.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "game/battle/HumanSpawnManager.h"
+#include "game/common/RobotManager.h"
 #include "game/player/PlayerManager.h"
-#include "game/robots/RobotManager.h"
 #include "host/core/GameObject.h"
 
 namespace {

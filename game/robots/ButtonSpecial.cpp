@@ -3,6 +3,7 @@
 #include "game/common/CustomManagerEvents.h"
 #include "game/common/HelperWorker.h"
 
+#include "game/common/RobotManager.h"
 #include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
@@ -10,7 +11,6 @@
 #include "game/robots/GymManager.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/RobotActor.h"
-#include "game/robots/RobotManager.h"
 #include "game/robots/TrainingManager.h"
 #include "host/tween/Tween.h"
 #include "shell/Sounds.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "framework/Actor.h"
-#include "game/robots/RobotManager.h"
+#include "game/common/RobotManager.h"
 
 class EyesActor : public Vantoro::ManagerFramework::Actor<Game::Managers::RobotManager> {
 public:

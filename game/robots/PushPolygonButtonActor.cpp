@@ -1,9 +1,9 @@
 #include "game/robots/PushPolygonButtonActor.h"
 
 #include "game/common/CustomManagerEvents.h"
+#include "game/common/RobotManager.h"
 #include "game/common/TimeManager.h"
 #include "game/robots/PushButtonCap.h"
-#include "game/robots/RobotManager.h"
 #include "host/tween/Tween.h"
 
 using Game::Managers::RobotManager;

@@ -1,10 +1,10 @@
 #include "game/robots/PushWarButtonActor.h"
 
+#include "game/common/RobotManager.h"
 #include "game/common/TimeManager.h"
 #include "game/robots/PushButtonCap.h"
 #include "game/robots/QueueManager.h"
 #include "game/robots/RobotActor.h"
-#include "game/robots/RobotManager.h"
 #include "host/tween/Tween.h"
 
 using Game::Managers::QueueManager;

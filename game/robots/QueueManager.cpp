@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "game/common/RobotManager.h"
 #include "game/common/WarManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
@@ -13,7 +14,6 @@
 #include "game/robots/GymQueActor.h"
 #include "game/robots/QueueSpot.h"
 #include "game/robots/RobotActor.h"
-#include "game/robots/RobotManager.h"
 #include "game/robots/TrainingManager.h"
 #include "game/robots/TrainingPosActor.h"
 #include "game/robots/TrainingQueActor.h"

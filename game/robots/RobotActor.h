@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/Actor.h"
+#include "game/common/RobotManager.h"
 #include "game/common/RobotState.h"
-#include "game/robots/RobotManager.h"
 #include "host/anim/Animator.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"

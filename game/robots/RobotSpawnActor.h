@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/Actor.h"
-#include "game/robots/RobotManager.h"
+#include "game/common/RobotManager.h"
 #include "host/core/Value.h"
 
 class RobotSpawnActor : public Vantoro::ManagerFramework::Actor<Game::Managers::RobotManager> {

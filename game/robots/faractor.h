@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/Actor.h"
-#include "game/robots/RobotManager.h"
+#include "game/common/RobotManager.h"
 
 class faractor : public Vantoro::ManagerFramework::Actor<Game::Managers::RobotManager> {
 public:

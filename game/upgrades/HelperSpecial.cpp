@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/common/ProductionLineManager.h"
+#include "game/common/RobotManager.h"
 #include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
@@ -16,7 +17,6 @@
 #include "game/robots/ButtonSpecial.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/QueueManager.h"
-#include "game/robots/RobotManager.h"
 #include "host/core/World.h"
 #include "host/gfx/TextMesh3D.h"
 #include "host/tween/Tween.h"

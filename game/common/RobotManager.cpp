@@ -1,4 +1,4 @@
-#include "game/robots/RobotManager.h"
+#include "game/common/RobotManager.h"
 
 #include "game/common/GymDemand.h"
 #include "game/common/Nearest.h"
