@@ -1,20 +1,17 @@
-// How much room the gym's side has, for the line, which makes no more robots than the gym can
-// take. The robots' managers (robots/) answer when they start; the line (production/) asks. An
-// answer reads the live manager each time, so without one (never made, or gone) it is 0, and the
-// gym queue counts as empty.
+// How much room the gym's side has beyond RobotManager's waiting list, for the line, which makes no
+// more robots than the gym can take. The robots' managers (robots/) answer when they start; the line
+// (production/) asks. An answer reads the live manager each time, so without one (never made, or gone) it is
+// 0, and the gym queue counts as empty.
 #pragma once
 
 #include <cstddef>
 
 struct GymDemand {
-    // RobotManager: the robots waiting for the gym.
-    static inline size_t (*waiting)() = nullptr;
     // LimitManager: how many may wait for the gym.
     static inline size_t (*waitingLimit)() = nullptr;
     // QueueManager: whether the gym queue is empty.
     static inline bool (*queueEmpty)() = nullptr;
 
-    static size_t Waiting() { return waiting ? waiting() : 0; }
     static size_t WaitingLimit() { return waitingLimit ? waitingLimit() : 0; }
     static bool QueueEmpty() { return !queueEmpty || queueEmpty(); }
 };

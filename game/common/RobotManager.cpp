@@ -1,16 +1,8 @@
 #include "game/common/RobotManager.h"
 
-#include "game/common/GymDemand.h"
 #include "game/common/Nearest.h"
 
 namespace Game::Managers {
-
-void RobotManager::MB_Init() {
-    GymDemand::waiting = [] {
-        const RobotManager* robots = Instance.Get();
-        return robots ? robots->robotQueueGymList.size() : size_t{0};
-    };
-}
 
 void RobotManager::MB_Tick() {
     // The war list goes too: robots destroyed with a level must not count against the next

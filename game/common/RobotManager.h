@@ -33,8 +33,6 @@ public:
                 MECH_FIELD(robotQueueWarList), MECH_FIELD(activeRobots))
 
 protected:
-    // Answers GymDemand::waiting.
-    void MB_Init() override;
     void MB_Tick() override;
 };
 

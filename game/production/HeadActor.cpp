@@ -1,6 +1,7 @@
 #include "game/production/HeadActor.h"
 
 #include "game/common/GymDemand.h"
+#include "game/common/RobotManager.h"
 #include "game/common/TimeManager.h"
 #include "game/production/OpenDoorActor.h"
 #include "host/core/World.h"
@@ -19,7 +20,8 @@ host::GameObject* HeadActor::InnerModel(const host::GameObject& head, std::initi
 }
 
 size_t HeadActor::GymWaiting() {
-    return GymDemand::Waiting();
+    const Game::Managers::RobotManager* robots = Game::Managers::RobotManager::Instance.Get();
+    return robots ? robots->robotQueueGymList.size() : 0;
 }
 
 size_t HeadActor::GymWaitingLimit() {
