@@ -11,7 +11,12 @@ struct GymDemand {
     static inline size_t (*waitingLimit)() = nullptr;
     // QueueManager: whether the gym queue is empty.
     static inline bool (*queueEmpty)() = nullptr;
+    // QueueManager: the queues take no more robots (the player has died).
+    static inline void (*closeQueues)() = nullptr;
 
     static size_t WaitingLimit() { return waitingLimit ? waitingLimit() : 0; }
     static bool QueueEmpty() { return !queueEmpty || queueEmpty(); }
+    static void CloseQueues() {
+        if (closeQueues) closeQueues();
+    }
 };

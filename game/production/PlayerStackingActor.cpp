@@ -5,9 +5,11 @@
 #include "game/common/BulletShot.h"
 #include "game/common/EnemyManager.h"
 #include "game/common/FeelingManager.h"
+#include "game/common/GymDemand.h"
 #include "game/common/HumanManager.h"
 #include "game/common/PayPad.h"
 #include "game/common/RobotManager.h"
+#include "game/common/StationButton.h"
 #include "game/common/TimeManager.h"
 #include "game/common/WarManager.h"
 #include "game/player/GameManagerPlus.h"
@@ -19,8 +21,6 @@
 #include "game/production/HeadCreatorAreaActor.h"
 #include "game/production/LegCreatorAreaActor.h"
 #include "game/production/OpenDoorActor.h"
-#include "game/robots/ButtonSpecial.h"
-#include "game/robots/QueueManager.h"
 #include "host/camera/Camera.h"
 #include "host/core/World.h"
 #include "host/input/Input.h"
@@ -116,7 +116,7 @@ void PlayerStackingActor::OnZoneStay(host::Collider& other) {
         Pay<LegCreatorAreaActor>(o, "LegCreatorArea", line->LegList);
     }
     if (o.CompareTag("Button"))
-        if (ButtonSpecial* button = o.GetComponent<ButtonSpecial>()) button->Activate();
+        if (StationButton* button = o.GetComponent<StationButton>()) button->Activate();
     if (o.CompareTag("Door"))
         if (OpenDoorActor* door = o.GetComponent<OpenDoorActor>()) door->Triggered();
 }
@@ -396,7 +396,7 @@ void PlayerStackingActor::Die() {
         if (const auto* levels = Vantoro::Managers::LevelManager::Instance.Get())
             if (auto* level = levels->levelActor.Get()) level->FinishLevel(false, 0.2f);
         if (host::Animator* a = GetComponent<host::Animator>()) a->SetEnabled(false);
-        if (auto* queues = Game::Managers::QueueManager::Instance.Get()) queues->canAdd = false;
+        GymDemand::CloseQueues();
         if (auto* plus = GameManagerPlus::Instance.Get()) plus->ResetGame();
     });
     if (auto* rb = GetComponent<host::Rigidbody>()) rb->SetVelocity(host::Vec3::zero());

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "framework/Actor.h"
+#include "game/common/StationButton.h"
 #include "game/robots/ButtonType.h"
 #include "game/robots/QueueManager.h"
 #include "host/gfx/MeshRenderer.h"
 #include "host/gfx/ParticleSystem.h"
 
-class ButtonSpecial : public Vantoro::ManagerFramework::Actor<Game::Managers::QueueManager> {
+class ButtonSpecial : public Vantoro::ManagerFramework::Actor<Game::Managers::QueueManager>,
+                      public StationButton {
 public:
     ButtonType buttonType = ButtonType::Gym;
     host::Ref<host::ParticleSystem> buttonNova;
@@ -33,7 +35,7 @@ public:
 
     // Every physics step while the player or the helper stands in the button's volume: fires
     // when the next robot is ready and the station limits allow.
-    void Activate();
+    void Activate() override;
     // Presses the cap, then publishes the button's go-to event and lets the cap rise.
     void Triggered();
     // Whether the button would fire now, and whether it is lit white (a similar, not identical

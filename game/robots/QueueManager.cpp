@@ -50,6 +50,9 @@ void QueueManager::MB_Init() {
         const QueueManager* queues = Instance.Get();
         return !queues || queues->GymQueue.empty();
     };
+    GymDemand::closeQueues = [] {
+        if (QueueManager* queues = Instance.Get()) queues->canAdd = false;
+    };
 }
 
 void QueueManager::MB_Listen(bool status) {

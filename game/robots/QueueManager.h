@@ -50,7 +50,7 @@ public:
     static void SendReadyRobotsToWar();
 
 protected:
-    // Answers GymDemand::queueEmpty.
+    // Answers GymDemand::queueEmpty and closeQueues.
     void MB_Init() override;
     void MB_Listen(bool status) override;
     void MB_Tick() override;
