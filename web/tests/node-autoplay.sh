@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The headless game built for node plays the first tutorial with the bot from a fresh save and
-# writes the same report as the native program (apart from the process's memory figures).
+# The headless game built for node plays LEVELS levels (default 1) with the bot from a fresh save
+# and writes the same report as the native program (apart from the process's memory figures).
+# The test runs three: the first level a difference between the C libraries' trigonometry used to
+# change (host/core/PortableMath.c) is the third.
 # Usage: web/tests/node-autoplay.sh NODE_PROGRAM.js NATIVE_PROGRAM [LEVELS]
 # Exit 77 (skipped) when the native program is not built.
 set -euo pipefail
