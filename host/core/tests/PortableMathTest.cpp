@@ -2,9 +2,9 @@
 // library's: the same results on every platform, each within a unit in the last place.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -15,11 +15,19 @@ constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kPi = 3.14159265358979323846f;  // halving it is exact: kPi / 2 is pi/2's nearest
 constexpr float k3Pi4 = static_cast<float>(2.35619449019234492885);
 
+// (The browser build's library has no std::bit_cast.)
+template <class To, class From>
+To BitCast(From from) {
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 // Floats spread over [-limit, limit]: every 4099th bit pattern of the positive ones, both signs.
 std::vector<float> Samples(float limit) {
     std::vector<float> out;
     for (uint32_t bits = 0; bits < 0x7f800000u; bits += 4099) {
-        const float x = std::bit_cast<float>(bits);
+        const float x = BitCast<float>(bits);
         if (x > limit) break;
         out.push_back(x);
         out.push_back(-x);
@@ -35,7 +43,7 @@ double Ulps(float got, double want) {
 }
 
 bool Same(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    return BitCast<uint32_t>(a) == BitCast<uint32_t>(b);
 }
 
 // The linked sinf and cosf return the float nearest the true value wherever angles are plainly
