@@ -18,6 +18,7 @@
 #include "game/player/BattleCamera.h"
 #include "game/player/CameraFollowScript.h"
 #include "game/player/CameraManager.h"
+#include "game/player/DeathShow.h"
 #include "game/player/FloatingTJoystick.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/HitFlash.h"
@@ -121,6 +122,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<TourLetterbox>();
     ComponentRegistry::Register<LevelResults>();
     ComponentRegistry::Register<HitFlash>();
+    ComponentRegistry::Register<DeathShow>();
     // Production.
     ComponentRegistry::Register<Game::Managers::ProductionLineManager>();
     ComponentRegistry::Register<HeadCreatorAreaActor>();

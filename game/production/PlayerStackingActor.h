@@ -79,6 +79,9 @@ public:
     // busy mark clears.
     void OnLevelFinished(const host::Args& args);
 
+    // The live player's stack (PlayerManager's player), which keeps the payment steps in flight;
+    // none without a player.
+    static PlayerStackingActor* Current();
     // A payment step (of the player's or of the helper's, from the player's cash): `amount` was
     // just taken from the player. Returns the step's ticket.
     int32_t StartStep(int32_t amount);

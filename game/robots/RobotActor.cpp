@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "game/battle/Bullet.h"
+#include "game/battle/BulletShot.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
 #include "game/common/Nearest.h"
+#include "game/player/DeathShow.h"
 #include "game/player/TimeManager.h"
 #include "game/production/OpenDoorActor.h"
 #include "game/robots/GymManager.h"
@@ -42,7 +43,7 @@ constexpr float kRetryDelay = 0.5f;
 constexpr int kBoxingTweenId = 0;
 constexpr float kBarbellScale = 0.01300543f;
 constexpr float kWarBulletImpulse = 131;
-constexpr float kWarBulletLife = 1.5f;
+constexpr float kWarBulletLife = 1.5f, kFlashLife = 1;
 constexpr float kSoulDelay = 4, kSoulLife = 2;
 
 void Remove(std::vector<host::Ref<host::GameObject>>& list, const host::Ref<host::GameObject>& entry) {
@@ -392,18 +393,16 @@ void RobotActor::Shoot() {
     const host::GameObject* muzzle = bulletSpawnPoint.Get();
     const host::GameObject* shape = bullet.Get();
     if (!muzzle || !shape) return;
-    host::World& world = host::World::Current();
-    const host::Vec3 at = muzzle->transform().position();
-    const host::Quat facing = muzzle->transform().rotation();
-    host::GameObject& shot = world.Instantiate(
-        *shape, at, facing, transform().parent() ? &transform().parent()->gameObject() : nullptr);
-    if (const auto* feel = Game::Managers::FeelingManager::Instance.Get())
-        if (const host::GameObject* flash = feel->muzzleFlashRed.Get())
-            world.Destroy(world.Instantiate(*flash, at, facing), 1);
-    if (auto* rb = shot.GetComponent<host::Rigidbody>())
-        rb->AddForce(muzzle->transform().forward() * kWarBulletImpulse, host::ForceMode::Impulse);
-    if (auto* b = shot.GetComponent<Bullet>()) b->damage = static_cast<float>(robotDamage);
-    world.Destroy(shot, kWarBulletLife);
+    BulletShot{.shape = *shape,
+               .muzzle = muzzle->transform(),
+               .impulse = kWarBulletImpulse,
+               .damage = static_cast<float>(robotDamage),
+               .life = kWarBulletLife,
+               .parent = transform().parent() ? &transform().parent()->gameObject() : nullptr,
+               .flash = &Game::Managers::FeelingManager::muzzleFlashRed,
+               .flashLife = kFlashLife,
+               .flashTurned = true}
+        .Fire();
 }
 
 void RobotActor::TakeDamage(float amount) {
@@ -415,6 +414,7 @@ void RobotActor::TakeDamage(float amount) {
 }
 
 void RobotActor::Die() {
+    DeathShow::Play(gameObject());
     // The ragdoll's pieces rest switched off while the robot lives (they would only catch
     // bullets and cost steps); at death they come on, solid and free.
     for (const auto& c : ragdollCol)
@@ -441,11 +441,7 @@ void RobotActor::Die() {
     if (RobotManager* robots = RobotManager::Instance.Get()) Remove(robots->activeRobots, self);
     TimeManager::After(*this, kSoulDelay, [this] {
         const HumanManager* humans = HumanManager::Instance.Get();
-        if (const host::GameObject* soul = humans ? humans->soul.Get() : nullptr) {
-            host::World& world = host::World::Current();
-            world.Destroy(world.Instantiate(*soul, transform().position(), host::Quat::identity()),
-                          kSoulLife);
-        }
+        if (humans) Game::Managers::FeelingManager::Show(humans->soul, transform().position(), kSoulLife);
         host::Destroy(gameObject());
     });
 }

@@ -5,10 +5,15 @@
 namespace Game::Managers {
 
 host::GameObject* FeelingManager::Show(const host::TemplateRef& effect, host::Vec3 position, float lifetime) {
+    return Show(effect, position, host::Quat::identity(), lifetime);
+}
+
+host::GameObject* FeelingManager::Show(const host::TemplateRef& effect, host::Vec3 position,
+                                       host::Quat rotation, float lifetime, host::GameObject* parent) {
     const host::GameObject* original = effect.Get();
     if (!original) return nullptr;
     host::World& world = host::World::Current();
-    host::GameObject& copy = world.Instantiate(*original, position, host::Quat::identity());
+    host::GameObject& copy = world.Instantiate(*original, position, rotation, parent);
     world.Destroy(copy, lifetime);
     return &copy;
 }

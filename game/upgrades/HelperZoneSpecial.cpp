@@ -6,7 +6,6 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/TimeManager.h"
 #include "game/production/PlayerStackingActor.h"
-#include "game/production/ProductionLineManager.h"
 #include "game/upgrades/FeelingManager.h"
 #include "game/upgrades/PayPad.h"
 #include "host/core/Log.h"
@@ -18,7 +17,6 @@ using Game::Managers::CameraManager;
 using Game::Managers::FeelingManager;
 using Game::Managers::GameManagerPlus;
 using Game::Managers::PlayerManager;
-using Game::Managers::ProductionLineManager;
 using Game::Managers::TimeManager;
 using Vantoro::Managers::VibrationManager;
 
@@ -30,14 +28,6 @@ constexpr float kBundleLife = 0.2f;
 // The camera's look at the helper, and when the level is raised and the next price shown.
 constexpr int kHelperPan = 2;
 constexpr float kPanTime = 3, kRaiseDelay = 1.5f, kNextPriceDelay = 1;
-// With this many heads on the line the pad takes nothing.
-constexpr size_t kFullLine = 5;
-
-PlayerStackingActor* PlayerStack() {
-    const PlayerManager* players = PlayerManager::Instance.Get();
-    const host::GameObject* player = players ? players->player.Get() : nullptr;
-    return player ? player->GetComponent<PlayerStackingActor>() : nullptr;
-}
 }  // namespace
 
 int32_t HelperZoneSpecial::Step(int32_t owed) {
@@ -58,16 +48,13 @@ void HelperZoneSpecial::OnTick() {
 void HelperZoneSpecial::OnZoneStay(host::Collider& other) {
     if (!other.gameObject().CompareTag("Player") || refresh) return;
     PayPad::Pulse(border, backGround, true);
-    PlayerStackingActor* stack = PlayerStack();
+    PlayerStackingActor* stack = PlayerStackingActor::Current();
     if (stack && stack->isBusy) {
         PayPad::Pulse(border, backGround, false);
         return;
     }
     PlayerManager* players = PlayerManager::Instance.Get();
-    const ProductionLineManager* line = ProductionLineManager::Instance.Get();
-    if (!players || players->cashCount <= 0 || wantedCash <= 0 ||
-        (line && line->HeadList.size() == kFullLine))
-        return;
+    if (!players || !PayPad::TakesCash(players->cashCount, wantedCash)) return;
     if (stack) stack->isBusy = true;
     buyFloat = Step(wantedCash);
     const PayPad::Charge charge = PayPad::Take(players->cashCount, buyFloat);
@@ -84,10 +71,9 @@ void HelperZoneSpecial::OnZoneStay(host::Collider& other) {
         host::Ref<host::GameObject> bundle;
         if (const FeelingManager* feel = FeelingManager::Instance.Get())
             if (const host::GameObject* shape = feel->buttonDropCash.Get()) {
-                LevelSpecial* level = GameManagerPlus::CurrentLevel();
                 host::GameObject& made =
                     host::World::Current().Instantiate(*shape, transform().position(), host::Quat::identity(),
-                                                       level ? &level->gameObject() : nullptr);
+                                                       GameManagerPlus::CurrentLevelRoot());
                 host::Tween::Jump(made, transform().position(), 2, 1, 0.2f);
                 bundle = made.ref();
             }

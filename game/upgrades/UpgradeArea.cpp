@@ -6,7 +6,6 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/TimeManager.h"
 #include "game/production/PlayerStackingActor.h"
-#include "game/production/ProductionLineManager.h"
 #include "game/upgrades/FeelingManager.h"
 #include "game/upgrades/PayPad.h"
 #include "host/core/World.h"
@@ -17,7 +16,6 @@ using Game::Managers::CameraManager;
 using Game::Managers::FeelingManager;
 using Game::Managers::GameManagerPlus;
 using Game::Managers::PlayerManager;
-using Game::Managers::ProductionLineManager;
 using Game::Managers::TimeManager;
 using Vantoro::Managers::VibrationManager;
 
@@ -25,8 +23,6 @@ namespace {
 // The payment steps: 50 while under 500 is owed, then 75, 200, 500, and 1000 from 5000 on.
 constexpr PayPad::Steps kSteps{50, 75, 200, 500, 1000};
 constexpr float kStepTime = 0.1f;
-// The production line holds this many heads: no zone takes cash.
-constexpr size_t kFullLine = 5;
 constexpr float kUpgradeDelay = 1;
 constexpr float kReopenDelay = 1;
 constexpr float kTourTime = 2;
@@ -60,10 +56,7 @@ void UpgradeArea::OnZoneStay(host::Collider& other) {
         return;
     }
     PlayerManager* players = PlayerManager::Instance.Get();
-    const ProductionLineManager* line = ProductionLineManager::Instance.Get();
-    if (!players || players->cashCount <= 0 || wantedCash <= 0 ||
-        (line && line->HeadList.size() == kFullLine))
-        return;
+    if (!players || !PayPad::TakesCash(players->cashCount, wantedCash)) return;
     stack->isBusy = true;
     buyFloat = StepFor(wantedCash);
     const PayPad::Charge charge = PayPad::Take(players->cashCount, buyFloat);
@@ -84,9 +77,8 @@ void UpgradeArea::OnZoneStay(host::Collider& other) {
         const host::GameObject* cash = feelings ? feelings->buttonDropCash.Get() : nullptr;
         if (cash) {
             const host::Vec3 at = zone->transform().position();
-            LevelSpecial* level = GameManagerPlus::CurrentLevel();
             host::GameObject& bundle = host::World::Current().Instantiate(
-                *cash, at, host::Quat::identity(), level ? &level->gameObject() : nullptr);
+                *cash, at, host::Quat::identity(), GameManagerPlus::CurrentLevelRoot());
             const host::Ref<host::GameObject> flying = bundle.ref();
             host::Tween::Jump(bundle, at, 2, 1, 0.2f).OnComplete([flying] { host::Destroy(flying); });
         }

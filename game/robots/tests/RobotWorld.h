@@ -57,21 +57,8 @@ using namespace Game::Managers;
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-// A game manager whose started flag the test sets (the real one needs the whole shell).
-class TestGame : public Vantoro::Managers::GameManager {
-public:
-    bool started = true;
-    bool over = false;
-    bool IsGameStarted() const override { return started; }
-    bool IsGameOver() const override { return over; }
-    MECH_FIELDS(TestGame, Vantoro::Managers::GameManager)
-
-protected:
-    void MB_Begin() override {}
-    void MB_Listen(bool) override {}
-};
-
 using gametest::Pusher;
+using gametest::TestGame;
 
 class RobotWorld : public gametest::CoreManagers {
 public:
