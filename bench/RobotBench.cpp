@@ -7,9 +7,9 @@
 
 #include "bench/LevelWorld.h"
 #include "framework/CoreManager.h"
+#include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
-#include "game/player/TimeManager.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/QueueManager.h"
 #include "game/robots/RobotActor.h"

@@ -54,8 +54,12 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 std::string Str(const Rect& r) {
-    return "[" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " +
-           std::to_string(int(r.max().x)) + ", " + std::to_string(int(r.max().y)) + "]";
+    std::string s = "[";
+    for (const int v : {int(r.x), int(r.y), int(r.max().x), int(r.max().y)}) {
+        if (s.size() > 1) s += ", ";
+        s += std::to_string(v);
+    }
+    return s + "]";
 }
 
 void Visit(const GameObject& o, const std::function<void(const GameObject&)>& f) {

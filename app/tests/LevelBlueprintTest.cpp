@@ -21,6 +21,7 @@
 #include "game/battle/HumanPositionFindActor.h"
 #include "game/battle/HumanTargetPositionActor.h"
 #include "game/player/LevelSpecial.h"
+#include "game/robots/ButtonSpecial.h"
 #include "host/core/ComponentType.h"
 #include "host/core/World.h"
 #include "host/gfx/MeshRenderer.h"
@@ -49,7 +50,13 @@ bool Near(Vec3 a, Vec3 b, float eps = 1e-3f) {
 }
 
 std::string Str(Vec3 v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    std::string s = "(";
+    s += std::to_string(v.x);
+    s += ", ";
+    s += std::to_string(v.y);
+    s += ", ";
+    s += std::to_string(v.z);
+    return s + ")";
 }
 
 bool ParseInt(const std::string& s, int& out) {

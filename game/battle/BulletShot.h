@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "game/common/BulletType.h"
-#include "game/upgrades/FeelingManager.h"
+#include "game/common/FeelingManager.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
 #include "host/core/Transform.h"

@@ -11,11 +11,15 @@
 
 #include <string>
 
+#include "game/common/PayPad.h"
+#include "game/common/ProductionLineManager.h"
+#include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
-#include "game/player/TimeManager.h"
-#include "game/production/ProductionLineManager.h"
-#include "game/upgrades/PayPad.h"
+#include "game/production/ArmCreatorAreaActor.h"
+#include "game/production/BodyCreatorAreaActor.h"
+#include "game/production/HeadCreatorAreaActor.h"
+#include "game/production/LegCreatorAreaActor.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
 #include "host/core/World.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "framework/Actor.h"
+#include "game/common/ProductionLineManager.h"
 #include "game/player/PlayerManager.h"
-#include "game/production/ProductionLineManager.h"
 #include "host/anim/Animator.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
+#include "game/common/ProductionLineManager.h"
+#include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/production/ArmCreatorAreaActor.h"
 #include "game/production/BodyCreatorAreaActor.h"
 #include "game/production/CreatorZone.h"
 #include "game/production/HeadCreatorAreaActor.h"
 #include "game/production/LegCreatorAreaActor.h"
 #include "game/production/PlayerStackingActor.h"
-#include "game/production/ProductionLineManager.h"
 #include "game/robots/ButtonSpecial.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/QueueManager.h"

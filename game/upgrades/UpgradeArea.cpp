@@ -1,13 +1,16 @@
 #include "game/upgrades/UpgradeArea.h"
 
+#include "game/common/FeelingManager.h"
+#include "game/common/PayPad.h"
+#include "game/common/ProductionLineManager.h"
+#include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/production/PlayerStackingActor.h"
-#include "game/upgrades/FeelingManager.h"
-#include "game/upgrades/PayPad.h"
+#include "game/robots/GymHolder.h"
+#include "game/robots/PolygonHolder.h"
 #include "host/core/World.h"
 #include "host/tween/Tween.h"
 #include "shell/VibrationManager.h"
@@ -115,10 +118,11 @@ void UpgradeArea::Done() {
             if (tutorial) Hide(level->arrowAttackZone);
             break;
     }
-    TimeManager::After(*this, kUpgradeDelay, [this] {
-        UpgradeStation();
-        TimeManager::After(*this, kReopenDelay, [this] { Reopen(); });
-    });
+    TimeManager::Steps(*this)
+        .AppendInterval(kUpgradeDelay)
+        .AppendCallback([this] { UpgradeStation(); })
+        .AppendInterval(kReopenDelay)
+        .AppendCallback([this] { Reopen(); });
 }
 
 AttackFieldHolder* UpgradeArea::Field() {

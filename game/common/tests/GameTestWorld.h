@@ -13,10 +13,10 @@
 
 #include "framework/Actor.h"
 #include "framework/CoreManager.h"
+#include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/QueueManager.h"
 #include "host/core/World.h"

@@ -1,8 +1,8 @@
-#include "game/upgrades/PayPad.h"
+#include "game/common/PayPad.h"
 
 #include <string>
 
-#include "game/production/ProductionLineManager.h"
+#include "game/common/ProductionLineManager.h"
 #include "host/tween/Tween.h"
 
 namespace PayPad {

@@ -1,6 +1,6 @@
 // What the pay pads share (the station upgrade pads and the helper's pad): the payment step by the
 // cash still owed, one step charged to the player, the price on the pad and the pulse of its frame
-// and plate. Each pad keeps its own step table, prices and finish.
+// and plate. Each pad keeps its own step table, prices and finish; the creator zones take its orange.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "game/upgrades/FeelingManager.h"
+#include "game/common/FeelingManager.h"
 
 #include "host/core/World.h"
 
