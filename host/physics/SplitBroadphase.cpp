@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace host {
 
@@ -229,7 +230,7 @@ void SplitBroadphase::Build() {
 }
 
 btDbvtNode* SplitBroadphase::BuildRange(btDbvtNode** first, btDbvtNode** last, btDbvtNode* parent) {
-    const ptrdiff_t count = last - first;
+    const std::ptrdiff_t count = last - first;
     if (count == 1) {
         (*first)->parent = parent;
         return *first;
