@@ -51,8 +51,9 @@ BENCH_DISPLAY := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 bench: build
 	$(BENCH_DISPLAY) ./$(BUILD_REL)/bench/mechline_bench --benchmark_min_time=0.05
 
-format:
-	find host framework shell game app bench fuzz \( -name '*.h' -o -name '*.cpp' \) | xargs clang-format -i
+# Formats every C++ source of the tree; the tests check it (tools/check-format.sh).
+format: setup
+	bash tools/check-format.sh --fix
 
 # The browser build (docs/web.md): build/web/ holds the page; its libraries are cached by
 # tools/web-deps.sh outside the checkout; build/emscripten is the CMake tree.

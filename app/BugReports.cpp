@@ -177,8 +177,8 @@ fs::path BugReports::Write(std::string_view kind, std::string_view what) {
     std::string error;
     const double since = time.unscaledTime - kWindow;
     bool ok = WriteText(dir / "what.txt", note, error) &&
-              WriteText(dir / "input.json", TimelineText(Timeline(recorder_, run_, since, time.frameCount)),
-                        error) &&
+              WriteText(dir / "input.json",
+                        TimelineText(Timeline(recorder_, run_, since, world_.framesAsked())), error) &&
               WriteText(dir / "state.json", host::StateDump::Text(world_, assets_), error);
     if (!ok) {
         host::Log::Error("bug report incomplete: " + error);
@@ -265,9 +265,10 @@ void BugReports::OnSignal(int sig) {
             BugReports& r = *g_reports;
             const host::Time& time = r.world_.time();
             std::string error;
-            WriteText(fs::path(g_signalDir) / "input.json",
-                      Timeline(r.recorder_, r.run_, time.unscaledTime - kWindow, time.frameCount).dump(1),
-                      error);
+            WriteText(
+                fs::path(g_signalDir) / "input.json",
+                Timeline(r.recorder_, r.run_, time.unscaledTime - kWindow, r.world_.framesAsked()).dump(1),
+                error);
             WriteText(fs::path(g_signalDir) / "state.json", host::StateDump::Text(r.world_, r.assets_),
                       error);
         } catch (...) {

@@ -183,7 +183,7 @@ int Runner::Finish() {
     if (!options_.record.empty()) {
         std::string error;
         const host::Json recording =
-            BugReports::Timeline(*recorder_, RunSettings(), 0, world_->time().frameCount);
+            BugReports::Timeline(*recorder_, RunSettings(), 0, world_->framesAsked());
         if (!BugReports::WriteText(options_.record, BugReports::TimelineText(recording), error)) {
             std::fprintf(stderr, "mechline: --record: %s\n", error.c_str());
             code = 1;

@@ -9,6 +9,8 @@
 #include "game/battle/EnemyVehicle.h"
 #include "game/battle/HumanActor.h"
 #include "game/battle/HumanSpawnManager.h"
+#include "game/player/GameManagerPlus.h"
+#include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/robots/RobotActor.h"
@@ -28,7 +30,7 @@ class Battle : public LevelWorld {
 public:
     Battle(int robots, int infantry, int heavy, int tanks, int progress = 1)
         : LevelWorld("battle", progress) {
-        host::GameObject* level = LevelRoot();
+        host::GameObject* level = GameManagerPlus::CurrentLevelRoot();
         const HumanSpawnManager& spawns = *HumanSpawnManager::Instance;
         // Enemies in rows across the far half of the battlefield, robots in rows by the war door.
         auto place = [&](const host::TemplateRef& shape, int n, float z0, float spacing) {

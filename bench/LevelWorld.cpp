@@ -6,8 +6,6 @@
 #include <string>
 
 #include "app/Registration.h"
-#include "game/player/GameManagerPlus.h"
-#include "game/player/LevelSpecial.h"
 #include "host/storage/DataDirectory.h"
 #include "host/storage/SettingsStore.h"
 #include "shell/GameManager.h"
@@ -46,11 +44,6 @@ LevelWorld::~LevelWorld() {
 
 void LevelWorld::Frames(int n) {
     for (int i = 0; i < n; ++i) world.Frame(kFrame);
-}
-
-host::GameObject* LevelWorld::LevelRoot() {
-    LevelSpecial* level = Game::Managers::GameManagerPlus::CurrentLevel();
-    return level ? &level->gameObject() : nullptr;
 }
 
 }  // namespace bench

@@ -26,8 +26,6 @@ public:
     LevelWorld& operator=(const LevelWorld&) = delete;
 
     void Frames(int n);
-    // The level being played, the parent of what a benchmark adds; none when no level has begun.
-    static host::GameObject* LevelRoot();
 
     host::World world;
 

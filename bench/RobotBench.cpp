@@ -7,7 +7,9 @@
 
 #include "bench/LevelWorld.h"
 #include "framework/CoreManager.h"
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
+#include "game/player/GameManagerPlus.h"
+#include "game/player/LevelSpecial.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/QueueManager.h"
 #include "game/robots/RobotActor.h"
@@ -30,7 +32,7 @@ public:
                                  &TrainingManager::Instance->TrainingPosList, &queues.WarQueue})
             for (const auto& stop : *list) stops_.push_back(stop);
         RobotManager& robots = *RobotManager::Instance;
-        host::GameObject* level = LevelRoot();
+        host::GameObject* level = Game::Managers::GameManagerPlus::CurrentLevelRoot();
         for (int i = 0; i < count; ++i) {
             host::GameObject& r =
                 world.Instantiate(*robots.robot.Get(), {2.0f + (i % 8) * 2.0f, 0, 4.0f + (i / 8) * 2.0f},

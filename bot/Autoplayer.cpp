@@ -57,7 +57,14 @@ bool Autoplayer::WriteReport(std::string& error) const {
 }
 
 void Autoplayer::Frame() {
-    const double now = world_.time().unscaledTime;
+    // The bot plays on the game's clock, so that it plays the same game at any time scale: its
+    // looks, its patience and the player's pace are in simulated seconds. While the world stands
+    // (the pause panel, a time scale of 0) the clock goes on at the real pace, and the menus
+    // there are tapped as at normal speed.
+    const host::Time& time = world_.time();
+    frameSeconds_ = time.deltaTime > 0 ? time.deltaTime : time.unscaledDeltaTime;
+    clock_ += frameSeconds_;
+    const double now = clock_;
     if (now + 1e-9 >= nextLook_) {
         nextLook_ = now + kLookEvery;
         Decide(now);
@@ -148,7 +155,7 @@ void Autoplayer::Walk(double now) {
     }
     // The player's speed as seen after a frame of a full drag ahead (a wall or a crowd in the
     // way only slows it; a jump of more than 100 m a second, a new level's start, is no run).
-    const double dt = world_.time().unscaledDeltaTime;
+    const double dt = frameSeconds_;
     if (hand_.dragging() && lastStrength_ >= 1 && dt > 0) {
         const float seen = Flat(at, lastAt_) / static_cast<float>(dt);
         if (seen > 0.5f && seen < 100) topSpeed_ = seen;
@@ -191,11 +198,14 @@ void Autoplayer::Walk(double now) {
         checkedWhen_ = now;
     }
     // Slow down on the last metres so as to stop on the spot, and where one frame of a full
-    // drag would carry the player past it (coarse frame times), drag only as far as is left.
+    // drag would carry the player past it (coarse frames), drag only as far as is left. The same
+    // for the corner it walks to: carried past it, out of its reach, the player turns back to it
+    // in the next frame, past it again the other way, and swings about it for good.
     const float left = navigator_.remaining();
     float strength = left < 2.5f ? std::max(0.35f, left / 2.5f) : 1.0f;
     const float fullStep = topSpeed_ * static_cast<float>(dt);
-    if (fullStep > 0) strength = std::min(strength, std::max(kGentlest, left / fullStep));
+    if (fullStep > 0)
+        strength = std::min(strength, std::max(kGentlest, std::min(left, way.magnitude()) / fullStep));
     lastStrength_ = strength;
     hand_.Steer(way, strength);
 }

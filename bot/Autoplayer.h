@@ -31,7 +31,7 @@ public:
         // Every change of goal on standard error (MECHLINE_AUTOPLAY_TRACE=1).
         bool trace = false;
     };
-    // Seconds between two looks at the screen (and between two decisions).
+    // Seconds of the game between two looks at the screen (and between two decisions).
     static constexpr double kLookEvery = 0.1;
     // Every this many looks the whole scene is swept for robots, enemies and cash drops.
     static constexpr int kSweepEvery = 3;
@@ -61,6 +61,9 @@ private:
     Strategy strategy_;
     Scorekeeper score_;
     Sight sight_;
+    // The bot's clock (see Frame) and the seconds it moved on this frame.
+    double clock_ = 0;
+    double frameSeconds_ = 0;
     double nextLook_ = 0;
     int looks_ = 0;
     Screen screenShown_ = Screen::None;

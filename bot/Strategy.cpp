@@ -63,6 +63,8 @@ void Strategy::Reset() {
     partsPaid_ = 0;
     startPrice_ = 0;
     healing_ = false;
+    litWhileThere_ = false;
+    idleArrow_ = {};
     refused_.clear();
 }
 
@@ -81,6 +83,7 @@ void Strategy::Take(const Goal& goal, double now, bool afresh) {
     since_ = now;
     arrivedAt_ = unlitSince_ = -1;
     startPrice_ = 0;
+    litWhileThere_ = false;
 }
 
 const Goal& Strategy::Choose(const Sight& sight, double now) {
@@ -97,6 +100,8 @@ const Goal& Strategy::Choose(const Sight& sight, double now) {
         return goal_;
     }
     if (Arrived(sight) && arrivedAt_ < 0) arrivedAt_ = now;
+    if (std::any_of(sight.robots.begin(), sight.robots.end(), [](const Robot& r) { return r.alive; }))
+        idleArrow_ = {};
     if (Finished(sight, now)) {
         const Goal::Kind was = goal_.kind;
         Goal next = Fresh(sight, now);
@@ -139,10 +144,19 @@ bool Strategy::Finished(const Sight& sight, double now) {
             if (!arrived) return now - since_ > kGiveUpSeconds;
             if (button.lit) {
                 unlitSince_ = -1;
+                litWhileThere_ = true;
             } else if (unlitSince_ < 0) {
                 unlitSince_ = now;
             }
-            return (unlitSince_ >= 0 && now - unlitSince_ > kUnlitSeconds) || standing > kButtonSeconds;
+            const bool done =
+                (unlitSince_ >= 0 && now - unlitSince_ > kUnlitSeconds) || standing > kButtonSeconds;
+            // An arrow can stay over a button that has nothing to release (the robots it would
+            // send have fallen): standing there waits for ever; the line makes the next ones.
+            const bool noRobots = std::none_of(sight.robots.begin(), sight.robots.end(),
+                                               [](const Robot& r) { return r.alive; });
+            if (done && !litWhileThere_ && noRobots && sight.buttonArrow[goal_.index])
+                idleArrow_[goal_.index] = true;
+            return done;
         }
         case Goal::Kind::Pad: {
             const auto pad = std::find_if(sight.upgrades.begin(), sight.upgrades.end(),
@@ -213,7 +227,7 @@ Goal Strategy::Fresh(const Sight& sight, double now) {
     for (int k = 0; k < 4; ++k)
         if (sight.zoneArrow[k] && sight.cash > 0) return {Goal::Kind::Zone, k, {}, sight.zones[k].at};
     for (int b = 0; b < 3; ++b)
-        if (sight.buttonArrow[b] && sight.buttons[b].present)
+        if (sight.buttonArrow[b] && sight.buttons[b].present && (!idleArrow_[b] || sight.buttons[b].lit))
             return {Goal::Kind::Button, b, {}, sight.buttons[b].at};
     const bool upgrades = UpgradesAllowed(sight, now);
     for (host::Vec3 arrow : sight.upgradeArrows) {

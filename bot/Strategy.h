@@ -4,6 +4,7 @@
 // fight beside its robots -- and keeps at a chosen task until it is done.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -49,6 +50,10 @@ private:
     int partsPaid_ = 0;
     int startPrice_ = 0;
     bool healing_ = false;
+    bool litWhileThere_ = false;  // the button of the goal lit while the player stood on it
+    // Buttons under a tutorial arrow that the player stood on unlit with no robot alive: their
+    // arrows are passed over (the line comes first) until a robot is about again.
+    std::array<bool, 3> idleArrow_{};
     std::map<std::string, double> refused_;  // pads that took nothing, until when
 };
 

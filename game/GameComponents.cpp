@@ -15,19 +15,22 @@
 #include "game/battle/HumanPositionFindActor.h"
 #include "game/battle/HumanSpawnManager.h"
 #include "game/battle/HumanTargetPositionActor.h"
-#include "game/player/BattleCamera.h"
+#include "game/common/FeelingManager.h"
+#include "game/common/ProductionLineManager.h"
+#include "game/common/TimeManager.h"
+#include "game/level/BattleCamera.h"
+#include "game/level/HitFlash.h"
+#include "game/level/LevelResults.h"
 #include "game/player/CameraFollowScript.h"
 #include "game/player/CameraManager.h"
+#include "game/player/DeathShow.h"
 #include "game/player/FloatingTJoystick.h"
 #include "game/player/GameManagerPlus.h"
-#include "game/player/HitFlash.h"
-#include "game/player/LevelResults.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PoolHolder.h"
 #include "game/player/TJoystick.h"
-#include "game/player/TimeManager.h"
 #include "game/player/TourLetterbox.h"
 #include "game/player/TutorialArrow.h"
 #include "game/player/TutorialGuide.h"
@@ -61,7 +64,6 @@
 #include "game/production/LegSpawnActor.h"
 #include "game/production/OpenDoorActor.h"
 #include "game/production/PlayerStackingActor.h"
-#include "game/production/ProductionLineManager.h"
 #include "game/production/SpaceForSpawnActor.h"
 #include "game/production/wantedSetterActor.h"
 #include "game/robots/BarbellActor.h"
@@ -90,7 +92,6 @@
 #include "game/robots/WarQueActor.h"
 #include "game/robots/faractor.h"
 #include "game/robots/targetactor.h"
-#include "game/upgrades/FeelingManager.h"
 #include "game/upgrades/GymQueueUpgrade.h"
 #include "game/upgrades/HelperSpecial.h"
 #include "game/upgrades/HelperZoneSpecial.h"
@@ -121,6 +122,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<TourLetterbox>();
     ComponentRegistry::Register<LevelResults>();
     ComponentRegistry::Register<HitFlash>();
+    ComponentRegistry::Register<DeathShow>();
     // Production.
     ComponentRegistry::Register<Game::Managers::ProductionLineManager>();
     ComponentRegistry::Register<HeadCreatorAreaActor>();

@@ -7,7 +7,13 @@
 #  - a file in game/ includes SDL, OpenGL, Bullet, Recast/Detour or an SDL/OpenGL ImGui backend,
 #    or a host/ header that brings one of them in (directly or through other host headers);
 #  - a file in framework/, shell/, game/ or bot/ asks which platform it is built for
-#    (__EMSCRIPTEN__): the browser's differences live in host/ and app/ only.
+#    (__EMSCRIPTEN__): the browser's differences live in host/ and app/ only;
+#  - inside game/, a subsystem includes one that comes after it in the subsystems' order
+#    (common, player, production, robots, battle, upgrades, level; game/ itself sees all): never
+#    from a header, and from a source only where game/back-edges.txt lists that source and that
+#    subsystem. A listed pair that no longer occurs fails too, so the list only shrinks. A
+#    directory of game/ missing from the order fails. Tests (tests/ directories) may include any
+#    subsystem.
 # Usage: tools/check-layers.sh [SOURCE_ROOT]   (default: the repository this script is in)
 set -euo pipefail
 
@@ -89,8 +95,50 @@ while IFS=: read -r file line _; do
 done <<<"$(for d in framework shell game bot; do [[ -d $d ]] && echo "$d"; done |
     xargs -r grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' '__EMSCRIPTEN__' || true)"
 
+# Inside game/, each subsystem sees only those before it in this order.
+subsystems=(common player production robots battle upgrades level)
+declare -A rank=()
+for i in "${!subsystems[@]}"; do rank[${subsystems[$i]}]=$i; done
+declare -A allowed=() seen=()
+if [[ -f game/back-edges.txt ]]; then
+    while read -r file sub _; do
+        [[ -n $file && $file != \#* ]] || continue
+        allowed["$file $sub"]=1
+    done <game/back-edges.txt
+fi
+for dir in game/*/; do
+    dir=${dir%/}
+    name=${dir#game/}
+    [[ $name == tests || -n ${rank[$name]:-} ]] ||
+        fail "$dir/ is not in the subsystems' order (tools/check-layers.sh): place it there"
+done
+while IFS=: read -r file line inc; do
+    [[ -n $file && ! $file =~ /tests/ && $file =~ ^game/([^/]+)/ ]] || continue
+    own=${BASH_REMATCH[1]}
+    [[ -n ${rank[$own]:-} ]] || continue
+    if [[ $inc =~ ^game/[^/]+$ ]]; then
+        fail "$file:$line includes \"$inc\": a subsystem must not include game/ itself (the registration above them all)"
+        continue
+    fi
+    [[ $inc =~ ^game/([^/]+)/ ]] || continue
+    other=${BASH_REMATCH[1]}
+    [[ -n ${rank[$other]:-} ]] || continue
+    ((rank[$other] > rank[$own])) || continue
+    if [[ $file != *.cpp ]]; then
+        fail "$file:$line includes \"$inc\": $own/ comes before $other/, and a header must not include a later subsystem"
+    elif [[ -n ${allowed["$file $other"]:-} ]]; then
+        seen["$file $other"]=1
+    else
+        fail "$file:$line includes \"$inc\": $own/ comes before $other/ and must not include it (see game/back-edges.txt)"
+    fi
+done <<<"$game_includes"
+for pair in "${!allowed[@]}"; do
+    [[ -n ${seen[$pair]:-} ]] ||
+        fail "game/back-edges.txt lists \"$pair\", which no longer occurs: take it off the list"
+done
+
 if ((failures)); then
     echo "layer check: $failures include(s) point the wrong way (see docs/architecture.md, Layers)" >&2
     exit 1
 fi
-echo "layer check: host/ and game/ include only what their layer may"
+echo "layer check: host/ and game/ include only what their layer may, and game/'s subsystems only those before them"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders docs/screenshots/: one picture of every level in play, of the moments a newcomer meets
-# (first frame, edge pointer, tour, the line building a robot, a battle) and of each menu, from
+# (first frame, edge pointer, tour, the line building a robot, a battle, a death) and of each menu, from
 # the real program in a window (on a virtual display, Xvfb, when DISPLAY is unset).
 #
 #   tools/screenshots.sh            # after `make` (or `make build-game`)
@@ -93,7 +93,7 @@ for i in "${!levels[@]}"; do
     case $level in
         Tutorial_01)
             # The first step: the arrow over the head zone, the player paying into it.
-            cmd "$t" "teleport Player 8.5 0 63" >>"$timeline"
+            cmd "$t" "teleport Player 8.5 0 64.6" >>"$timeline"
             at=$(add $t 2.5)
             ;;
         Tutorial_02)
@@ -114,7 +114,8 @@ for i in "${!levels[@]}"; do
 done
 
 # The moments a newcomer meets: the first frame of the first tutorial, the edge pointer toward an
-# arrow off the screen, a camera tour, the line building a robot, the battle camera in a fight.
+# arrow off the screen, a camera tour, the line building a robot, the battle camera in a fight and a
+# death in it.
 timeline="$work/first.tl"
 : >"$timeline"
 t=$(reach 0)
@@ -153,6 +154,8 @@ for z in 66 47 27 10; do cmd "$(add $t 0.5)" "teleport Player 8 0 $z" >>"$timeli
 cmd "$(add $t 1)" "teleport Player 70 0 7.5" >>"$timeline"
 cmd "$(add $t 1.5)" "teleport Player 70 0 -30" >>"$timeline"
 shot moment-battle "$(add $t 6)" ""
+# The same fight 1.8 s on: the first soldier has just fallen (0.2 s after its death).
+shot moment-death "$(add $t 7.8)" ""
 
 # The menus: home, in play (the factory's first minute), success and fail (with the level's
 # results).

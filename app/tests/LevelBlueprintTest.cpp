@@ -21,6 +21,7 @@
 #include "game/battle/HumanPositionFindActor.h"
 #include "game/battle/HumanTargetPositionActor.h"
 #include "game/player/LevelSpecial.h"
+#include "game/robots/ButtonSpecial.h"
 #include "host/core/ComponentType.h"
 #include "host/core/World.h"
 #include "host/gfx/MeshRenderer.h"
@@ -49,7 +50,13 @@ bool Near(Vec3 a, Vec3 b, float eps = 1e-3f) {
 }
 
 std::string Str(Vec3 v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    std::string s = "(";
+    s += std::to_string(v.x);
+    s += ", ";
+    s += std::to_string(v.y);
+    s += ", ";
+    s += std::to_string(v.z);
+    return s + ")";
 }
 
 bool ParseInt(const std::string& s, int& out) {
@@ -243,12 +250,13 @@ private:
     }
 
     // A pad's number stays in sight while someone pays on it: the follow camera looks north
-    // and down, so the number sits on the pad's south half, low, in front of the payer standing
-    // on the centre (over the centre it is hidden in the payer's body).
+    // and down, so the number stands low just south of the pad, in front of the payer wherever
+    // the payer stands on it, even on its south edge (on the pad it is hidden in the body of a
+    // payer who came in from the south).
     void PadNumber(GameObject& pad) {
         const Vec3 d = pad.children()[1]->transform().position() - pad.transform().position();
         const float half = 2.3f;  // the pads are 4.6 m square
-        if (d.z > -1.0f || d.z < -half || std::fabs(d.x) > half || d.y > 1.0f)
+        if (d.z > -half - 0.8f || d.z < -half - 1.6f || std::fabs(d.x) > half || d.y > 1.0f)
             Fail(pad.Path(), "the number at " + Str(d) + " from the centre is hidden by whoever pays on it");
     }
 

@@ -95,6 +95,26 @@ TEST_F(Record, AnAutoplayedRunWithATimelineReplaysToTheSameState) {
     EXPECT_EQ(e2e::FirstDifference(a, b), "");
 }
 
+TEST_F(Record, ARunAtAFastTimeScaleReplaysToTheSameState) {
+    // Each frame at a time scale of 10 runs as ten: the recording keeps the frames asked for.
+    const e2e::Run recorded =
+        Program(MECHLINE_BINARY, "data1",
+                {"--headless", "--autoplay", "--frames", "240", "--exec", "timescale 10", "--record",
+                 "fast.json", "--dump-state", "recorded.json"});
+    ASSERT_EQ(recorded.code, 0) << recorded.output;
+    const json run = json::parse(e2e::Read(dir / "fast.json"));
+    EXPECT_EQ(run["frames"], 240);
+    EXPECT_EQ(run["exec"], json::array({"timescale 10"}));
+    const e2e::Run replayed = Program(
+        MECHLINE_BINARY, "data2", {"--headless", "--input", "fast.json", "--dump-state", "replayed.json"});
+    ASSERT_EQ(replayed.code, 0) << replayed.output;
+    const std::string a = e2e::Read(dir / "recorded.json"), b = e2e::Read(dir / "replayed.json");
+    ASSERT_FALSE(a.empty());
+    EXPECT_NEAR(json::parse(a)["time"].get<double>(), 40.0, 0.01)
+        << "240 frames of a sixtieth, ten times over";
+    EXPECT_EQ(e2e::FirstDifference(a, b), "");
+}
+
 TEST_F(Record, ABrokenRecordingIsRefusedWithItsReason) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"seed": 1})", "or a recorded run with its \"input\" list"},

@@ -144,16 +144,20 @@ TEST_F(AutoplayEndToEnd, EveryRunPlaysTheSameWithDumpsAlongTheWayOrNot) {
 TEST_F(AutoplayEndToEnd, TheBotPlaysOnAtAnyFrameTimeAndAfterEveryPause) {
     // A window losing the focus pauses the level; the bot presses Resume like a player. At
     // coarse frame times the first press can land in the very frame the joystick appears.
+    // The second tutorial too at a sixth of a second a frame, where a full drag carries the
+    // player past the corner it walks to.
     struct Case {
         const char* frameTime;
         std::vector<double> focusLost;  // simulated seconds
+        int levels = 1;
     };
     const Case cases[] = {
         {"0.0166667", {}},          {"0.05", {}},      {"0.1", {}},        {"0.25", {}},
-        {"0.0166667", {5, 30, 31}}, {"0.05", {2, 60}}, {"0.1", {1.5, 20}},
+        {"0.0166667", {5, 30, 31}}, {"0.05", {2, 60}}, {"0.1", {1.5, 20}}, {"0.1666667", {}, 2},
     };
     for (const Case& c : cases) {
-        std::string label = std::string("--frame-time ") + c.frameTime + ", focus lost at";
+        std::string label = std::string("--frame-time ") + c.frameTime + ", " + std::to_string(c.levels) +
+                            " level(s), focus lost at";
         json timeline = json::array();
         for (double t : c.focusLost) {
             timeline.push_back({{"t", t}, {"focus", "lost"}});
@@ -167,16 +171,53 @@ TEST_F(AutoplayEndToEnd, TheBotPlaysOnAtAnyFrameTimeAndAfterEveryPause) {
         fs::create_directories(dir / "data");
         fs::remove(dir / "report.json");
         output.clear();
-        EXPECT_EQ(Run(std::string("--autoplay --levels 1 --seconds 600 --report report.json --frame-time ") +
-                      c.frameTime + " --input focus.json"),
+        EXPECT_EQ(Run("--autoplay --levels " + std::to_string(c.levels) + " --seconds " +
+                      std::to_string(600 * c.levels) + " --report report.json --frame-time " + c.frameTime +
+                      " --input focus.json"),
                   0)
             << output;
         const json report = Report();
-        if (report["levels"].size() != 1u) {
-            ADD_FAILURE() << "no level ended in 600 s\n" << output;
+        if (report["levels"].size() != size_t(c.levels)) {
+            ADD_FAILURE() << "not every level ended in time\n" << report.dump(1) << output;
             continue;
         }
-        EXPECT_EQ(report["levels"][0]["result"], "won") << report.dump(1);
+        for (const json& level : report["levels"]) EXPECT_EQ(level["result"], "won") << report.dump(1);
+    }
+}
+
+TEST_F(AutoplayEndToEnd, TheBotWinsAtEveryTimeScaleInAboutTheGameTimeOfNormalSpeed) {
+    // A fast clock runs each frame as that many frames of normal length, and the bot keeps to
+    // the game's clock: the first tutorial is won in about the simulated time it takes at
+    // normal speed (the report counts simulated seconds), on every seed.
+    auto play = [&](int seed, const std::string& scale) {
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        fs::remove(dir / "report.json");
+        output.clear();
+        EXPECT_EQ(Run("--autoplay --levels 1 --seconds 600 --report report.json --seed " +
+                      std::to_string(seed) + " --exec " + Quote("timescale " + scale)),
+                  0)
+            << output;
+        return Report();
+    };
+    for (int seed : {1, 2, 3}) {
+        const json normal = play(seed, "1");
+        ASSERT_EQ(normal["levels"].size(), 1u) << "seed " << seed << "\n" << output;
+        ASSERT_EQ(normal["levels"][0]["result"], "won") << normal.dump(1);
+        const double seconds = normal["levels"][0]["seconds"].get<double>();
+        for (const char* scale : {"2.5", "10", "20", "100"}) {
+            SCOPED_TRACE(std::string("seed ") + std::to_string(seed) + ", timescale " + scale);
+            const json fast = play(seed, scale);
+            if (fast["levels"].size() != 1u) {
+                ADD_FAILURE() << "no level ended\n" << fast.dump(1) << output;
+                continue;
+            }
+            const json& level = fast["levels"][0];
+            EXPECT_EQ(level["result"], "won") << level.dump(1);
+            EXPECT_GE(level["robotsBuilt"].get<int>(), 1);
+            EXPECT_GT(level["seconds"].get<double>(), 0.8 * seconds) << level.dump(1);
+            EXPECT_LT(level["seconds"].get<double>(), 1.25 * seconds) << level.dump(1);
+        }
     }
 }
 

@@ -181,4 +181,35 @@ TEST(StrategyTest, APaidZoneHandsOnToTheNextKind) {
     EXPECT_EQ(g.index, Sight::kBody);
 }
 
+// The tutorial's arrow can stay over the war's button after the robots it sent have fallen:
+// once the player stood there unlit with no robot about, the line is paid for the next ones,
+// and the arrow is followed again when a robot is about (or the button lights).
+TEST(StrategyTest, AnArrowedButtonThatCannotFireWaitsForTheNextRobot) {
+    bot::Strategy strategy;
+    Sight s = Factory(300);
+    s.buttonArrow[Sight::kAction] = true;
+    s.playerAt = s.buttons[Sight::kAction].at;
+    ASSERT_EQ(strategy.Choose(s, 1).kind, Goal::Kind::Button);
+    strategy.Choose(s, 1.1);
+    const Goal next = strategy.Choose(s, 2.5);  // unlit for more than a second
+    ASSERT_EQ(next.kind, Goal::Kind::Zone) << bot::GoalName(next.kind);
+
+    // On the zone, the cash spent: a robot is about, and the arrow leads again.
+    s.playerAt = s.zones[next.index].at;
+    strategy.Choose(s, 3);
+    bot::Robot robot;
+    robot.alive = true;
+    s.robots.push_back(robot);
+    s.cash = 0;
+    EXPECT_EQ(strategy.Choose(s, 3.1).kind, Goal::Kind::Button);
+
+    // With a robot about, an unlit arrowed button is waited at as before.
+    s.playerAt = s.buttons[Sight::kAction].at;
+    strategy.Choose(s, 31);
+    strategy.Choose(s, 31.1);
+    const Goal& again = strategy.Choose(s, 32.5);
+    EXPECT_EQ(again.kind, Goal::Kind::Button);
+    EXPECT_EQ(again.index, Sight::kAction);
+}
+
 }  // namespace

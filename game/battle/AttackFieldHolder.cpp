@@ -1,7 +1,7 @@
 #include "game/battle/AttackFieldHolder.h"
 
 #include "game/common/CustomManagerEvents.h"
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "shell/Sounds.h"
 
 using Game::Managers::TimeManager;

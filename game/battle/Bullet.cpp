@@ -2,9 +2,9 @@
 
 #include "game/battle/EnemyVehicle.h"
 #include "game/battle/HumanActor.h"
+#include "game/common/FeelingManager.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/robots/RobotActor.h"
-#include "game/upgrades/FeelingManager.h"
 #include "host/core/World.h"
 #include "host/physics/Collider.h"
 #include "shell/Sounds.h"

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
-#include "game/battle/Bullet.h"
+#include "game/battle/BulletShot.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanSpawnManager.h"
 #include "game/battle/HumanTargetPositionActor.h"
 #include "game/common/CustomManagerEvents.h"
+#include "game/common/FeelingManager.h"
+#include "game/common/TimeManager.h"
+#include "game/player/DeathShow.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/robots/RobotManager.h"
-#include "game/upgrades/FeelingManager.h"
 #include "host/core/World.h"
 #include "host/gfx/MeshRenderer.h"
 #include "host/physics/Collider.h"
@@ -39,10 +40,6 @@ constexpr float kShellLife = 2;
 constexpr float kSmokeLife = 1;
 constexpr float kWreckTime = 5;
 
-host::GameObject* LevelRoot() {
-    LevelSpecial* level = GameManagerPlus::CurrentLevel();
-    return level ? &level->gameObject() : nullptr;
-}
 }  // namespace
 
 void EnemyVehicle::MB_Begin() {
@@ -135,18 +132,16 @@ void EnemyVehicle::Shoot() {
                     });
             const host::GameObject* muzzle = shootPoint.Get();
             const host::GameObject* shape = bullet.Get();
-            if (muzzle && shape) {
-                host::World& world = host::World::Current();
-                const host::Vec3 at = muzzle->transform().position();
-                host::GameObject& shell =
-                    world.Instantiate(*shape, at, muzzle->transform().rotation(), LevelRoot());
-                if (const FeelingManager* feel = FeelingManager::Instance.Get())
-                    FeelingManager::Show(feel->smokeExpo, at, kSmokeLife);
-                if (auto* rb = shell.GetComponent<host::Rigidbody>())
-                    rb->AddForce(muzzle->transform().forward() * bulletForce, host::ForceMode::Impulse);
-                if (auto* s = shell.GetComponent<Bullet>()) s->damage = damage;
-                world.Destroy(shell, kShellLife);
-            }
+            if (muzzle && shape)
+                BulletShot{.shape = *shape,
+                           .muzzle = muzzle->transform(),
+                           .impulse = bulletForce,
+                           .damage = damage,
+                           .life = kShellLife,
+                           .parent = GameManagerPlus::CurrentLevelRoot(),
+                           .flash = &FeelingManager::smokeExpo,
+                           .flashLife = kSmokeLife}
+                    .Fire();
             host::Tween::PunchScale(*this, {1, 1, 1}, 0.2f, 10, 1);
         });
     });
@@ -165,6 +160,7 @@ void EnemyVehicle::TakeDamage(float amount) {
 
 void EnemyVehicle::Die() {
     if (!isAlive) return;  // a second shell in the same step finds the collider still on
+    DeathShow::Play(gameObject());
     const host::Ref<host::GameObject> self = gameObjectRef();
     if (EnemyManager* enemies = EnemyManager::Instance.Get())
         enemies->EnemyList.erase(std::remove(enemies->EnemyList.begin(), enemies->EnemyList.end(), self),
@@ -181,13 +177,9 @@ void EnemyVehicle::Die() {
     if (const FeelingManager* feel = FeelingManager::Instance.Get()) {
         FeelingManager::Show(feel->tankExplosion, here, 2);
         Sounds::Play(Sounds::Explosion);
-        if (const host::GameObject* smoke = feel->tankLoopSmoke.Get()) {
-            host::World& world = host::World::Current();
-            host::GameObject& s =
-                world.Instantiate(*smoke, here, host::Quat::Euler(-90, 0, 0), &gameObject());
-            s.transform().SetLocalScale({5, 5, 5});
-            world.Destroy(s, 5);
-        }
+        if (host::GameObject* smoke = FeelingManager::Show(feel->tankLoopSmoke, here,
+                                                           host::Quat::Euler(-90, 0, 0), 5, &gameObject()))
+            smoke->transform().SetLocalScale({5, 5, 5});
     }
     for (host::MeshRenderer* r : gameObject().GetComponentsInChildren<host::MeshRenderer>(true)) {
         const host::Ref<host::MeshRenderer> renderer(r);
@@ -204,7 +196,7 @@ void EnemyVehicle::Die() {
             const HumanManager* humans = HumanManager::Instance.Get();
             if (const host::GameObject* c = humans ? humans->cashEnemy.Get() : nullptr) {
                 host::GameObject& cash = host::World::Current().Instantiate(
-                    *c, transform().position(), host::Quat::identity(), LevelRoot());
+                    *c, transform().position(), host::Quat::identity(), GameManagerPlus::CurrentLevelRoot());
                 HumanManager::DropCash(cash, cashPoint1);
             }
             host::Destroy(gameObject());

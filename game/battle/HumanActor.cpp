@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
-#include "game/battle/Bullet.h"
+#include "game/battle/BulletShot.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanSpawnManager.h"
 #include "game/battle/HumanTargetPositionActor.h"
 #include "game/common/CustomManagerEvents.h"
+#include "game/common/FeelingManager.h"
+#include "game/common/TimeManager.h"
+#include "game/player/DeathShow.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/robots/RobotManager.h"
 #include "game/robots/WarManager.h"
-#include "game/upgrades/FeelingManager.h"
 #include "host/core/World.h"
 #include "host/gfx/SkinnedMeshRenderer.h"
 #include "host/physics/CapsuleCollider.h"
@@ -42,11 +43,6 @@ constexpr float kWeaponLife = 5;
 
 void Remove(std::vector<host::Ref<host::GameObject>>& list, const host::Ref<host::GameObject>& entry) {
     list.erase(std::remove(list.begin(), list.end(), entry), list.end());
-}
-
-host::GameObject* LevelRoot() {
-    LevelSpecial* level = GameManagerPlus::CurrentLevel();
-    return level ? &level->gameObject() : nullptr;
 }
 
 host::SkinnedMeshRenderer* Body(const host::GameObject& soldier) {
@@ -194,15 +190,15 @@ void HumanActor::Shoot() {
     const host::GameObject* muzzle = bulletpoint.Get();
     const host::GameObject* shape = bulletHuman.Get();
     if (!muzzle || !shape) return;
-    host::World& world = host::World::Current();
-    const host::Vec3 at = muzzle->transform().position();
-    host::GameObject& shot = world.Instantiate(*shape, at, muzzle->transform().rotation(), LevelRoot());
-    if (const FeelingManager* feel = FeelingManager::Instance.Get())
-        FeelingManager::Show(feel->muzzleFlashRed, at, kFlashLife);
-    if (auto* rb = shot.GetComponent<host::Rigidbody>())
-        rb->AddForce(muzzle->transform().forward() * shootForce, host::ForceMode::Impulse);
-    if (auto* b = shot.GetComponent<Bullet>()) b->damage = damage;
-    world.Destroy(shot, kBulletLife);
+    BulletShot{.shape = *shape,
+               .muzzle = muzzle->transform(),
+               .impulse = shootForce,
+               .damage = damage,
+               .life = kBulletLife,
+               .parent = GameManagerPlus::CurrentLevelRoot(),
+               .flash = &FeelingManager::muzzleFlashRed,
+               .flashLife = kFlashLife}
+        .Fire();
 }
 
 void HumanActor::TakeDamage(float amount) {
@@ -227,10 +223,11 @@ void HumanActor::TakeDamage(float amount) {
 }
 
 void HumanActor::Die() {
+    DeathShow::Play(gameObject());
     if (HumanTargetPositionActor* target = targetPosScript.Get()) target->Release();
     if (humanType == HumanType::Heavy) ShowRunningMinigun(false);
     if (host::GameObject* w = weapon.Get()) {
-        host::GameObject* root = LevelRoot();
+        host::GameObject* root = GameManagerPlus::CurrentLevelRoot();
         w->transform().SetParent(root ? &root->transform() : nullptr);
         if (auto* rb = w->GetComponent<host::Rigidbody>()) {
             rb->isKinematic = false;
@@ -271,10 +268,11 @@ void HumanActor::Die() {
         const host::Vec3 here = transform().position();
         host::World& world = host::World::Current();
         if (const host::GameObject* s = humans ? humans->soul.Get() : nullptr)
-            world.Instantiate(*s, here, host::Quat::identity(), LevelRoot());
+            world.Instantiate(*s, here, host::Quat::identity(), GameManagerPlus::CurrentLevelRoot());
         soul = true;
         if (const host::GameObject* c = humans ? humans->cashEnemy.Get() : nullptr) {
-            host::GameObject& cash = world.Instantiate(*c, here, host::Quat::identity(), LevelRoot());
+            host::GameObject& cash =
+                world.Instantiate(*c, here, host::Quat::identity(), GameManagerPlus::CurrentLevelRoot());
             HumanManager::DropCash(cash, cashPoint1);
         }
         host::Tween::Scale(*this, 0, 0.1f);

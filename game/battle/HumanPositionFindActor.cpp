@@ -35,8 +35,7 @@ void HumanPositionFindActor::Fill(HumanTargetPositionActor& position, host::Vec3
     // A refill spends only what is left of the budget (several rounds may run at once).
     if (walking && spawns->Unspent() <= 0) return;
     position.isAvailable = false;
-    LevelSpecial* level = GameManagerPlus::CurrentLevel();
-    host::GameObject* parent = level ? &level->gameObject() : nullptr;
+    host::GameObject* parent = GameManagerPlus::CurrentLevelRoot();
     const host::Quat facing = host::Quat::Euler(0, 180, 0);
     const host::Ref<HumanTargetPositionActor> target(&position);
     const host::Vec3 goal = position.transform().position();

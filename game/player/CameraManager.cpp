@@ -1,13 +1,20 @@
 #include "game/player/CameraManager.h"
 
+#include <memory>
+
+#include "game/battle/AttackFieldHolder.h"
+#include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
+#include "game/robots/GymHolder.h"
+#include "game/robots/PolygonHolder.h"
+#include "game/upgrades/HelperSpecial.h"
 #include "host/anim/Animator.h"
 #include "host/core/GameObject.h"
 #include "host/physics/Rigidbody.h"
+#include "host/tween/Sequence.h"
 #include "host/tween/Tween.h"
 
 namespace Game::Managers {
@@ -15,6 +22,14 @@ namespace Game::Managers {
 using Actors::Player::PlayerControllerActor;
 
 namespace {
+
+// The tours' waits: a tutorial shot, the second tutorial's shots and the helper's entrance during
+// the first of them, and the rest after a tour before the player may move.
+constexpr float kTutorialShot = 4.0f;
+constexpr float kTour2Shot = 3.0f;
+constexpr float kHelperPopIn = 1.5f;
+constexpr float kPadPopIn = 0.03f;
+constexpr float kFreeAfterTour = 1.0f;
 
 host::GameObject* PlayerObject() {
     const PlayerManager* players = PlayerManager::Instance.Get();
@@ -105,10 +120,9 @@ void CameraManager::UpgradePan(int gymPolyHelperAttack, float duration) {
     }
     if (locks) StopPlayer(true);
     Switch(camera, true);
-    TimeManager::After(*this, duration, [this, camera, locks] {
-        Switch(camera, false);
-        if (locks) TimeManager::After(*this, 1.0f, [] { FreePlayer(); });
-    });
+    const host::Sequence tour = TimeManager::Steps(*this).AppendInterval(duration).AppendCallback(
+        [camera] { Switch(camera, false); });
+    if (locks) tour.AppendInterval(kFreeAfterTour).AppendCallback([] { FreePlayer(); });
 }
 
 void CameraManager::TutorialPan(int which) {
@@ -119,54 +133,65 @@ void CameraManager::TutorialPan(int which) {
     const host::Ref<host::VirtualCamera> camera = *cameras[which];
     StopPlayer(false);
     Switch(camera, true);
-    TimeManager::After(*this, 4.0f, [this, camera] {
-        Switch(camera, false);
-        TimeManager::After(*this, 1.0f, [] { FreePlayer(); });
-    });
+    TimeManager::Steps(*this)
+        .AppendInterval(kTutorialShot)
+        .AppendCallback([camera] { Switch(camera, false); })
+        .AppendInterval(kFreeAfterTour)
+        .AppendCallback([] { FreePlayer(); });
 }
 
 void CameraManager::CameraPanTutorial2() {
     StopPlayer(true);
     Switch(helperCam, true);
-    TimeManager::After(*this, 3.0f, [this] {
-        Switch(helperCam, false);
-        Switch(upgradeGymButtonCam, true);
-        TimeManager::After(*this, 3.0f, [this] {
-            Switch(upgradeGymButtonCam, false);
-            Switch(upgradePolygonButtonCam, true);
-            TimeManager::After(*this, 3.0f, [this] {
-                Switch(upgradePolygonButtonCam, false);
-                Switch(upgradeAttackFieldButtonCam, true);
-                TimeManager::After(*this, 3.0f, [this] {
-                    Switch(upgradeAttackFieldButtonCam, false);
-                    FreePlayer();
-                });
-            });
+    // The tour: each camera in turn for a shot's time, then the player walks again.
+    using Camera = host::Ref<host::VirtualCamera> CameraManager::*;
+    const auto cut = [this](Camera from, Camera to) {
+        return [this, from, to] {
+            Switch(this->*from, false);
+            Switch(this->*to, true);
+        };
+    };
+    TimeManager::Steps(*this)
+        .AppendInterval(kTour2Shot)
+        .AppendCallback(cut(&CameraManager::helperCam, &CameraManager::upgradeGymButtonCam))
+        .AppendInterval(kTour2Shot)
+        .AppendCallback(cut(&CameraManager::upgradeGymButtonCam, &CameraManager::upgradePolygonButtonCam))
+        .AppendInterval(kTour2Shot)
+        .AppendCallback(
+            cut(&CameraManager::upgradePolygonButtonCam, &CameraManager::upgradeAttackFieldButtonCam))
+        .AppendInterval(kTour2Shot)
+        .AppendCallback([this] {
+            Switch(upgradeAttackFieldButtonCam, false);
+            FreePlayer();
         });
-    });
-    TimeManager::After(*this, 1.5f, [this] {
-        const LevelSpecial* level = GameManagerPlus::CurrentLevel();
-        if (!level) return;
-        if (host::GameObject* arrow = level->arrowHelperZone.Get()) arrow->SetActive(true);
-        const HelperSpecial* helper = level->helper.Get();
-        if (!helper) return;
-        host::GameObject& worker = helper->gameObject();
-        worker.SetActive(true);
-        worker.transform().SetLocalScale(host::Vec3::zero());
-        host::Tween::Scale(worker, 5.0f, 0.2f).SetEase(host::Ease::OutBack).SetOwner(*this);
-        const host::Ref<host::GameObject> pad = worker.parent() && !worker.parent()->children().empty()
-                                                    ? worker.parent()->children()[0]->ref()
-                                                    : host::Ref<host::GameObject>();
-        TimeManager::After(*this, 0.03f, [this, pad] {
-            host::GameObject* first = pad.Get();
-            if (!first) return;
-            first->SetActive(true);
-            first->transform().SetLocalScale(host::Vec3::zero());
-            host::Tween::Scale(*first, host::Vec3(4, 0.3f, 4), 0.2f)
-                .SetEase(host::Ease::OutBack)
-                .SetOwner(*this);
-        });
-    });
+    // Meanwhile, halfway through the helper's shot, the helper pops in and its pad right after.
+    const auto pad = std::make_shared<host::Ref<host::GameObject>>();
+    TimeManager::Steps(*this)
+        .AppendInterval(kHelperPopIn)
+        .AppendCallback([this, pad] { *pad = PopInHelper(); })
+        .AppendInterval(kPadPopIn)
+        .AppendCallback([this, pad] { PopInPad(pad->Get()); });
+}
+
+host::Ref<host::GameObject> CameraManager::PopInHelper() {
+    const LevelSpecial* level = GameManagerPlus::CurrentLevel();
+    if (!level) return {};
+    if (host::GameObject* arrow = level->arrowHelperZone.Get()) arrow->SetActive(true);
+    const HelperSpecial* helper = level->helper.Get();
+    if (!helper) return {};
+    host::GameObject& worker = helper->gameObject();
+    worker.SetActive(true);
+    worker.transform().SetLocalScale(host::Vec3::zero());
+    host::Tween::Scale(worker, 5.0f, 0.2f).SetEase(host::Ease::OutBack).SetOwner(*this);
+    return worker.parent() && !worker.parent()->children().empty() ? worker.parent()->children()[0]->ref()
+                                                                   : host::Ref<host::GameObject>();
+}
+
+void CameraManager::PopInPad(host::GameObject* pad) {
+    if (!pad) return;
+    pad->SetActive(true);
+    pad->transform().SetLocalScale(host::Vec3::zero());
+    host::Tween::Scale(*pad, host::Vec3(4, 0.3f, 4), 0.2f).SetEase(host::Ease::OutBack).SetOwner(*this);
 }
 
 }  // namespace Game::Managers

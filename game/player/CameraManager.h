@@ -56,6 +56,10 @@ private:
     static void StopPlayer(bool halt);
     static void FreePlayer();
     static void Switch(const host::Ref<host::VirtualCamera>& camera, bool on);
+    // The second tutorial's entrance: the helper (and its arrow) pops in; returns its pad, the
+    // first child of the helper's parent (none without a level or a helper). Then the pad.
+    host::Ref<host::GameObject> PopInHelper();
+    void PopInPad(host::GameObject* pad);
 };
 
 }  // namespace Game::Managers

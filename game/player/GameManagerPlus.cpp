@@ -1,9 +1,9 @@
 #include "game/player/GameManagerPlus.h"
 
 #include "game/battle/HumanSpawnManager.h"
+#include "game/common/ProductionLineManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/LevelSpecial.h"
-#include "game/production/ProductionLineManager.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/QueueManager.h"
 #include "shell/GameLevel.h"

@@ -2,11 +2,22 @@
 
 #include <algorithm>
 
+#include "game/battle/AttackFieldHolder.h"
+#include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
+#include "game/player/PoolHolder.h"
+#include "game/production/ArmCreatorAreaActor.h"
+#include "game/production/BodyCreatorAreaActor.h"
+#include "game/production/HeadCreatorAreaActor.h"
+#include "game/production/LegCreatorAreaActor.h"
+#include "game/robots/ButtonSpecial.h"
+#include "game/robots/GymHolder.h"
+#include "game/robots/PolygonHolder.h"
 #include "game/robots/QueueManager.h"
+#include "game/upgrades/HelperSpecial.h"
+#include "game/upgrades/InnerSectionSpecial.h"
 #include "host/input/Input.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
@@ -28,6 +39,53 @@ void SetZoneVolume(const host::Ref<Zone>& zone, bool on) {
         if (host::Collider* volume = z->template GetComponent<host::Collider>()) volume->SetEnabled(on);
 }
 }  // namespace
+
+const host::FieldTable& LevelSpecial::Fields() {
+    static const host::FieldTable table =
+        host::FieldTable::Of<LevelSpecial, host::Component>({MECH_FIELD(pathPosList),
+                                                             MECH_FIELD(pathIndex),
+                                                             MECH_FIELD(trainButton),
+                                                             MECH_FIELD(shootButton),
+                                                             MECH_FIELD(attackButton),
+                                                             MECH_FIELD(helper),
+                                                             MECH_FIELD(poolHolder),
+                                                             MECH_FIELD(gymHolder),
+                                                             MECH_FIELD(polygonHolder),
+                                                             MECH_FIELD(attackFieldHolder),
+                                                             MECH_FIELD(gymUpgradeZone),
+                                                             MECH_FIELD(polygonUpgradeZone),
+                                                             MECH_FIELD(attackFieldUpgradeZone),
+                                                             MECH_FIELD(pathfinding),
+                                                             MECH_FIELD(tutorialLevel),
+                                                             MECH_FIELD(creationHead),
+                                                             MECH_FIELD(creationBody),
+                                                             MECH_FIELD(creationArm),
+                                                             MECH_FIELD(creationLeg),
+                                                             MECH_FIELD(canPass),
+                                                             MECH_FIELD(tutorialArrowHeadCreator),
+                                                             MECH_FIELD(tutorialArrowBodyCreator),
+                                                             MECH_FIELD(tutorialArrowHandCreator),
+                                                             MECH_FIELD(tutorialArrowLegCreator),
+                                                             MECH_FIELD(tutorialArrowGymButton),
+                                                             MECH_FIELD(tutorialArrowPolygonButton),
+                                                             MECH_FIELD(tutorialArrowActionButton),
+                                                             MECH_FIELD(tutorialArrowGoToAction),
+                                                             MECH_FIELD(headCreatorZone),
+                                                             MECH_FIELD(bodyCreatorZone),
+                                                             MECH_FIELD(armCreateZone),
+                                                             MECH_FIELD(legCreatorZone),
+                                                             MECH_FIELD(gymButton),
+                                                             MECH_FIELD(polygonButton),
+                                                             MECH_FIELD(actionButton),
+                                                             MECH_FIELD(tutorialLevel2),
+                                                             MECH_FIELD(arrowGymZone),
+                                                             MECH_FIELD(arrowPolygonZone),
+                                                             MECH_FIELD(arrowAttackZone),
+                                                             MECH_FIELD(arrowHelperZone),
+                                                             MECH_FIELD(innerSection),
+                                                             MECH_FIELD(playerStart)});
+    return table;
+}
 
 void LevelSpecial::OnInit() {
     host::Tweens::KillAll();

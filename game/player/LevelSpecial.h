@@ -8,20 +8,22 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/battle/AttackFieldHolder.h"
-#include "game/player/PoolHolder.h"
-#include "game/production/ArmCreatorAreaActor.h"
-#include "game/production/BodyCreatorAreaActor.h"
-#include "game/production/HeadCreatorAreaActor.h"
-#include "game/production/LegCreatorAreaActor.h"
-#include "game/robots/ButtonSpecial.h"
-#include "game/robots/GymHolder.h"
-#include "game/robots/PolygonHolder.h"
-#include "game/upgrades/HelperSpecial.h"
-#include "game/upgrades/InnerSectionSpecial.h"
 #include "host/core/Component.h"
 #include "host/core/GameObject.h"
+#include "host/core/Ref.h"
 #include "host/nav/PathGraph.h"
+
+class ArmCreatorAreaActor;
+class AttackFieldHolder;
+class BodyCreatorAreaActor;
+class ButtonSpecial;
+class GymHolder;
+class HeadCreatorAreaActor;
+class HelperSpecial;
+class InnerSectionSpecial;
+class LegCreatorAreaActor;
+class PolygonHolder;
+class PoolHolder;
 
 class LevelSpecial : public host::Component {
 public:
@@ -97,19 +99,8 @@ public:
     // hidden until its tour pops them in; built again once the tour was shown, it shows them.
     void ShowHelper() const;
 
-    MECH_FIELDS(LevelSpecial, host::Component, MECH_FIELD(pathPosList), MECH_FIELD(pathIndex),
-                MECH_FIELD(trainButton), MECH_FIELD(shootButton), MECH_FIELD(attackButton),
-                MECH_FIELD(helper), MECH_FIELD(poolHolder), MECH_FIELD(gymHolder), MECH_FIELD(polygonHolder),
-                MECH_FIELD(attackFieldHolder), MECH_FIELD(gymUpgradeZone), MECH_FIELD(polygonUpgradeZone),
-                MECH_FIELD(attackFieldUpgradeZone), MECH_FIELD(pathfinding), MECH_FIELD(tutorialLevel),
-                MECH_FIELD(creationHead), MECH_FIELD(creationBody), MECH_FIELD(creationArm),
-                MECH_FIELD(creationLeg), MECH_FIELD(canPass), MECH_FIELD(tutorialArrowHeadCreator),
-                MECH_FIELD(tutorialArrowBodyCreator), MECH_FIELD(tutorialArrowHandCreator),
-                MECH_FIELD(tutorialArrowLegCreator), MECH_FIELD(tutorialArrowGymButton),
-                MECH_FIELD(tutorialArrowPolygonButton), MECH_FIELD(tutorialArrowActionButton),
-                MECH_FIELD(tutorialArrowGoToAction), MECH_FIELD(headCreatorZone), MECH_FIELD(bodyCreatorZone),
-                MECH_FIELD(armCreateZone), MECH_FIELD(legCreatorZone), MECH_FIELD(gymButton),
-                MECH_FIELD(polygonButton), MECH_FIELD(actionButton), MECH_FIELD(tutorialLevel2),
-                MECH_FIELD(arrowGymZone), MECH_FIELD(arrowPolygonZone), MECH_FIELD(arrowAttackZone),
-                MECH_FIELD(arrowHelperZone), MECH_FIELD(innerSection), MECH_FIELD(playerStart))
+    // The field table, defined with the source, where the classes referred to above are
+    // complete (they are only declared here, so the level's readers include none of them).
+    using FieldOwner = LevelSpecial;
+    static const host::FieldTable& Fields();
 };

@@ -4,6 +4,7 @@
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
+#include "game/player/PoolHolder.h"
 #include "host/anim/Animator.h"
 #include "host/core/Log.h"
 #include "host/nav/PathGraph.h"

@@ -11,16 +11,23 @@
 
 #include <string>
 
+#include "game/common/PayPad.h"
+#include "game/common/ProductionLineManager.h"
+#include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
-#include "game/player/TimeManager.h"
-#include "game/production/ProductionLineManager.h"
-#include "game/upgrades/PayPad.h"
+#include "game/production/ArmCreatorAreaActor.h"
+#include "game/production/BodyCreatorAreaActor.h"
+#include "game/production/HeadCreatorAreaActor.h"
+#include "game/production/LegCreatorAreaActor.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
+#include "host/core/World.h"
 #include "host/gfx/ParticleSystem.h"
 #include "host/gfx/TextMesh3D.h"
 #include "host/physics/Collider.h"
+#include "host/scene/Asset.h"
+#include "host/tween/Tween.h"
 #include "shell/Sounds.h"
 
 namespace CreatorZone {
@@ -116,6 +123,63 @@ void Rest(Zone& zone) {
         zone.wantedCash = kPrice;
         zone.refresh = false;
         if (host::TextMesh3D* text = zone.text.Get()) text->SetColor(kOrange);
+    });
+}
+
+// --- one cash unit paid in, by the player or by the helper ---
+//
+// The payer checks TakesCash, takes the unit from the player's cash and, kPayDelay later, calls
+// Land: the bundle flies into the zone, the price falls by one, and kBundleLife after that the
+// bundle goes and the cash icon is back at its resting size.
+
+// The cash icon's size while a bundle flies to it, and at rest.
+inline constexpr float kIconHit = 0.1092612f;
+inline constexpr float kIconRest = 0.1282282f;
+// From the unit taken to its bundle thrown; the bundle's flight.
+inline constexpr float kPayDelay = 0.1f;
+inline constexpr float kBundleLife = 0.2f;
+
+// The zone takes a unit from a payer holding `cash`: it is not resting, still owed, and its
+// kind's list is not full.
+template <class Zone>
+bool TakesCash(const Zone& zone, int32_t cash,
+               const Game::Managers::ProductionLineManager::ObjectList& parts) {
+    return !zone.refresh && cash > 0 && zone.wantedCash > 0 && parts.size() != kFull;
+}
+
+// The cash icon (child 3) eases to `size` in a tenth of a second.
+inline void ScaleIcon(const host::GameObject& zone, float size) {
+    if (host::GameObject* icon = Child(zone, 3))
+        host::Tween::Scale(*icon, host::Vec3(size, size, size), 0.1f);
+}
+
+// The unit lands: a copy of `bundle` (none when unset) leaves `from` for the zone, the icon
+// shrinks, the price falls by one and punches; kBundleLife later the bundle goes and the icon
+// rests. A zone gone meanwhile (with its level) gets nothing. The wait is bound to `owner`.
+template <class Zone>
+void Land(const host::Component& owner, const host::Ref<Zone>& paid, const host::TemplateRef& bundle,
+          host::Vec3 from) {
+    host::GameObject* thrown = nullptr;
+    if (const host::GameObject* shape = bundle.Get())
+        thrown = &host::Instantiate(*shape, from, host::Quat::identity(),
+                                    Game::Managers::GameManagerPlus::CurrentLevelRoot());
+    host::Ref<host::GameObject> zoneObject;
+    if (Zone* zone = paid.Get()) {
+        zoneObject = zone->gameObjectRef();
+        ScaleIcon(zone->gameObject(), kIconHit);
+        if (thrown) host::Tween::Jump(*thrown, zone->transform().position(), 9, 1, 0.2f);
+        --zone->wantedCash;
+        if (host::TextMesh3D* text = zone->text.Get()) {
+            const host::Ref<host::GameObject> number = text->gameObjectRef();
+            host::Tween::PunchScale(*text, host::Vec3(0.1f, 0.1f, 0.1f), 0.1f, 10, 1).OnComplete([number] {
+                host::Tween::Scale(number, 0.16f, 0.1f);
+            });
+        }
+    }
+    const host::Ref<host::GameObject> flying = thrown;
+    Game::Managers::TimeManager::After(owner, kBundleLife, [flying, zoneObject] {
+        host::Destroy(flying);
+        if (const host::GameObject* zone = zoneObject.Get()) ScaleIcon(*zone, kIconRest);
     });
 }
 

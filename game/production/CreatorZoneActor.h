@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/common/ProductionLineManager.h"
 #include "host/core/GameObject.h"
 #include "host/gfx/ParticleSystem.h"
 #include "host/gfx/TextMesh3D.h"

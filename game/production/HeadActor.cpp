@@ -1,6 +1,6 @@
 #include "game/production/HeadActor.h"
 
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "game/production/OpenDoorActor.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/QueueManager.h"
@@ -82,8 +82,9 @@ void HeadActor::ApproachBody() {
             .Append(host::Tween::Move(gameObject(), kPreMontagePoint, 0.3f))
             .Append(host::Tween::Rotate(gameObject(), host::Vec3(0, -90, 0), 0.3f))
             .Append(host::Tween::Move(gameObject(), target, 0.3f))
-            .SetOwner(*this)
-            .OnComplete([this] { TimeManager::After(*this, 0.2f, [this] { readytobodymerge = true; }); });
+            .AppendInterval(0.2f)
+            .AppendCallback([this] { readytobodymerge = true; })
+            .SetOwner(*this);
     });
 }
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/common/ProductionLineManager.h"
 #include "host/core/EnumNames.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"

@@ -6,11 +6,11 @@
 
 #include <initializer_list>
 
+#include "game/common/FeelingManager.h"
+#include "game/common/ProductionLineManager.h"
+#include "game/common/TimeManager.h"
 #include "game/player/CameraFollowScript.h"
-#include "game/player/TimeManager.h"
 #include "game/production/HeadActor.h"
-#include "game/production/ProductionLineManager.h"
-#include "game/upgrades/FeelingManager.h"
 #include "host/core/World.h"
 #include "host/physics/Rigidbody.h"
 #include "host/tween/Tween.h"

@@ -16,7 +16,7 @@
 
 #include "framework/Actor.h"
 #include "game/common/NamedField.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/common/ProductionLineManager.h"
 #include "host/core/GameObject.h"
 
 class HeadActor;

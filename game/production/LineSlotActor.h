@@ -9,7 +9,7 @@
 #pragma once
 
 #include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/common/ProductionLineManager.h"
 
 class LineSlotActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
 public:

@@ -1,6 +1,6 @@
 #include "game/production/OpenDoorActor.h"
 
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "host/tween/Tween.h"
 #include "shell/Sounds.h"
 

@@ -15,7 +15,7 @@
 
 #include "framework/Actor.h"
 #include "game/common/NamedField.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/common/ProductionLineManager.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
 #include "host/scene/Asset.h"

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-#include "game/battle/Bullet.h"
+#include "game/battle/BulletShot.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
+#include "game/common/FeelingManager.h"
+#include "game/common/PayPad.h"
+#include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
-#include "game/player/TimeManager.h"
 #include "game/production/ArmCreatorAreaActor.h"
 #include "game/production/BodyCreatorAreaActor.h"
 #include "game/production/CreatorZone.h"
@@ -19,7 +21,6 @@
 #include "game/robots/QueueManager.h"
 #include "game/robots/RobotManager.h"
 #include "game/robots/WarManager.h"
-#include "game/upgrades/FeelingManager.h"
 #include "host/camera/Camera.h"
 #include "host/core/World.h"
 #include "host/input/Input.h"
@@ -30,6 +31,7 @@
 #include "host/ui/Canvas.h"
 #include "shell/LevelActor.h"
 #include "shell/LevelManager.h"
+#include "shell/ShellEvents.h"
 #include "shell/Sounds.h"
 #include "shell/VibrationManager.h"
 
@@ -42,34 +44,20 @@ using Vantoro::Managers::LevelManager;
 using Vantoro::Managers::VibrationManager;
 
 namespace {
-// The cash target icon's size while a bundle flies to it, and at rest.
-constexpr float kIconHit = 0.1092612f;
-constexpr float kIconRest = 0.1282282f;
-constexpr float kPayDelay = 0.1f;
-constexpr float kBundleLife = 0.2f;
 constexpr float kPickupTime = 0.2f;
 // How long the dollar pop-up over the player stays.
 constexpr float kDollarLifetime = 1.0f;
-
-host::GameObject* LevelRoot() {
-    LevelSpecial* level = GameManagerPlus::CurrentLevel();
-    return level ? &level->gameObject() : nullptr;
-}
 
 bool IsCreatorZone(const host::GameObject& o) {
     return o.CompareTag("HeadCreatorArea") || o.CompareTag("BodyCreatorArea") ||
            o.CompareTag("ArmCreatorArea") || o.CompareTag("LegCreatorArea");
 }
-
-void ScaleChild(const host::GameObject& zone, size_t i, host::Vec3 to, float duration) {
-    if (host::GameObject* child = CreatorZone::Child(zone, i)) host::Tween::Scale(*child, to, duration);
-}
 }  // namespace
 
 void PlayerStackingActor::MB_Listen(bool status) {
     if (!status) return;
-    On<&PlayerStackingActor::OnLevelBuilt>(LevelManager::Instance, "InitLevel");
-    On<&PlayerStackingActor::OnLevelFinished>(LevelManager::Instance, "FinishLevel");
+    On<&PlayerStackingActor::OnLevelBuilt>(LevelManager::Instance, ShellEvents::InitLevel);
+    On<&PlayerStackingActor::OnLevelFinished>(LevelManager::Instance, ShellEvents::FinishLevel);
 }
 
 void PlayerStackingActor::OnLevelBuilt(const host::Args&) {
@@ -84,6 +72,12 @@ void PlayerStackingActor::OnLevelFinished(const host::Args&) {
         if (players) players->cashCount += step.amount;
     steps_.clear();
     isBusy = false;
+}
+
+PlayerStackingActor* PlayerStackingActor::Current() {
+    const PlayerManager* players = PlayerManager::Instance.Get();
+    const host::GameObject* player = players ? players->player.Get() : nullptr;
+    return player ? player->GetComponent<PlayerStackingActor>() : nullptr;
 }
 
 int32_t PlayerStackingActor::StartStep(int32_t amount) {
@@ -133,41 +127,20 @@ void PlayerStackingActor::Pay(const host::GameObject& other, std::string_view ta
     if (!other.CompareTag(tag) || isBusy) return;
     Zone* zone = other.GetComponent<Zone>();
     PlayerManager* players = PlayerManager::Instance.Get();
-    if (!zone || !players || zone->refresh || players->cashCount <= 0 || zone->wantedCash <= 0 ||
-        parts.size() == CreatorZone::kFull)
-        return;
+    if (!zone || !players || !CreatorZone::TakesCash(*zone, players->cashCount, parts)) return;
     isBusy = true;
     --players->cashCount;
     const int32_t ticket = StartStep(1);
     const host::Ref<Zone> paid = zone;
-    TimeManager::After(*this, kPayDelay, [this, paid, ticket] {
+    TimeManager::After(*this, CreatorZone::kPayDelay, [this, paid, ticket] {
         isBusy = false;
         if (!LandStep(ticket)) return;  // given back at the level's end
         // The zone may have gone with its level meanwhile; the player is free to pay again all the same.
-        Zone* z = paid.Get();
-        const host::GameObject* bundleTemplate = cash.Get();
-        host::GameObject* bundle = nullptr;
-        if (bundleTemplate)
-            bundle = &host::Instantiate(*bundleTemplate, transform().position(), host::Quat::identity(),
-                                        LevelRoot());
-        if (z) {
-            ScaleChild(z->gameObject(), 3, host::Vec3(kIconHit, kIconHit, kIconHit), 0.1f);
-            if (bundle) host::Tween::Jump(*bundle, z->transform().position(), 9, 1, 0.2f);
+        if (paid.alive()) {
             if (VibrationManager* haptics = VibrationManager::Instance.Get()) haptics->TriggerLightImpact();
             Sounds::Play(Sounds::Pay);
-            --z->wantedCash;
-            if (host::TextMesh3D* text = z->text.Get()) {
-                const host::Ref<host::GameObject> number = text->gameObjectRef();
-                host::Tween::PunchScale(*text, host::Vec3(0.1f, 0.1f, 0.1f), 0.1f, 10, 1)
-                    .OnComplete([number] { host::Tween::Scale(number, 0.16f, 0.1f); });
-            }
         }
-        const host::Ref<host::GameObject> flying = bundle;
-        TimeManager::After(*this, kBundleLife, [flying, paid] {
-            host::Destroy(flying);
-            if (Zone* zz = paid.Get())
-                ScaleChild(zz->gameObject(), 3, host::Vec3(kIconRest, kIconRest, kIconRest), 0.1f);
-        });
+        CreatorZone::Land(*this, paid, cash, transform().position());
     });
 }
 
@@ -192,12 +165,8 @@ void PlayerStackingActor::Collect(host::GameObject& drop) {
             isCollected = false;
             if (host::GameObject* d = pickup.Get()) d->SetActive(false);
             if (!players) return;
-            if (const host::GameObject* dollar = players->dollar.Get()) {
-                host::World& world = host::World::Current();
-                host::GameObject& popUp = world.Instantiate(
-                    *dollar, transform().position() + host::Vec3(0, 6, 0), host::Quat::identity());
-                world.Destroy(popUp, kDollarLifetime);
-            }
+            Game::Managers::FeelingManager::Show(
+                players->dollar, transform().position() + host::Vec3(0, 6, 0), kDollarLifetime);
             players->CashEffect();
         });
 }
@@ -205,8 +174,8 @@ void PlayerStackingActor::Collect(host::GameObject& drop) {
 void PlayerStackingActor::OnZoneExit(host::Collider& other) {
     const host::GameObject& zone = other.gameObject();
     if (!IsCreatorZone(zone)) return;
-    ScaleChild(zone, 0, host::Vec3(0.18f, 0.15f, 0.15f), 0.2f);
-    ScaleChild(zone, 2, host::Vec3(0.15f, 0.18f, 0.15f), 0.2f);
+    // The frame and plate take their resting shapes back, as a pay pad's do.
+    PayPad::Pulse(CreatorZone::Child(zone, 0), CreatorZone::Child(zone, 2), false);
 }
 
 // --- combat ---
@@ -390,20 +359,19 @@ void PlayerStackingActor::Shoot() {
     const host::GameObject* shape = bullet.Get();
     const host::GameObject* model = Model(gameObject());
     if (!muzzle || !shape) return;
-    host::World& world = host::World::Current();
-    const host::Vec3 at = muzzle->transform().position();
-    host::GameObject& shot = world.Instantiate(*shape, at, muzzle->transform().rotation(), LevelRoot());
-    const host::Vec3 forward = (model ? model->transform() : transform()).forward();
-    if (auto* rb = shot.GetComponent<host::Rigidbody>())
-        rb->AddForce(forward * shootForce, host::ForceMode::Impulse);
-    if (auto* b = shot.GetComponent<Bullet>()) {
-        b->bulletType = BulletType::Player;
-        b->damage = damage;
-    }
-    if (const auto* feel = Game::Managers::FeelingManager::Instance.Get())
-        Game::Managers::FeelingManager::Show(feel->muzzleFlash, at, kFlashLife);
+    // The shot leaves along the model's facing, which turns towards the enemy.
+    BulletShot{.shape = *shape,
+               .muzzle = muzzle->transform(),
+               .direction = (model ? model->transform() : transform()).forward(),
+               .impulse = shootForce,
+               .damage = damage,
+               .life = kBulletLife,
+               .parent = GameManagerPlus::CurrentLevelRoot(),
+               .flash = &Game::Managers::FeelingManager::muzzleFlash,
+               .flashLife = kFlashLife,
+               .type = BulletType::Player}
+        .Fire();
     if (VibrationManager* haptics = VibrationManager::Instance.Get()) haptics->TriggerLightImpact();
-    world.Destroy(shot, kBulletLife);
 }
 
 void PlayerStackingActor::Die() {

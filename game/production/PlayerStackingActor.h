@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "framework/Actor.h"
+#include "game/common/ProductionLineManager.h"
 #include "game/player/PlayerManager.h"
-#include "game/production/ProductionLineManager.h"
 #include "host/anim/Animator.h"
 #include "host/core/GameObject.h"
 #include "host/core/Math.h"
@@ -79,6 +79,9 @@ public:
     // busy mark clears.
     void OnLevelFinished(const host::Args& args);
 
+    // The live player's stack (PlayerManager's player), which keeps the payment steps in flight;
+    // none without a player.
+    static PlayerStackingActor* Current();
     // A payment step (of the player's or of the helper's, from the player's cash): `amount` was
     // just taken from the player. Returns the step's ticket.
     int32_t StartStep(int32_t amount);

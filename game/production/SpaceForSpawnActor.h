@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/common/ProductionLineManager.h"
 
 class SpaceForSpawnActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {
 public:

@@ -2,15 +2,16 @@
 
 #include "game/common/CustomManagerEvents.h"
 
+#include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
-#include "game/player/TimeManager.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/RobotActor.h"
 #include "game/robots/RobotManager.h"
 #include "game/robots/TrainingManager.h"
+#include "game/upgrades/HelperSpecial.h"
 #include "host/tween/Tween.h"
 #include "shell/Sounds.h"
 

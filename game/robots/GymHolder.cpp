@@ -1,6 +1,6 @@
 #include "game/robots/GymHolder.h"
 
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "game/robots/GymQueActor.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/StationUpgrade.h"
@@ -10,6 +10,12 @@
 
 using Game::Managers::LimitManager;
 using Game::Managers::TimeManager;
+
+namespace {
+// The upgrade's waits: the player watches for a second, a second later the spots move.
+constexpr float kWatchTime = 1;
+constexpr float kRenumberDelay = 1;
+}  // namespace
 
 void GymHolder::MB_Begin() {
     for (const auto& item : level2Items)
@@ -27,26 +33,32 @@ void GymHolder::Upgrade() {
     host::StartRoutine(*this, Reveal());
     gymLevel = GymLevel::Level2;
     StationUpgrade::WalkPlayerTo(pWatchingPos.Get());
-    TimeManager::After(*this, 1, [this] {
-        StationUpgrade::LetPlayerMove();
-        if (host::GameObject* sign = test.Get()) StationUpgrade::PopIn(*sign, sign->transform().localScale());
-        TimeManager::After(*this, 1, [this] {
-            // Crosswise: the first set takes the places and names of the second source, and the
-            // second set those of the first.
-            auto take = [](const host::Ref<host::GameObject>& spot, const host::Ref<host::GameObject>& from) {
-                host::GameObject* s = spot.Get();
-                const host::GameObject* f = from.Get();
-                if (!s || !f) return;
-                s->transform().SetPosition(f->transform().position());
-                s->SetName(f->name());
-                if (auto* q = s->GetComponent<GymQueActor>()) q->SetNameNumber();
-            };
-            for (size_t i = 0; i < setOnePos.size(); ++i) {
-                if (i < getTwoPos.size()) take(setOnePos[i], getTwoPos[i]);
-                if (i < setTwoPos.size() && i < getOnePos.size()) take(setTwoPos[i], getOnePos[i]);
-            }
-        });
-    });
+    TimeManager::Steps(*this)
+        .AppendInterval(kWatchTime)
+        .AppendCallback([this] {
+            StationUpgrade::LetPlayerMove();
+            if (host::GameObject* sign = test.Get())
+                StationUpgrade::PopIn(*sign, sign->transform().localScale());
+        })
+        .AppendInterval(kRenumberDelay)
+        .AppendCallback([this] { RenumberSpots(); });
+}
+
+void GymHolder::RenumberSpots() {
+    // Crosswise: the first set takes the places and names of the second source, and the second set
+    // those of the first.
+    auto take = [](const host::Ref<host::GameObject>& spot, const host::Ref<host::GameObject>& from) {
+        host::GameObject* s = spot.Get();
+        const host::GameObject* f = from.Get();
+        if (!s || !f) return;
+        s->transform().SetPosition(f->transform().position());
+        s->SetName(f->name());
+        if (auto* q = s->GetComponent<GymQueActor>()) q->SetNameNumber();
+    };
+    for (size_t i = 0; i < setOnePos.size(); ++i) {
+        if (i < getTwoPos.size()) take(setOnePos[i], getTwoPos[i]);
+        if (i < setTwoPos.size() && i < getOnePos.size()) take(setTwoPos[i], getOnePos[i]);
+    }
 }
 
 host::Routine GymHolder::Reveal() {

@@ -47,4 +47,6 @@ protected:
 private:
     // The level-2 reveal, one item every 0.05 s.
     host::Routine Reveal();
+    // The upgrade's last step: the queue spots take their level-2 places and names.
+    void RenumberSpots();
 };

@@ -1,7 +1,7 @@
 #include "game/robots/PolygonHolder.h"
 
 #include "game/common/CustomManagerEvents.h"
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/StationUpgrade.h"
 #include "host/input/Input.h"

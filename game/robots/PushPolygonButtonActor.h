@@ -17,4 +17,10 @@ public:
 
     MECH_FIELDS(PushPolygonButtonActor, Vantoro::ManagerFramework::Actor<Game::Managers::QueueManager>,
                 MECH_FIELD(red), MECH_FIELD(green), MECH_FIELD(isBusy))
+
+private:
+    // The press's steps: the cap turns green and rises, then turns red and the robot first in the
+    // polygon queue is sent.
+    void Release();
+    void SendFirstRobot();
 };

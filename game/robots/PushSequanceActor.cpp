@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/common/CustomManagerEvents.h"
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "host/physics/Collider.h"
 #include "host/tween/Sequence.h"
 #include "host/tween/Tween.h"

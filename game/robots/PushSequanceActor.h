@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/Actor.h"
-#include "game/production/ProductionLineManager.h"
+#include "game/common/ProductionLineManager.h"
 #include "host/core/GameObject.h"
 
 class PushSequanceActor : public Vantoro::ManagerFramework::Actor<Game::Managers::ProductionLineManager> {

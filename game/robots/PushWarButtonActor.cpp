@@ -1,6 +1,6 @@
 #include "game/robots/PushWarButtonActor.h"
 
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "game/robots/PushButtonCap.h"
 #include "game/robots/QueueManager.h"
 #include "game/robots/RobotActor.h"
@@ -19,12 +19,15 @@ void PushWarButtonActor::Triggered() {
     if (!actor || !actor->Reached()) return;
     if (host::GameObject* cap = PushButtonCap::Of(gameObject())) {
         host::Tween::LocalMove(*cap, {0, -0.032f, 0}, 0.5f);
-        TimeManager::After(*this, 0.25f, [this] {
-            PushButtonCap::Paint(gameObject(), green);
-            if (host::GameObject* c = PushButtonCap::Of(gameObject()))
-                host::Tween::LocalMove(*c, {0, 0.135f, 0}, 0.5f);
-            TimeManager::After(*this, 0.15f, [this] { PushButtonCap::Paint(gameObject(), red); });
-        });
+        TimeManager::Steps(*this)
+            .AppendInterval(0.25f)
+            .AppendCallback([this] {
+                PushButtonCap::Paint(gameObject(), green);
+                if (host::GameObject* c = PushButtonCap::Of(gameObject()))
+                    host::Tween::LocalMove(*c, {0, 0.135f, 0}, 0.5f);
+            })
+            .AppendInterval(0.15f)
+            .AppendCallback([this] { PushButtonCap::Paint(gameObject(), red); });
     }
     QueueManager::SendReadyRobotsToWar();
 }

@@ -3,7 +3,6 @@
 #include "game/common/CustomManagerEvents.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "game/robots/GymManager.h"
 #include "game/robots/GymPosActor.h"
@@ -31,29 +30,6 @@ void Remove(List& list, const host::Ref<host::GameObject>& entry) {
     list.erase(std::remove(list.begin(), list.end(), entry), list.end());
 }
 
-// Stable sort by the spots' numbers, each read once; entries whose spot is gone sort last.
-// Equal numbers keep their order through the entries' places, so the sort needs no buffer
-// of its own (a stable sort would take one from the heap at every call, every frame).
-template <class Spot>
-void SortByNumber(List& list) {
-    struct Keyed {
-        int32_t number;
-        size_t place;
-        host::Ref<host::GameObject> entry;
-    };
-    thread_local std::vector<Keyed> keyed;
-    keyed.clear();
-    for (const auto& r : list) {
-        const host::GameObject* o = r.Get();
-        const Spot* s = o ? o->GetComponent<Spot>() : nullptr;
-        keyed.push_back(Keyed{s ? s->nameNumber : INT32_MAX, keyed.size(), r});
-    }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return a.number != b.number ? a.number < b.number : a.place < b.place;
-    });
-    for (size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].entry;
-}
-
 template <class Spot>
 void FreeSpot(const RobotActor& robot) {
     if (const host::GameObject* spot = robot.currentRobotPos.Get())
@@ -78,9 +54,9 @@ void QueueManager::MB_Tick() {
     host::Prune(WarQueue);
     const auto* game = Vantoro::Managers::GameManager::Instance.Get();
     if (!game || !game->IsGameStarted()) return;
-    SortByNumber<GymQueActor>(GymQueue);
-    SortByNumber<TrainingQueActor>(TrainingQueue);
-    SortByNumber<WarQueActor>(WarQueue);
+    QueueSpot::SortByNumber<GymQueActor>(GymQueue);
+    QueueSpot::SortByNumber<TrainingQueActor>(TrainingQueue);
+    QueueSpot::SortByNumber<WarQueActor>(WarQueue);
 }
 
 void QueueManager::OnGoToGym(const host::Args& args) {

@@ -2,6 +2,8 @@
 // upkeep that keeps a spot in or out of its queue's free list.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -34,6 +36,30 @@ host::GameObject* Claim(std::vector<host::Ref<host::GameObject>>& list, size_t i
         return place;
     }
     return nullptr;
+}
+
+// Stable sort of a list of spots or positions by their numbers (`nameNumber` of a Place), each read
+// once; entries whose place is gone sort last. Equal numbers keep their order through the
+// entries' places, so the sort needs no buffer of its own (a stable sort would take one from the
+// heap at every call, every frame).
+template <class Place>
+void SortByNumber(std::vector<host::Ref<host::GameObject>>& list) {
+    struct Keyed {
+        int32_t number;
+        size_t place;
+        host::Ref<host::GameObject> entry;
+    };
+    thread_local std::vector<Keyed> keyed;
+    keyed.clear();
+    for (const auto& r : list) {
+        const host::GameObject* o = r.Get();
+        const Place* p = o ? o->GetComponent<Place>() : nullptr;
+        keyed.push_back(Keyed{p ? p->nameNumber : INT32_MAX, keyed.size(), r});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.number != b.number ? a.number < b.number : a.place < b.place;
+    });
+    for (size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].entry;
 }
 
 // Once a queue lists exactly eight spots, returning spots go to the front.

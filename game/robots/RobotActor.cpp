@@ -1,12 +1,15 @@
 #include "game/robots/RobotActor.h"
 
 #include <algorithm>
+#include <memory>
 
-#include "game/battle/Bullet.h"
+#include "game/battle/BulletShot.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
+#include "game/common/FeelingManager.h"
 #include "game/common/Nearest.h"
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
+#include "game/player/DeathShow.h"
 #include "game/production/OpenDoorActor.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/GymPosActor.h"
@@ -18,7 +21,6 @@
 #include "game/robots/WarActor.h"
 #include "game/robots/WarQueActor.h"
 #include "game/robots/targetactor.h"
-#include "game/upgrades/FeelingManager.h"
 #include "host/core/Log.h"
 #include "host/core/World.h"
 #include "host/gfx/ParticleSystem.h"
@@ -26,6 +28,7 @@
 #include "host/nav/NavMeshAgent.h"
 #include "host/physics/CapsuleCollider.h"
 #include "host/physics/CharacterJoint.h"
+#include "host/tween/Sequence.h"
 #include "host/tween/Tween.h"
 #include "host/tween/Tweens.h"
 
@@ -42,8 +45,12 @@ constexpr float kRetryDelay = 0.5f;
 constexpr int kBoxingTweenId = 0;
 constexpr float kBarbellScale = 0.01300543f;
 constexpr float kWarBulletImpulse = 131;
-constexpr float kWarBulletLife = 1.5f;
+constexpr float kWarBulletLife = 1.5f, kFlashLife = 1;
 constexpr float kSoulDelay = 4, kSoulLife = 2;
+// The shooting range: five shots, the first 0.5 s in, each flying 0.5 s and the next leaving 0.5 s
+// after it lands; the robot departs 5 s in.
+constexpr int kVolleyShots = 5;
+constexpr float kShotGap = 0.5f, kShotFlight = 0.5f, kRangeTime = 5;
 
 void Remove(std::vector<host::Ref<host::GameObject>>& list, const host::Ref<host::GameObject>& entry) {
     list.erase(std::remove(list.begin(), list.end(), entry), list.end());
@@ -309,8 +316,22 @@ void RobotActor::ShootingRange(host::GameObject& position) {
     if (host::GameObject* g = gun.Get()) g->SetActive(true);
     FalseSetter();
     SetBool("gunshootidle", true);
-    TimeManager::After(*this, 0.5f, [this] { Shot(0); });
-    TimeManager::After(*this, 5, [this] { Depart(); });
+    TimeManager::After(*this, kRangeTime, [this] { Depart(); });
+    // Made after the departure's wait: the last shot lands in the frame the robot departs, just
+    // after it.
+    Volley();
+}
+
+void RobotActor::Volley() {
+    const auto inFlight = std::make_shared<Shot>();
+    const host::Sequence volley = TimeManager::Steps(*this);
+    for (int i = 0; i < kVolleyShots; ++i)
+        volley.AppendInterval(kShotGap)
+            .AppendCallback([this, volley, inFlight, i] {
+                if (!Fire(i, *inFlight)) volley.Kill();  // no board, muzzle or mark: the volley ends
+            })
+            .AppendInterval(kShotFlight)
+            .AppendCallback([inFlight] { Land(*inFlight); });
 }
 
 void RobotActor::PushTarget() {
@@ -333,30 +354,31 @@ void RobotActor::PushTarget() {
     });
 }
 
-void RobotActor::Shot(int index) {
+bool RobotActor::Fire(int index, Shot& shot) {
     const host::GameObject* t = target.Get();
     const targetactor* board = t ? t->GetComponent<targetactor>() : nullptr;
     const host::GameObject* muzzle = bulletSpawnPoint.Get();
     const host::GameObject* shape = bulletShooting.Get();
-    if (!board || !muzzle || !shape) return;
+    if (!board || !muzzle || !shape) return false;
     const host::Ref<host::GameObject> marks[] = {board->bullet1, board->bullet2, board->bullet3,
                                                  board->bullet5, board->bullet4};
     const host::Ref<host::GameObject> mark = marks[index];
     const host::GameObject* m = mark.Get();
-    if (!m) return;
-    host::GameObject& shot = host::World::Current().Instantiate(
+    if (!m) return false;
+    host::GameObject& made = host::World::Current().Instantiate(
         *shape, muzzle->transform().position(), host::Quat::identity(),
         transform().parent() ? &transform().parent()->gameObject() : nullptr);
-    host::Tween::Move(shot, m->transform().position(), 0.5f);
-    const host::Ref<host::GameObject> flying = shot.ref();
-    TimeManager::After(*this, 0.5f, [this, flying, mark, index] {
-        Destroy(flying);
-        if (host::GameObject* hit = mark.Get()) {
-            hit->SetActive(true);
-            if (auto* effect = hit->GetComponent<host::ParticleSystem>()) effect->Play();
-        }
-        if (index < 4) TimeManager::After(*this, 0.5f, [this, index] { Shot(index + 1); });
-    });
+    host::Tween::Move(made, m->transform().position(), kShotFlight);
+    shot = {made.ref(), mark};
+    return true;
+}
+
+void RobotActor::Land(const Shot& shot) {
+    Destroy(shot.flying);
+    if (host::GameObject* hit = shot.mark.Get()) {
+        hit->SetActive(true);
+        if (auto* effect = hit->GetComponent<host::ParticleSystem>()) effect->Play();
+    }
 }
 
 void RobotActor::Depart() {
@@ -392,18 +414,16 @@ void RobotActor::Shoot() {
     const host::GameObject* muzzle = bulletSpawnPoint.Get();
     const host::GameObject* shape = bullet.Get();
     if (!muzzle || !shape) return;
-    host::World& world = host::World::Current();
-    const host::Vec3 at = muzzle->transform().position();
-    const host::Quat facing = muzzle->transform().rotation();
-    host::GameObject& shot = world.Instantiate(
-        *shape, at, facing, transform().parent() ? &transform().parent()->gameObject() : nullptr);
-    if (const auto* feel = Game::Managers::FeelingManager::Instance.Get())
-        if (const host::GameObject* flash = feel->muzzleFlashRed.Get())
-            world.Destroy(world.Instantiate(*flash, at, facing), 1);
-    if (auto* rb = shot.GetComponent<host::Rigidbody>())
-        rb->AddForce(muzzle->transform().forward() * kWarBulletImpulse, host::ForceMode::Impulse);
-    if (auto* b = shot.GetComponent<Bullet>()) b->damage = static_cast<float>(robotDamage);
-    world.Destroy(shot, kWarBulletLife);
+    BulletShot{.shape = *shape,
+               .muzzle = muzzle->transform(),
+               .impulse = kWarBulletImpulse,
+               .damage = static_cast<float>(robotDamage),
+               .life = kWarBulletLife,
+               .parent = transform().parent() ? &transform().parent()->gameObject() : nullptr,
+               .flash = &Game::Managers::FeelingManager::muzzleFlashRed,
+               .flashLife = kFlashLife,
+               .flashTurned = true}
+        .Fire();
 }
 
 void RobotActor::TakeDamage(float amount) {
@@ -415,6 +435,7 @@ void RobotActor::TakeDamage(float amount) {
 }
 
 void RobotActor::Die() {
+    DeathShow::Play(gameObject());
     // The ragdoll's pieces rest switched off while the robot lives (they would only catch
     // bullets and cost steps); at death they come on, solid and free.
     for (const auto& c : ragdollCol)
@@ -441,11 +462,7 @@ void RobotActor::Die() {
     if (RobotManager* robots = RobotManager::Instance.Get()) Remove(robots->activeRobots, self);
     TimeManager::After(*this, kSoulDelay, [this] {
         const HumanManager* humans = HumanManager::Instance.Get();
-        if (const host::GameObject* soul = humans ? humans->soul.Get() : nullptr) {
-            host::World& world = host::World::Current();
-            world.Destroy(world.Instantiate(*soul, transform().position(), host::Quat::identity()),
-                          kSoulLife);
-        }
+        if (humans) Game::Managers::FeelingManager::Show(humans->soul, transform().position(), kSoulLife);
         host::Destroy(gameObject());
     });
 }

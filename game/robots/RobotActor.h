@@ -130,7 +130,15 @@ private:
     void GymExit(bool boxing);
     void ShootingRange(host::GameObject& position);
     void PushTarget();
-    void Shot(int index);
+    // The volley at the range's board; a shot is the bullet on its way and the mark it leaves.
+    struct Shot {
+        host::Ref<host::GameObject> flying;
+        host::Ref<host::GameObject> mark;
+    };
+    void Volley();
+    // Fires shot `index` (0 to 4) at its mark; false without a board, a muzzle, a bullet or the mark.
+    bool Fire(int index, Shot& shot);
+    static void Land(const Shot& shot);
     // Leaves the shooting range for the first free war queue spot; waits when there is none.
     void Depart();
 

@@ -2,10 +2,10 @@
 
 #include "game/common/CustomManagerEvents.h"
 
+#include "game/common/ProductionLineManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PoolHolder.h"
-#include "game/production/ProductionLineManager.h"
 #include "game/robots/GymQueActor.h"
 #include "game/robots/QueueManager.h"
 #include "game/robots/QueueSpot.h"

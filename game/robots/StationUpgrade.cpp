@@ -1,10 +1,10 @@
 #include "game/robots/StationUpgrade.h"
 
+#include "game/common/FeelingManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
 #include "game/player/PlayerManager.h"
-#include "game/upgrades/FeelingManager.h"
 #include "host/anim/Animator.h"
 #include "host/nav/PathGraph.h"
 #include "host/tween/Tween.h"

@@ -1,9 +1,9 @@
 #include "game/robots/WarDoorActor.h"
 
+#include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/production/PlayerStackingActor.h"
 #include "host/physics/Collider.h"
 #include "host/tween/Tween.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 
 using Game::Managers::TimeManager;
 

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
+#include "game/common/ProductionLineManager.h"
+#include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/production/ArmCreatorAreaActor.h"
 #include "game/production/BodyCreatorAreaActor.h"
 #include "game/production/CreatorZone.h"
 #include "game/production/HeadCreatorAreaActor.h"
 #include "game/production/LegCreatorAreaActor.h"
 #include "game/production/PlayerStackingActor.h"
-#include "game/production/ProductionLineManager.h"
 #include "game/robots/ButtonSpecial.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/QueueManager.h"
@@ -34,11 +34,6 @@ namespace {
 constexpr const char* kIdle = "Idle";
 // The think countdown falls this much per second.
 constexpr float kThinkRate = 5;
-// The cash target icon's size while a bundle flies to it, and at rest.
-constexpr float kIconHit = 0.1092612f;
-constexpr float kIconRest = 0.1282282f;
-constexpr float kPayDelay = 0.1f;
-constexpr float kBundleLife = 0.2f;
 // Below this measured speed the model straightens up instead of leaning.
 constexpr float kLeanSpeed = 3;
 // A target this close to the agent's destination is the one it walked to.
@@ -49,25 +44,12 @@ int32_t Cash() {
     return players ? players->cashCount : 0;
 }
 
-// The player's stack, which keeps the payment steps in flight from the player's cash.
-PlayerStackingActor* PlayerStack() {
-    const PlayerManager* players = PlayerManager::Instance.Get();
-    const host::GameObject* player = players ? players->player.Get() : nullptr;
-    return player ? player->GetComponent<PlayerStackingActor>() : nullptr;
-}
-
 void SetShown(const host::Ref<host::GameObject>& o, bool on) {
     if (host::GameObject* g = o.Get()) g->SetActive(on);
 }
 
 host::GameObject* FirstChild(const host::GameObject& o) {
     return o.children().empty() ? nullptr : o.children()[0];
-}
-
-void ScaleChild(const host::Ref<host::GameObject>& zone, size_t i, float to, float duration) {
-    if (const host::GameObject* z = zone.Get())
-        if (host::GameObject* child = CreatorZone::Child(*z, i))
-            host::Tween::Scale(*child, host::Vec3(to, to, to), duration);
 }
 
 float Wrap360(float a) {
@@ -293,47 +275,23 @@ template <class Zone>
 void HelperSpecial::Pay(host::GameObject& zoneObject, const std::vector<host::Ref<host::GameObject>>& parts) {
     Zone* zone = zoneObject.GetComponent<Zone>();
     PlayerManager* players = PlayerManager::Instance.Get();
-    if (isBusy || !zone || !players || zone->refresh || players->cashCount <= 0 || zone->wantedCash <= 0 ||
-        parts.size() == CreatorZone::kFull)
-        return;
+    if (isBusy || !zone || !players || !CreatorZone::TakesCash(*zone, players->cashCount, parts)) return;
     // The helper has its own busy mark: it pays at its own pace beside the player.
     isBusy = true;
     --players->cashCount;
-    PlayerStackingActor* stack = PlayerStack();
+    PlayerStackingActor* stack = PlayerStackingActor::Current();
     const host::Ref<PlayerStackingActor> payer = stack;
     const int32_t ticket = stack ? stack->StartStep(1) : 0;
     const host::Ref<Zone> paid = zone;
-    TimeManager::After(*this, kPayDelay, [this, paid, payer, ticket] {
+    TimeManager::After(*this, CreatorZone::kPayDelay, [this, paid, payer, ticket] {
         if (PlayerStackingActor* s = payer.Get(); s && !s->LandStep(ticket)) {
             isBusy = false;  // given back at the level's end
             return;
         }
-        host::GameObject* bundle = nullptr;
-        if (const host::GameObject* shape = cash.Get()) {
-            LevelSpecial* level = GameManagerPlus::CurrentLevel();
-            bundle = &host::Instantiate(*shape, transform().position(), host::Quat::identity(),
-                                        level ? &level->gameObject() : nullptr);
-        }
-        const host::Ref<host::GameObject> zoneRef =
-            paid.Get() ? paid.Get()->gameObjectRef() : host::Ref<host::GameObject>();
-        if (Zone* z = paid.Get()) {
-            ScaleChild(zoneRef, 3, kIconHit, 0.1f);
-            if (bundle) host::Tween::Jump(*bundle, z->transform().position(), 9, 1, 0.2f);
-            currentAmount = z->wantedCash;
-            --z->wantedCash;
-            if (host::TextMesh3D* text = z->text.Get()) {
-                const host::Ref<host::GameObject> number = text->gameObjectRef();
-                host::Tween::PunchScale(*text, host::Vec3(0.1f, 0.1f, 0.1f), 0.1f, 10, 1)
-                    .OnComplete([number] { host::Tween::Scale(number, 0.16f, 0.1f); });
-            }
-        }
+        if (const Zone* z = paid.Get()) currentAmount = z->wantedCash;
+        CreatorZone::Land(*this, paid, cash, transform().position());
         isBusy = false;
         --currentAmount;
-        const host::Ref<host::GameObject> flying = bundle;
-        TimeManager::After(*this, kBundleLife, [flying, zoneRef] {
-            host::Destroy(flying);
-            ScaleChild(zoneRef, 3, kIconRest, 0.1f);
-        });
     });
 }
 

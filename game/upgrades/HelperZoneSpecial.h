@@ -6,11 +6,14 @@
 
 #include <cstdint>
 
+#include "game/common/PayPad.h"
 #include "game/upgrades/HelperSpecial.h"
 #include "host/core/Component.h"
 #include "host/core/GameObject.h"
 #include "host/gfx/TextMesh3D.h"
 #include "host/physics/Collider.h"
+
+class PlayerStackingActor;
 
 class HelperZoneSpecial : public host::Component {
 public:
@@ -47,4 +50,14 @@ public:
     // Finishes the purchase once nothing is owed: the camera shows the helper, the helper goes up
     // a level, then the pad asks the next price.
     void Done();
+
+private:
+    // A payment step lands: the payer's busy mark clears, the price falls by the charge and a cash
+    // bundle drops (set in `bundle`); false when the charge was given back at the level's end.
+    bool LandStep(const PayPad::Charge& charge, const host::Ref<PlayerStackingActor>& payer, int32_t ticket,
+                  host::Ref<host::GameObject>& bundle);
+    // The purchase's steps: the helper goes up a level (1.5 s in), the pad asks the next price or
+    // shows "MAX" (1 s later).
+    void RaiseHelper();
+    void ShowNextPrice();
 };

@@ -1,8 +1,8 @@
 #include "game/upgrades/InnerSectionSpecial.h"
 
+#include "game/common/TimeManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
-#include "game/player/TimeManager.h"
 #include "host/input/Input.h"
 #include "host/nav/PathGraph.h"
 

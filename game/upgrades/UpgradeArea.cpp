@@ -1,14 +1,16 @@
 #include "game/upgrades/UpgradeArea.h"
 
+#include "game/common/FeelingManager.h"
+#include "game/common/PayPad.h"
+#include "game/common/ProductionLineManager.h"
+#include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/production/PlayerStackingActor.h"
-#include "game/production/ProductionLineManager.h"
-#include "game/upgrades/FeelingManager.h"
-#include "game/upgrades/PayPad.h"
+#include "game/robots/GymHolder.h"
+#include "game/robots/PolygonHolder.h"
 #include "host/core/World.h"
 #include "host/tween/Tween.h"
 #include "shell/VibrationManager.h"
@@ -17,7 +19,6 @@ using Game::Managers::CameraManager;
 using Game::Managers::FeelingManager;
 using Game::Managers::GameManagerPlus;
 using Game::Managers::PlayerManager;
-using Game::Managers::ProductionLineManager;
 using Game::Managers::TimeManager;
 using Vantoro::Managers::VibrationManager;
 
@@ -25,8 +26,6 @@ namespace {
 // The payment steps: 50 while under 500 is owed, then 75, 200, 500, and 1000 from 5000 on.
 constexpr PayPad::Steps kSteps{50, 75, 200, 500, 1000};
 constexpr float kStepTime = 0.1f;
-// The production line holds this many heads: no zone takes cash.
-constexpr size_t kFullLine = 5;
 constexpr float kUpgradeDelay = 1;
 constexpr float kReopenDelay = 1;
 constexpr float kTourTime = 2;
@@ -60,10 +59,7 @@ void UpgradeArea::OnZoneStay(host::Collider& other) {
         return;
     }
     PlayerManager* players = PlayerManager::Instance.Get();
-    const ProductionLineManager* line = ProductionLineManager::Instance.Get();
-    if (!players || players->cashCount <= 0 || wantedCash <= 0 ||
-        (line && line->HeadList.size() == kFullLine))
-        return;
+    if (!players || !PayPad::TakesCash(players->cashCount, wantedCash)) return;
     stack->isBusy = true;
     buyFloat = StepFor(wantedCash);
     const PayPad::Charge charge = PayPad::Take(players->cashCount, buyFloat);
@@ -84,9 +80,8 @@ void UpgradeArea::OnZoneStay(host::Collider& other) {
         const host::GameObject* cash = feelings ? feelings->buttonDropCash.Get() : nullptr;
         if (cash) {
             const host::Vec3 at = zone->transform().position();
-            LevelSpecial* level = GameManagerPlus::CurrentLevel();
             host::GameObject& bundle = host::World::Current().Instantiate(
-                *cash, at, host::Quat::identity(), level ? &level->gameObject() : nullptr);
+                *cash, at, host::Quat::identity(), GameManagerPlus::CurrentLevelRoot());
             const host::Ref<host::GameObject> flying = bundle.ref();
             host::Tween::Jump(bundle, at, 2, 1, 0.2f).OnComplete([flying] { host::Destroy(flying); });
         }
@@ -123,10 +118,11 @@ void UpgradeArea::Done() {
             if (tutorial) Hide(level->arrowAttackZone);
             break;
     }
-    TimeManager::After(*this, kUpgradeDelay, [this] {
-        UpgradeStation();
-        TimeManager::After(*this, kReopenDelay, [this] { Reopen(); });
-    });
+    TimeManager::Steps(*this)
+        .AppendInterval(kUpgradeDelay)
+        .AppendCallback([this] { UpgradeStation(); })
+        .AppendInterval(kReopenDelay)
+        .AppendCallback([this] { Reopen(); });
 }
 
 AttackFieldHolder* UpgradeArea::Field() {

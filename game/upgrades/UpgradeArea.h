@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "game/battle/AttackFieldHolder.h"
-#include "game/upgrades/PayPad.h"
+#include "game/common/PayPad.h"
 #include "game/upgrades/UpgradeAreaType.h"
 #include "host/core/Component.h"
 #include "host/core/GameObject.h"

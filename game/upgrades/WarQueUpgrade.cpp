@@ -1,7 +1,7 @@
 #include "game/upgrades/WarQueUpgrade.h"
 
 #include "game/common/CustomManagerEvents.h"
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/QueueManager.h"
 #include "game/robots/WarQueActor.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <iterator>
 #include <set>
 #include <unordered_map>
@@ -734,6 +735,24 @@ void World::CollectTree(GameObject* o, std::vector<GameObject*>& out) {
 }
 
 void World::Frame(float unscaledDelta) {
+    // A fast clock plays its frame as that many frames of the length given, one after the other
+    // (each with its input, fixed steps, ticks, navigation, tweens and render hooks): a frame at
+    // time scale 10 is ten frames of normal length, so timers, steering, shots and the players'
+    // input are stepped as at normal speed and the game plays the same, only sooner.
+    const int pieces = time_.timeScale > 1
+                           ? std::min(kMaxFramePieces, static_cast<int>(std::ceil(time_.timeScale - 1e-3f)))
+                           : 1;
+    ++framesAsked_;
+    framePieces_ = std::max(pieces, 1);
+    if (pieces <= 1) {
+        FramePiece(unscaledDelta);
+        return;
+    }
+    const float piece = unscaledDelta / static_cast<float>(pieces);
+    for (int i = 0; i < pieces && !quitRequested_; ++i) FramePiece(piece);
+}
+
+void World::FramePiece(float unscaledDelta) {
     const bool pausedAtStart = paused_;
     time_.unscaledDeltaTime = unscaledDelta;
     time_.deltaTime = pausedAtStart ? 0 : unscaledDelta * time_.timeScale;
@@ -768,8 +787,10 @@ void World::Frame(float unscaledDelta) {
     int steps = 0;
     const float frameDelta = time_.deltaTime;
     // The cap keeps a slow frame from asking for ever more steps; it counts in unscaled frames,
-    // so a faster clock (timescale 10) still gets every step its time holds.
-    const int maxSteps = maxFixedStepsPerFrame * static_cast<int>(std::ceil(std::max(1.0f, time_.timeScale)));
+    // so a faster clock (a time scale beyond what the frame's pieces take up) still gets every
+    // step its time holds.
+    const float perPiece = std::max(1.0f, time_.timeScale / static_cast<float>(framePieces_));
+    const int maxSteps = maxFixedStepsPerFrame * static_cast<int>(std::ceil(perPiece));
     while (fixedAccumulator_ + 1e-9 >= step && step > 0) {
         if (steps >= maxSteps) {
             fixedAccumulator_ = 0;

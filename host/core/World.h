@@ -153,8 +153,14 @@ public:
     }
 
     // --- frame ---
-    // Runs one frame of `unscaledDelta` seconds through every stage.
+    // Runs one frame of `unscaledDelta` seconds through every stage. At a time scale above 1 the
+    // frame is run as that many frames (rounded up, at most kMaxFramePieces) of `unscaledDelta`
+    // split evenly, so that each simulated frame is no longer than the frame asked for.
     void Frame(float unscaledDelta);
+    static constexpr int kMaxFramePieces = 100;
+    // Calls of Frame so far (time().frameCount counts the frames run, pieces included): the
+    // length of a run as a recording replays it.
+    int64_t framesAsked() const { return framesAsked_; }
     int AddStageHook(Stage stage, int order, std::function<void()> fn);
     void RemoveStageHook(int id);
     Time& time() { return time_; }
@@ -261,6 +267,9 @@ private:
     // Takes the dead (sorted by ByOrder) out of a list sorted the same way.
     static void EraseSorted(std::vector<Component*>& list, const std::vector<Component*>& dead);
     void RunBegins();
+    void FramePiece(float unscaledDelta);  // one frame through every stage
+    int framePieces_ = 1;                  // what Frame splits its frame into
+    int64_t framesAsked_ = 0;
     void RunHooks(Stage stage);
     void RunDestruction();
     void Finalize(std::vector<GameObject*>& objects, std::vector<Component*>& comps);

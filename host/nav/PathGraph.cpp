@@ -379,6 +379,7 @@ bool PathGraph::MakeCrowd(NavMeshData& data, int capacity) {
     oa.adaptiveDepth = 2;
     data.crowd->setObstacleAvoidanceParams(0, &oa);
     crowdCapacity_ = capacity;
+    bySlot_.assign(static_cast<size_t>(capacity), nullptr);
     return true;
 }
 
@@ -486,10 +487,9 @@ bool PathGraph::BlockedByStanding(const NavAgentBase& agent, const dtCrowdAgent&
     const Vec2 toEnd{tp[0] - ca.npos[0], tp[2] - ca.npos[2]};
     for (int i = 0; i < ca.nneis; ++i) {
         const int index = ca.neis[i].idx;
-        const auto other = std::find_if(agents_.begin(), agents_.end(), [&](const NavAgentBase* b) {
-            return b != &agent && b->crowdIndex_ == index;
-        });
-        if (other == agents_.end() || !(*other)->arrived_ || !(*other)->stopped_) continue;
+        const NavAgentBase* other =
+            index >= 0 && static_cast<size_t>(index) < bySlot_.size() ? bySlot_[size_t(index)] : nullptr;
+        if (!other || other == &agent || !other->arrived_ || !other->stopped_) continue;
         const dtCrowdAgent* nb = data_->crowd->getAgent(index);
         const Vec2 toOther{nb->npos[0] - ca.npos[0], nb->npos[2] - ca.npos[2]};
         const float touching = ca.params.radius + nb->params.radius + kBlockGap;
@@ -525,7 +525,10 @@ void PathGraph::Attach(NavAgentBase& agent) {
 
 void PathGraph::Detach(NavAgentBase& agent) {
     if (agent.attached_ != this) return;
-    if (data_ && agent.crowdIndex_ >= 0) data_->crowd->removeAgent(agent.crowdIndex_);
+    if (data_ && agent.crowdIndex_ >= 0) {
+        data_->crowd->removeAgent(agent.crowdIndex_);
+        bySlot_[size_t(agent.crowdIndex_)] = nullptr;
+    }
     agent.crowdIndex_ = -1;
     agent.attached_ = nullptr;
     agent.velocity_ = {};
@@ -534,7 +537,10 @@ void PathGraph::Detach(NavAgentBase& agent) {
 
 void PathGraph::Readd(NavAgentBase& agent) {
     if (!data_) return;
-    if (agent.crowdIndex_ >= 0) data_->crowd->removeAgent(agent.crowdIndex_);
+    if (agent.crowdIndex_ >= 0) {
+        data_->crowd->removeAgent(agent.crowdIndex_);
+        bySlot_[size_t(agent.crowdIndex_)] = nullptr;
+    }
     agent.crowdIndex_ = -1;
     NavAgentBase::Settings s = agent.settings();
     Vec3 p = agent.transform().position();
@@ -552,6 +558,7 @@ void PathGraph::Readd(NavAgentBase& agent) {
     ap.obstacleAvoidanceType = 0;
     const float pos[3] = {onMesh.x, onMesh.y, onMesh.z};
     agent.crowdIndex_ = data_->crowd->addAgent(pos, &ap);
+    if (agent.crowdIndex_ >= 0) bySlot_[size_t(agent.crowdIndex_)] = &agent;
     if (s.obstacle && agent.crowdIndex_ >= 0) {
         // Its agents see it go at the pace its object went since the last frame.
         dtCrowdAgent* ca = data_->crowd->getEditableAgent(agent.crowdIndex_);

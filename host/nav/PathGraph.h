@@ -83,6 +83,7 @@ private:
     int crowdCapacity_ = 0;
     bool MakeCrowd(NavMeshData& data, int capacity);
     std::vector<NavAgentBase*> agents_;
+    std::vector<NavAgentBase*> bySlot_;         // the agent in each slot of the crowd, or nullptr
     std::vector<NavAgentBase*> updateScratch_;  // agents_ as the update began
     void Readd(NavAgentBase& agent);
     // Length of the agent's whole way to the end of its corridor (a corner search of its own).

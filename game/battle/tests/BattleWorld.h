@@ -1,5 +1,5 @@
-// A small battlefield built in code for the tests: the core manager and every manager the fighters
-// read, a level with a recording level actor and an enemy total, soldier, vehicle and bullet
+// A small battlefield built in code for the tests: the shared core managers and every manager the
+// fighters read, a level with a recording level actor and an enemy total, soldier, vehicle and bullet
 // templates in template storage, target positions and a spawner. No navigation mesh: agents stay
 // where they are put and the tests read what the code decided.
 #pragma once
@@ -20,16 +20,17 @@
 #include "game/battle/HumanPositionFindActor.h"
 #include "game/battle/HumanSpawnManager.h"
 #include "game/battle/HumanTargetPositionActor.h"
+#include "game/common/FeelingManager.h"
+#include "game/common/TimeManager.h"
+#include "game/common/tests/GameTestWorld.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerControllerActor.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/robots/QueueManager.h"
 #include "game/robots/RobotManager.h"
 #include "game/robots/WarManager.h"
-#include "game/upgrades/FeelingManager.h"
 #include "host/anim/Animator.h"
 #include "host/anim/AnimatorController.h"
 #include "host/core/World.h"
@@ -52,15 +53,6 @@ using namespace Game::Managers;
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-class TestGame : public Vantoro::Managers::GameManager {
-public:
-    MECH_FIELDS(TestGame, Vantoro::Managers::GameManager)
-
-protected:
-    void MB_Begin() override {}
-    void MB_Listen(bool) override {}
-};
-
 // The level's actor: remembers how the level was finished.
 class RecordingLevel : public Vantoro::Actors::LevelActor {
 public:
@@ -70,24 +62,15 @@ public:
     MECH_FIELDS(RecordingLevel, Vantoro::Actors::LevelActor)
 };
 
-template <class M>
-class Pusher : public Vantoro::ManagerFramework::Actor<M> {
-public:
-    bool Send(std::string_view event) { return this->Push(event); }
-    MECH_FIELDS(Pusher, Vantoro::ManagerFramework::Actor<M>)
-};
+using gametest::Pusher;
 
-class BattleWorld {
+class BattleWorld : public gametest::CoreManagers {
 public:
     explicit BattleWorld(int enemyTotal = 4) : input(world) {
-        Vantoro::ManagerFramework::CoreManager::Instance_();
         host::World::InitBatch batch(world);
-        Add<TestGame>("GameManager");
-        levels = Add<Vantoro::Managers::LevelManager>("LevelManager");
-        Add<TimeManager>("TimeManager");
-        players = Add<PlayerManager>("PlayerManager");
-        plus = Add<GameManagerPlus>("GameManagerPlus");
-        queues = Add<QueueManager>("QueueManager");
+        game = Add<gametest::TestGame>("GameManager");
+        game->started = false;  // the battle runs without a started game
+        BuildCore(world);
         robots = Add<RobotManager>("RobotManager");
         war = Add<WarManager>("WarManager");
         humans = Add<HumanManager>("HumanManager");
@@ -217,10 +200,7 @@ public:
     host::World world;
     host::Input input;
     int storage = 0;
-    Vantoro::Managers::LevelManager* levels = nullptr;
-    PlayerManager* players = nullptr;
-    GameManagerPlus* plus = nullptr;
-    QueueManager* queues = nullptr;
+    gametest::TestGame* game = nullptr;
     RobotManager* robots = nullptr;
     WarManager* war = nullptr;
     HumanManager* humans = nullptr;

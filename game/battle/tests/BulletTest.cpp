@@ -2,6 +2,9 @@
 // whether the bullet is used up.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "game/battle/BulletShot.h"
 #include "game/battle/tests/BattleWorld.h"
 #include "game/robots/RobotActor.h"
 
@@ -85,6 +88,69 @@ TEST(Bullet, AShieldedSoldierKeepsItsHealthButTheBulletIsUsedUp) {
     w.Frames(1);
     EXPECT_FALSE(shotRef.alive());
     EXPECT_FLOAT_EQ(target.GetComponent<HumanActor>()->humanHP, 500);
+}
+
+// Firing, as each shooter does: the bullet leaves the muzzle turned as it, with its damage, along
+// the muzzle's forward or the direction given, under the parent given, and goes after its life;
+// the flash shows at the muzzle, turned as it only where asked; the type changes only where set.
+TEST(BulletShot, EachShooterGetsItsBulletItsPushAndItsFlash) {
+    struct Case {
+        const char* shooter;
+        bool ownDirection, inLevel, flashTurned;
+        std::optional<BulletType> type;
+    };
+    const Case cases[] = {
+        {"player", true, true, false, BulletType::Player},
+        {"robot", false, false, true, std::nullopt},
+        {"soldier", false, true, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shooter);
+        BattleWorld w;
+        FeelingManager* feel = w.world.FindObjectsOfType<FeelingManager>().front();
+        feel->muzzleFlashRed = {"templates/Flash.json",
+                                w.world.CreateObjectInScene("Flash", w.storage).ref()};
+        host::GameObject& muzzle = w.world.CreateObject("Muzzle", w.level);
+        muzzle.transform().SetPosition({1, 2, 3});
+        muzzle.transform().SetRotation(host::Quat::Euler(0, 90, 0));  // forward is +x
+        const host::Vec3 own{0, 0, 1};
+        host::GameObject& shot = BulletShot{.shape = w.BulletTemplate(BulletType::Infantry),
+                                            .muzzle = muzzle.transform(),
+                                            .direction = c.ownDirection ? std::optional(own) : std::nullopt,
+                                            .impulse = 30,
+                                            .damage = 7,
+                                            .life = 1.5f,
+                                            .parent = c.inLevel ? w.level : nullptr,
+                                            .flash = &FeelingManager::muzzleFlashRed,
+                                            .flashLife = 0.5f,
+                                            .flashTurned = c.flashTurned,
+                                            .type = c.type}
+                                     .Fire();
+        const host::Ref<host::GameObject> bullet = shot.ref();
+        EXPECT_TRUE(host::Distance(shot.transform().position(), {1, 2, 3}) < 1e-4f);
+        EXPECT_TRUE(host::Distance(shot.transform().forward(), {1, 0, 0}) < 1e-4f) << "turned as the muzzle";
+        EXPECT_EQ(shot.transform().parent() ? &shot.transform().parent()->gameObject() : nullptr,
+                  c.inLevel ? w.level : nullptr);
+        EXPECT_FLOAT_EQ(shot.GetComponent<Bullet>()->damage, 7);
+        EXPECT_EQ(shot.GetComponent<Bullet>()->bulletType, c.type.value_or(BulletType::Infantry));
+        host::GameObject* flash = nullptr;
+        for (host::GameObject* o : w.world.activeScene().roots)
+            if (o->name() == "Flash") flash = o;
+        ASSERT_NE(flash, nullptr);
+        const host::Ref<host::GameObject> flashRef = flash->ref();
+        EXPECT_TRUE(host::Distance(flash->transform().position(), {1, 2, 3}) < 1e-4f);
+        EXPECT_TRUE(host::Distance(flash->transform().forward(),
+                                   c.flashTurned ? host::Vec3{1, 0, 0} : host::Vec3{0, 0, 1}) < 1e-4f);
+        w.Frames(2);
+        const host::Vec3 v = shot.GetComponent<host::Rigidbody>()->velocity();
+        EXPECT_TRUE(host::Distance(v, (c.ownDirection ? own : host::Vec3{1, 0, 0}) * 30) < 0.1f)
+            << v.x << " " << v.y << " " << v.z;
+        w.Seconds(0.6f);
+        EXPECT_FALSE(flashRef.alive()) << "the flash goes after its life";
+        EXPECT_TRUE(bullet.alive());
+        w.Seconds(1);
+        EXPECT_FALSE(bullet.alive()) << "the bullet goes after its life";
+    }
 }
 
 }  // namespace

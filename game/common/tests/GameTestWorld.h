@@ -1,5 +1,6 @@
 // What the game's test worlds share: a pusher that asks a manager to publish an event, as the
-// game's actors do, and the managers every world holds, built in one order.
+// game's actors do, a game manager the test drives, and the managers every world holds, built in
+// one order.
 //
 //   class LineWorld : public gametest::CoreManagers {
 //       LineWorld() { host::World::InitBatch batch(world); BuildCore(world); line = Add<...>(...); }
@@ -12,13 +13,14 @@
 
 #include "framework/Actor.h"
 #include "framework/CoreManager.h"
+#include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/PlayerManager.h"
-#include "game/player/TimeManager.h"
 #include "game/robots/LimitManager.h"
 #include "game/robots/QueueManager.h"
 #include "host/core/World.h"
+#include "shell/GameManager.h"
 #include "shell/LevelManager.h"
 
 namespace gametest {
@@ -32,6 +34,21 @@ public:
         return this->Push(event, std::forward<Ts>(args)...);
     }
     MECH_FIELDS(Pusher, Vantoro::ManagerFramework::Actor<M>)
+};
+
+// A game manager whose started and over flags the test sets (the real one needs the whole shell);
+// it listens to nothing.
+class TestGame : public Vantoro::Managers::GameManager {
+public:
+    bool started = true;
+    bool over = false;
+    bool IsGameStarted() const override { return started; }
+    bool IsGameOver() const override { return over; }
+    MECH_FIELDS(TestGame, Vantoro::Managers::GameManager)
+
+protected:
+    void MB_Begin() override {}
+    void MB_Listen(bool) override {}
 };
 
 // The managers every game test world holds, each on an object of its own name; a world adds the

@@ -1,4 +1,4 @@
-#include "game/production/ProductionLineManager.h"
+#include "game/common/ProductionLineManager.h"
 
 #include <gtest/gtest.h>
 

@@ -255,6 +255,32 @@ TEST(ShootingRange, FiresFiveShotsAtTheMarksThenLeavesForTheWarQueue) {
     EXPECT_EQ(w.robots->robotQueueWarList.size(), 1u);
 }
 
+// A mark gone when its shot is due ends the volley there: the later marks stay hidden.
+TEST(ShootingRange, AMissingMarkEndsTheVolley) {
+    RobotWorld w;
+    w.Frames(2);
+    host::GameObject& position = *w.shootingSpots[0];
+    RobotActor& robot = w.MakeRobot(position.transform().position());
+    w.training->TrainingList.push_back(robot.gameObject().ref());
+    robot.robotState = RobotState::Polygon;
+    position.GetComponent<TrainingPosActor>()->isEmpty = false;
+    w.Frames(1);
+    robot.SetDestination(position.ref());
+    RobotWorld::Touch(robot, position);
+    const auto* board =
+        position.transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<targetactor>();
+    const host::Ref<host::GameObject> order[] = {board->bullet1, board->bullet2, board->bullet3,
+                                                 board->bullet5, board->bullet4};
+    w.Seconds(2.1f);  // the first two have landed
+    EXPECT_TRUE(order[0]->activeSelf());
+    EXPECT_TRUE(order[1]->activeSelf());
+    host::Destroy(*order[2]);
+    w.Seconds(4);
+    EXPECT_FALSE(order[3]->activeSelf());
+    EXPECT_FALSE(order[4]->activeSelf());
+    EXPECT_TRUE(w.training->TrainingList.empty()) << "the robot departs all the same";
+}
+
 TEST(ShootingRange, AFullWarQueueKeepsTheRobotOnTheRangeUntilASpotIsFree) {
     RobotWorld w(1);
     w.Frames(2);

@@ -13,14 +13,14 @@
 #include "framework/CoreManager.h"
 #include "game/battle/EnemyManager.h"
 #include "game/battle/HumanManager.h"
+#include "game/common/ProductionLineManager.h"
+#include "game/common/TimeManager.h"
 #include "game/common/tests/GameTestWorld.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/LevelSpecial.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PoolHolder.h"
-#include "game/player/TimeManager.h"
-#include "game/production/ProductionLineManager.h"
 #include "game/robots/ButtonSpecial.h"
 #include "game/robots/GymManager.h"
 #include "game/robots/GymPosActor.h"
@@ -57,21 +57,8 @@ using namespace Game::Managers;
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-// A game manager whose started flag the test sets (the real one needs the whole shell).
-class TestGame : public Vantoro::Managers::GameManager {
-public:
-    bool started = true;
-    bool over = false;
-    bool IsGameStarted() const override { return started; }
-    bool IsGameOver() const override { return over; }
-    MECH_FIELDS(TestGame, Vantoro::Managers::GameManager)
-
-protected:
-    void MB_Begin() override {}
-    void MB_Listen(bool) override {}
-};
-
 using gametest::Pusher;
+using gametest::TestGame;
 
 class RobotWorld : public gametest::CoreManagers {
 public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/common/CustomManagerEvents.h"
+#include "game/common/FeelingManager.h"
 #include "game/production/PlayerStackingActor.h"
 #include "game/robots/EyesActor.h"
 #include "game/robots/GymHolder.h"
@@ -12,7 +13,6 @@
 #include "game/robots/WarDoorBackActor.h"
 #include "game/robots/faractor.h"
 #include "game/robots/tests/RobotWorld.h"
-#include "game/upgrades/FeelingManager.h"
 #include "host/gfx/MeshFilter.h"
 
 namespace robottest {

@@ -2,8 +2,18 @@
 // button asks the helper for its next job 3 s after each release.
 #include <gtest/gtest.h>
 
+#include "game/battle/AttackFieldHolder.h"
+#include "game/player/PoolHolder.h"
+#include "game/production/ArmCreatorAreaActor.h"
+#include "game/production/BodyCreatorAreaActor.h"
+#include "game/production/HeadCreatorAreaActor.h"
+#include "game/production/LegCreatorAreaActor.h"
+#include "game/robots/ButtonSpecial.h"
+#include "game/robots/GymHolder.h"
+#include "game/robots/PolygonHolder.h"
 #include "game/robots/tests/RobotWorld.h"
 #include "game/upgrades/HelperSpecial.h"
+#include "game/upgrades/InnerSectionSpecial.h"
 
 namespace robottest {
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HelperWorld.h"
+#include "game/production/CreatorZone.h"
 #include "host/tween/Tweens.h"
 
 namespace helpertest {
@@ -187,6 +188,44 @@ TEST_F(HelperTest, PaysACreatorZoneOneUnitPerStepUntilItIsPaidOff) {
     bundles = 0;
     for (host::GameObject* c : w.level->children()) bundles += c->name() == "HelperCash" && !c->destroying();
     EXPECT_EQ(bundles, 0);
+}
+
+// Both payers land a unit the same way: while the bundle flies the zone's cash icon shrinks, and
+// once the bundle is gone the icon is back at its resting size (the zone templates' 0.1282).
+TEST_F(HelperTest, APaidUnitShrinksTheCashIconAndTheIconRestsAgainOnceTheBundleIsGone) {
+    struct Payer {
+        const char* who;
+        host::Component* (*of)(HelperWorld&);
+        const char* bundle;
+    };
+    const Payer payers[] = {
+        {"the player", [](HelperWorld& u) -> host::Component* { return u.stacking; }, "Cash"},
+        {"the helper", [](HelperWorld& u) -> host::Component* { return u.helper; }, "HelperCash"},
+    };
+    for (const Payer& p : payers) {
+        SCOPED_TRACE(p.who);
+        HelperWorld u;
+        u.Begin();
+        ASSERT_NE(CreatorZone::Child(*u.headZone, 3), nullptr);
+        host::GameObject& icon = *CreatorZone::Child(*u.headZone, 3);
+        ASSERT_EQ(icon.name(), "CashIcon");
+        icon.transform().SetLocalScale({0.1282f, 0.1282f, 0.1282f});
+        const auto bundles = [&u, &p] {
+            int n = 0;
+            for (host::GameObject* c : u.level->children()) n += c->name() == p.bundle && !c->destroying();
+            return n;
+        };
+        u.players->cashCount = 1;
+        p.of(u)->OnZoneStay(*u.headZone->GetComponent<host::Collider>());
+        u.Seconds(0.25f);
+        EXPECT_EQ(u.headZone->wantedCash, 9);
+        EXPECT_EQ(bundles(), 1) << "the bundle is in flight";
+        EXPECT_NEAR(icon.transform().localScale().x, 0.1093f, 1e-3f) << "the icon shrinks under the bundle";
+        u.Seconds(0.35f);
+        EXPECT_EQ(bundles(), 0);
+        EXPECT_NEAR(icon.transform().localScale().x, 0.1282f, 1e-3f) << "the icon rests again";
+        EXPECT_NEAR(icon.transform().localScale().z, 0.1282f, 1e-3f);
+    }
 }
 
 TEST_F(HelperTest, ZonesThatCannotTakeCashGetNothing) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/tests/GameTestWorld.h"
 #include "game/robots/TrainingQueActor.h"
 #include "game/robots/WarQueActor.h"
 #include "game/upgrades/PolygonQueueUpgrade.h"
@@ -15,11 +16,7 @@ namespace {
 using Refs = std::vector<host::Ref<host::GameObject>>;
 
 // Publishes the queue upgrade events on the level manager's bus.
-class Publisher : public Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager> {
-public:
-    void Send(const char* event) { Push(event); }
-    MECH_FIELDS(Publisher, Vantoro::ManagerFramework::Actor<Vantoro::Managers::LevelManager>)
-};
+using Publisher = gametest::Pusher<Vantoro::Managers::LevelManager>;
 
 // A war queue of four rows of two spots: the rows' numbers swap as the scene's do, so that the
 // queue's front moves to the newest row at level 2 and the back rows swap at level 3.

@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "game/battle/AttackFieldHolder.h"
+#include "game/player/PoolHolder.h"
+#include "game/production/ArmCreatorAreaActor.h"
+#include "game/production/BodyCreatorAreaActor.h"
+#include "game/production/HeadCreatorAreaActor.h"
+#include "game/production/LegCreatorAreaActor.h"
+#include "game/robots/ButtonSpecial.h"
+#include "game/robots/GymHolder.h"
 #include "game/robots/LimitManager.h"
+#include "game/robots/PolygonHolder.h"
+#include "game/upgrades/HelperSpecial.h"
+#include "game/upgrades/InnerSectionSpecial.h"
 #include "game/upgrades/tests/UpgradeWorld.h"
 #include "host/tween/Tweens.h"
 

@@ -360,10 +360,59 @@ TEST(World, FixedStepsKeepUpWithAFastTimeScale) {
         for (int i = 0; i < 60; ++i) w.Frame(1.0f / 60);
         EXPECT_NEAR(w.time().fixedTime, w.time().time, w.time().fixedDeltaTime + 1e-4) << "scale " << scale;
     }
-    // A slow frame is still cut short.
+    // A slow frame is still cut short, at a fast clock too (each of its pieces is).
     World slow;
     slow.Frame(5);
     EXPECT_NEAR(slow.time().fixedTime, slow.maxFixedStepsPerFrame * slow.time().fixedDeltaTime, 1e-6);
+    World slowFast;
+    slowFast.time().timeScale = 10;
+    slowFast.Frame(5);
+    EXPECT_NEAR(slowFast.time().fixedTime,
+                10 * slowFast.maxFixedStepsPerFrame * slowFast.time().fixedDeltaTime, 1e-5);
+}
+
+// What one frame's ticks see: the step of each, and the stage hooks run with them.
+class TickClock : public Component {
+public:
+    std::vector<float> steps;
+    void OnTick() override { steps.push_back(World::Current().time().deltaTime); }
+};
+
+// A fast clock plays each frame as that many frames of the length given, so what steps by the
+// frame (timers, steering, the players' input) steps as at normal speed; a slow clock and a
+// scale past the most pieces a frame takes keep to one piece a frame and longer pieces.
+TEST(World, AFastClockRunsItsFrameAsFramesOfTheLengthGiven) {
+    struct Case {
+        float scale;
+        int ticks;
+        float step;  // simulated seconds of each
+    } cases[] = {{1, 1, 1.0f / 60},     {0.5f, 1, 0.5f / 60}, {0, 1, 0},
+                 {2.5f, 3, 2.5f / 180}, {10, 10, 1.0f / 60},  {100, 100, 1.0f / 60},
+                 {400, 100, 4.0f / 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale));
+        World w;
+        auto* clock = w.CreateObject("clock").AddComponent<TickClock>();
+        int inputs = 0;
+        w.AddStageHook(Stage::Input, 0, [&] { ++inputs; });
+        w.time().timeScale = c.scale;
+        w.Frame(1.0f / 60);
+        ASSERT_EQ(clock->steps.size(), size_t(c.ticks));
+        for (float step : clock->steps) EXPECT_NEAR(step, c.step, 1e-6f);
+        EXPECT_EQ(inputs, c.ticks) << "each piece takes its input";
+        EXPECT_EQ(w.time().frameCount, c.ticks);
+        EXPECT_NEAR(w.time().unscaledTime, 1.0 / 60, 1e-7);
+        EXPECT_NEAR(w.time().time, c.scale / 60.0, 1e-5);
+    }
+    // A quit asked for in one piece ends the frame there.
+    World w;
+    w.time().timeScale = 10;
+    auto* clock = w.CreateObject("clock").AddComponent<TickClock>();
+    w.AddStageHook(Stage::EndOfFrame, 0, [&] {
+        if (clock->steps.size() == 3) w.RequestQuit();
+    });
+    w.Frame(1.0f / 60);
+    EXPECT_EQ(clock->steps.size(), 3u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/player/HitFlash.h"
+#include "game/level/HitFlash.h"
 #include "game/player/tests/GameWorld.h"
 #include "game/production/PlayerStackingActor.h"
 #include "host/gfx/MeshRenderer.h"

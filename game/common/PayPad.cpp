@@ -1,7 +1,8 @@
-#include "game/upgrades/PayPad.h"
+#include "game/common/PayPad.h"
 
 #include <string>
 
+#include "game/common/ProductionLineManager.h"
 #include "host/tween/Tween.h"
 
 namespace PayPad {
@@ -27,6 +28,12 @@ Charge Take(int32_t& cash, int32_t step) {
     charge.amount = charge.fullStep ? step : cash;
     cash -= charge.amount;
     return charge;
+}
+
+bool TakesCash(int32_t cash, int32_t owed) {
+    const auto* line = Game::Managers::ProductionLineManager::Instance.Get();
+    return cash > 0 && owed > 0 &&
+           !(line && line->HeadList.size() == Game::Managers::ProductionLineManager::kFullLine);
 }
 
 void Pulse(const host::Ref<host::GameObject>& border, const host::Ref<host::GameObject>& backGround,

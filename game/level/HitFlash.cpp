@@ -1,4 +1,4 @@
-#include "game/player/HitFlash.h"
+#include "game/level/HitFlash.h"
 
 #include "game/battle/EnemyVehicle.h"
 #include "game/battle/HumanActor.h"

@@ -3,12 +3,14 @@
 // so nothing visible moves, and killing all tweens cancels every pending wait.
 //
 //   TimeManager::After(*this, 1.0f, [this] { text->gameObject().SetActive(true); });
+//   TimeManager::Steps(*this).AppendInterval(3).AppendCallback([this] { Next(); }).AppendInterval(3)...
 #pragma once
 
 #include <functional>
 
 #include "framework/Manager.h"
 #include "host/core/Component.h"
+#include "host/tween/Sequence.h"
 #include "host/tween/Tween.h"
 
 namespace Game::Managers {
@@ -20,6 +22,9 @@ public:
     static host::Tween After(const host::Component& owner, float seconds, std::function<void()> action);
     // A bare timer tween of `seconds`, for waits that set their own callbacks and owner.
     static host::Tween Timer(float seconds);
+    // A chain of waits as one timeline (a sequence) bound to `owner`, skipped and cancelled as
+    // After is; each step runs at the sum of the waits before it (docs/architecture.md, Waits).
+    static host::Sequence Steps(const host::Component& owner);
 
     // The live manager; made on a new object "[TimeManager]" when the scene has none.
     static TimeManager& Get();

@@ -1,4 +1,4 @@
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 
 #include "host/core/GameObject.h"
 #include "host/core/World.h"
@@ -14,6 +14,10 @@ TimeManager& TimeManager::Get() {
 
 host::Tween TimeManager::Timer(float seconds) {
     return host::Tween::MoveX(Get().gameObject(), 0, seconds);
+}
+
+host::Sequence TimeManager::Steps(const host::Component& owner) {
+    return host::Sequence(host::Sequence::Create().SetOwner(owner));
 }
 
 host::Tween TimeManager::After(const host::Component& owner, float seconds, std::function<void()> action) {

@@ -1,4 +1,4 @@
-#include "game/player/TimeManager.h"
+#include "game/common/TimeManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/player/LevelResults.h"
+#include "game/level/LevelResults.h"
 #include "game/player/tests/GameWorld.h"
 
 namespace playertest {

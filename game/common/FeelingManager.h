@@ -29,6 +29,9 @@ public:
     // A copy of `effect` at `position` with identity rotation, destroyed `lifetime` seconds
     // later; none when the template is not set.
     static host::GameObject* Show(const host::TemplateRef& effect, host::Vec3 position, float lifetime);
+    // The same turned by `rotation`, and parented to `parent` (where given) at that place.
+    static host::GameObject* Show(const host::TemplateRef& effect, host::Vec3 position, host::Quat rotation,
+                                  float lifetime, host::GameObject* parent = nullptr);
 
     FeelingManager() {
         TakeOver(Hook::Begin);

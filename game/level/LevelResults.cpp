@@ -1,4 +1,4 @@
-#include "game/player/LevelResults.h"
+#include "game/level/LevelResults.h"
 
 #include <cmath>
 #include <cstdio>

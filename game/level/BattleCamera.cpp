@@ -1,4 +1,4 @@
-#include "game/player/BattleCamera.h"
+#include "game/level/BattleCamera.h"
 
 #include <algorithm>
 #include <cmath>

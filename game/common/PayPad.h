@@ -1,6 +1,6 @@
 // What the pay pads share (the station upgrade pads and the helper's pad): the payment step by the
 // cash still owed, one step charged to the player, the price on the pad and the pulse of its frame
-// and plate. Each pad keeps its own step table, prices and finish.
+// and plate. Each pad keeps its own step table, prices and finish; the creator zones take its orange.
 #pragma once
 
 #include <array>
@@ -28,6 +28,9 @@ struct Charge {
     bool fullStep = false;
 };
 Charge Take(int32_t& cash, int32_t step);
+// The pad takes a step now: the player holds `cash`, `owed` is left, and the production line is not
+// full of heads (ProductionLineManager::kFullLine).
+bool TakesCash(int32_t cash, int32_t owed);
 
 // The frame and the plate: grown to a uniform 0.18 while the player stands on the pad, else back
 // to their resting shapes (the frame flat, the plate inside it).

@@ -1,0 +1,3 @@
+#pragma once
+// Planted: the lowest subsystem, seen by all.
+#include <string>

@@ -1,0 +1,3 @@
+#pragma once
+// Planted: a header of an earlier subsystem that includes a later one.
+#include "game/robots/UsesRigidbody.h"

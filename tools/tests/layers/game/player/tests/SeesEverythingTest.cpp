@@ -1,0 +1,2 @@
+// Planted: tests may include any subsystem.
+#include "game/robots/UsesRigidbody.h"

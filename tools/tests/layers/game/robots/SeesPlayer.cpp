@@ -1,0 +1,3 @@
+// Planted: a later subsystem that includes earlier ones, which is fine.
+#include "game/common/Shared.h"
+#include "game/player/UsesSdl.h"
