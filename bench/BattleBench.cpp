@@ -2,7 +2,7 @@
 // tanks from the real templates, all marching, aiming and shooting from their animations' events,
 // with the bullets that makes. Fighters are made unkillable so the battle stays at full size, and
 // fire 2.4 times as fast as the templates so that some 300 bullets are in flight. One iteration is
-// one frame; the counters give the bullets in flight (sampled every 30 frames), the heap
+// one frame of the steady battle; the counters give the bullets in flight (sampled every 30 frames), the heap
 // allocations per frame and the shares of the frame spent in the physics step (with the contact
 // hooks it calls) and in the navigation crowd; the rest is the game's own code and the host's
 // stages around it.
@@ -34,7 +34,10 @@ void BM_BattleFrame(benchmark::State& state) {
     battle.world.AddStageHook(host::Stage::Physics, 1000000, [&] { physics += Now() - physicsStart; });
     battle.world.AddStageHook(host::Stage::Routines, kNavOrder - 1, [&] { navStart = Now(); });
     battle.world.AddStageHook(host::Stage::Routines, kNavOrder + 1, [&] { nav += Now() - navStart; });
-    battle.Frames(240);  // the fronts have met and the shooting has begun
+    // The fronts meet and the shooting begins within 240 frames; the bullets in flight, and with
+    // them the pools of objects, components and physics pieces, keep growing to their working
+    // size for some 1,000 more. From there on a frame takes nothing new from the heap.
+    battle.Frames(1500);
     physics = nav = 0;
     size_t bullets = 0, frames = 0, census = 0;
     double total = 0;

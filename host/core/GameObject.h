@@ -72,7 +72,11 @@ public:
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void SetLayer(int l) { layer_ = l; }
+    void SetLayer(int l) {
+        if (layer_ == l) return;
+        layer_ = l;
+        transform_.NotifyWatcher();
+    }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
@@ -154,8 +158,8 @@ private:
     bool dontDestroyOnLoad_ = false;
     int sceneId_ = 0;
     Handle handle_;
+    GameObject* parent_ = nullptr;  // next to the transform: a move reads both
     Transform transform_;
-    GameObject* parent_ = nullptr;
     ChildList children_;
     ComponentList components_;  // owned; deleted by the World
 };

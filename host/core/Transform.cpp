@@ -17,6 +17,7 @@ void Transform::DropCached() {
         Transform& t = ch->transform_;
         if (t.cached_ == 0) continue;
         t.changeStamp_ = stampCounter_;
+        if (t.watchTag_ != 0) watchHook_(t);
         t.DropCached();
     }
 }

@@ -74,6 +74,21 @@ public:
     // pose is looked at tells, compared later, whether it changed since.
     uint64_t changeStamp() const { return changeStamp_; }
     static uint64_t currentStamp() { return stampCounter_; }
+
+    // A mirror of scene objects (the physics) watches the transforms of the objects it follows:
+    // a change that gives a watched transform a new stamp calls the watch hook with it, and so
+    // does NotifyWatcher (something else the mirror follows changed: the object's layer, a
+    // setting of a component on it). A parent's change reaches a descendant only while that one
+    // keeps a world pose, as its stamp does; the mirror reads the pose when it follows a call, so
+    // it misses none. One hook for the program; it finds the mirror of the transform's world.
+    // The tag is the watcher's own (which of its records follows this transform); 0: unwatched.
+    bool watched() const { return watchTag_ != 0; }
+    uint32_t watchTag() const { return watchTag_; }
+    void SetWatchTag(uint32_t tag) { watchTag_ = tag; }
+    void NotifyWatcher() {
+        if (watchTag_ != 0) watchHook_(*this);
+    }
+    static void SetWatchHook(void (*hook)(Transform&)) { watchHook_ = hook; }
     void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::up());
 
     int childCount() const;
@@ -97,16 +112,21 @@ private:
     // stamp, and nor have its descendants (reading one reads its parents), so the walk stops there.
     void Changed() {
         changeStamp_ = ++stampCounter_;
+        if (watchTag_ != 0) watchHook_(*this);
         if (cached_ != 0) DropCached();
     }
     void DropCached();
 
+    // What a move writes and checks comes first, in reach of the owner's parent link just before
+    // the transform (GameObject keeps it there): a tween or a body moving an object touches one
+    // or two cache lines of it.
     GameObject* owner_;
     Vec3 localPosition_{};
-    Quat localRotation_{};
-    Vec3 localScale_ = Vec3::one();
     uint64_t changeStamp_ = ++stampCounter_;
     mutable uint8_t cached_ = 0;
+    uint32_t watchTag_ = 0;
+    Quat localRotation_{};
+    Vec3 localScale_ = Vec3::one();
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_ = Vec3::one();
@@ -114,6 +134,8 @@ private:
     mutable Mat4 worldInverse_;
 
     static inline uint64_t stampCounter_ = 0;
+    static void IgnoreChange(Transform&) {}
+    static inline void (*watchHook_)(Transform&) = &IgnoreChange;
 };
 
 }  // namespace host

@@ -194,7 +194,12 @@ void World::CollectComponents(GameObject& obj, std::vector<Component*>& out) {
 void World::ApplyActive(GameObject& obj, bool wasActive) {
     bool now = obj.activeInHierarchy();
     if (now == wasActive) return;
+    // A spare list (hooks may switch other objects meanwhile): switching allocates nothing.
     std::vector<Component*> comps;
+    if (!spareInitLists_.empty()) {
+        comps.swap(spareInitLists_.back());
+        spareInitLists_.pop_back();
+    }
     CollectComponents(obj, comps);
     if (now) {
         if (initBatchDepth_ > 0) {
@@ -205,6 +210,8 @@ void World::ApplyActive(GameObject& obj, bool wasActive) {
     } else {
         for (Component* c : comps) Deactivate(c);
     }
+    comps.clear();
+    spareInitLists_.push_back(std::move(comps));
 }
 
 bool World::ByOrder(const Component* a, const Component* b) {

@@ -317,6 +317,7 @@ private:
     std::vector<Component*> beginScratch_;
     std::vector<Component*> mergeScratch_;
     std::vector<Component*> hookScratch_;
+    // Component lists for activation batches and objects switched on or off, handed out in turn.
     std::vector<std::vector<Component*>> spareInitLists_;
 
     std::vector<GameObject*> destroyObjects_;

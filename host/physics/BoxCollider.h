@@ -7,7 +7,7 @@ namespace host {
 
 class BoxCollider : public Collider {
 public:
-    Vec3 size = Vec3::one();
+    Setting<Vec3, Collider> size{this, Vec3::one()};
     MECH_FIELDS(BoxCollider, Collider, MECH_FIELD(size))
 
     ShapeDesc shapeDesc() const override;

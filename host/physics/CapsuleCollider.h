@@ -8,9 +8,9 @@ namespace host {
 
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int32_t direction = 1;
+    Setting<float, Collider> radius{this, 0.5f};
+    Setting<float, Collider> height{this, 2.0f};
+    Setting<int32_t, Collider> direction{this, 1};
     MECH_FIELDS(CapsuleCollider, Collider, MECH_FIELD(radius), MECH_FIELD(height), MECH_FIELD(direction))
 
     ShapeDesc shapeDesc() const override;

@@ -19,6 +19,12 @@ void CharacterJoint::OnDisabled() {
     if (PhysicsScene* s = PhysicsScene::Find(World::Current())) s->Remove(*this);
 }
 
+void CharacterJoint::SettingChanged() {
+    if (!proxy_) return;
+    if (World* w = World::CurrentOrNull())
+        if (PhysicsScene* s = PhysicsScene::Find(*w)) s->Touched(*this);
+}
+
 bool CharacterJoint::connected() const {
     World* w = World::CurrentOrNull();
     PhysicsScene* s = w ? PhysicsScene::Find(*w) : nullptr;

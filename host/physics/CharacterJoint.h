@@ -7,6 +7,7 @@
 #include "host/core/Math.h"
 #include "host/core/Ref.h"
 #include "host/physics/Rigidbody.h"
+#include "host/physics/Setting.h"
 
 namespace host {
 
@@ -14,11 +15,11 @@ struct JointProxy;
 
 class CharacterJoint : public Component {
 public:
-    Ref<Rigidbody> connectedBody;
-    Vec3 anchor{};
-    Vec3 axis = Vec3::right();
-    float swingLimit = 40.0f;  // degrees, the cone's half angle
-    float twistLimit = 20.0f;  // degrees either way about the axis
+    Setting<Ref<Rigidbody>, CharacterJoint> connectedBody{this, Ref<Rigidbody>()};
+    Setting<Vec3, CharacterJoint> anchor{this, Vec3{}};
+    Setting<Vec3, CharacterJoint> axis{this, Vec3::right()};
+    Setting<float, CharacterJoint> swingLimit{this, 40.0f};  // degrees, the cone's half angle
+    Setting<float, CharacterJoint> twistLimit{this, 20.0f};  // degrees either way about the axis
     MECH_FIELDS(CharacterJoint, Component, MECH_FIELD(connectedBody), MECH_FIELD(anchor), MECH_FIELD(axis),
                 MECH_FIELD(swingLimit), MECH_FIELD(twistLimit))
 
@@ -31,6 +32,10 @@ public:
 
 private:
     friend class PhysicsScene;
+    template <class, class>
+    friend class Setting;
+    // A setting changed: the physics looks at this joint again at its next sync.
+    void SettingChanged();
     JointProxy* proxy_ = nullptr;
 };
 

@@ -24,6 +24,10 @@ void Collider::OnDisabled() {
     if (PhysicsScene* s = PhysicsScene::Find(World::Current())) s->Remove(*this);
 }
 
+void Collider::SettingChanged() {
+    if (proxy_) transform().NotifyWatcher();
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent())
         if (Rigidbody* rb = o->GetComponent<Rigidbody>()) return rb;

@@ -17,6 +17,7 @@
 #include "host/core/Component.h"
 #include "host/core/EnumNames.h"
 #include "host/core/Math.h"
+#include "host/physics/Setting.h"
 
 namespace host {
 
@@ -44,8 +45,8 @@ public:
         int direction = 1;        // capsule axis: 0 = X, 1 = Y, 2 = Z
     };
 
-    bool isTrigger = false;
-    Vec3 center{};
+    Setting<bool, Collider> isTrigger{this, false};
+    Setting<Vec3, Collider> center{this, Vec3{}};
     MECH_FIELDS(Collider, Component, MECH_FIELD(isTrigger), MECH_FIELD(center))
 
     ~Collider() override;
@@ -63,6 +64,10 @@ public:
 
 private:
     friend class PhysicsScene;
+    template <class, class>
+    friend class Setting;
+    // A setting changed: the physics looks at this collider again at its next sync.
+    void SettingChanged();
     ColliderProxy* proxy_ = nullptr;  // set while the physics scene knows this collider
 };
 

@@ -158,12 +158,15 @@ struct ColliderProxy : PooledBlocks {
     btTransform local = btTransform::getIdentity();  // pose in the body, while in its shape
     bool trigger = false;
     int layer = 0;
+    bool queued = false;  // waits for the next sync
     // A trigger's broadphase partners (each pair is held by the trigger with the lower id).
     PooledVector<btBroadphaseProxy*> partners;
 };
 
 struct BodyProxy : PooledBlocks {
     Rigidbody* rb = nullptr;
+    uint32_t seq = 0;     // registration order: bodies sync in it
+    bool queued = false;  // waits for the next sync
     std::unique_ptr<btRigidBody> body;
     btCompoundShape compound{true, 4};
     btSphereShape placeholder{0.01f};
@@ -183,10 +186,13 @@ struct BodyProxy : PooledBlocks {
     bool hasTriggers = false;  // trigger colliders move with it
     bool aabbFresh = false;    // its box was brought up to date since the last collision pass
     PooledVector<ColliderProxy*> children;
+    PooledVector<JointProxy*> joints;  // the joints in the world that hold it
 };
 
 struct JointProxy : PooledBlocks {
     CharacterJoint* joint = nullptr;
+    uint32_t seq = 0;     // registration order: joints sync in it
+    bool queued = false;  // waits for the next sync
     std::unique_ptr<btConeTwistConstraint> constraint;
     BodyProxy* a = nullptr;
     BodyProxy* b = nullptr;
@@ -444,6 +450,24 @@ struct PhysicsScene::Impl {
     std::vector<std::pair<uint64_t, std::pair<ColliderProxy*, ColliderProxy*>>> overlapScratch;
     std::vector<Event> enters, stays, exits;
 
+    // A sync looks only at what changed since the last one: colliders and bodies that are new, were
+    // told to look again (a body coming or going, layer filters), or whose objects changed (moved,
+    // reparented, a new layer, a setting of theirs: the transforms' watch hook); joints that are
+    // new, had a setting changed, or may have new bodies (one came or went). Each list syncs in
+    // registration order, as a pass over every one would, so Bullet sees the same operations.
+    struct Watch {
+        Transform* transform = nullptr;  // none: a free record
+        PooledVector<ColliderProxy*> colliders;
+        PooledVector<BodyProxy*> bodies;
+    };
+    std::vector<Watch> watches;  // by the transform's watch tag - 1
+    std::vector<uint32_t> freeWatches;
+    std::vector<ColliderProxy*> pendingColliders;
+    std::vector<BodyProxy*> pendingBodies;
+    std::vector<BodyProxy*> movedBodies;  // kinematic bodies the last sync moved
+    std::vector<JointProxy*> pendingJoints;
+    uint32_t nextBodySeq = 1, nextJointSeq = 1;
+
     Impl() {
         std::fill(std::begin(layerMasks), std::end(layerMasks), 0xFFFFFFFFu);
         dynamics.setGravity(ToBt(gravity));
@@ -478,6 +502,63 @@ struct PhysicsScene::Impl {
             if (b->inWorld) dynamics.removeRigidBody(b->body.get());
         for (auto& c : colliders)
             if (c->object) dynamics.removeCollisionObject(c->object.get());
+    }
+
+    void Queue(ColliderProxy& cp) {
+        if (cp.queued) return;
+        cp.queued = true;
+        pendingColliders.push_back(&cp);
+    }
+    void Queue(BodyProxy& bp) {
+        if (bp.queued) return;
+        bp.queued = true;
+        pendingBodies.push_back(&bp);
+    }
+    // The record of a watched transform, or none (a tag another scene gave it).
+    Watch* WatchFor(const Transform& t) {
+        const uint32_t tag = t.watchTag();
+        if (tag == 0 || tag > watches.size() || watches[tag - 1].transform != &t) return nullptr;
+        return &watches[tag - 1];
+    }
+    void Queue(JointProxy& jp) {
+        if (jp.queued) return;
+        jp.queued = true;
+        pendingJoints.push_back(&jp);
+    }
+    // A body came or went: every joint looks for its bodies again.
+    void QueueJoints() {
+        for (auto& jp : joints) Queue(*jp);
+    }
+    void Touched(const Transform& t) {
+        Watch* w = WatchFor(t);
+        if (!w) return;
+        for (ColliderProxy* cp : w->colliders) Queue(*cp);
+        for (BodyProxy* bp : w->bodies) Queue(*bp);
+    }
+    Watch& WatchOf(GameObject& obj) {
+        Transform& t = obj.transform();
+        if (Watch* w = WatchFor(t)) return *w;
+        uint32_t i;
+        if (!freeWatches.empty()) {
+            i = freeWatches.back();
+            freeWatches.pop_back();
+        } else {
+            i = static_cast<uint32_t>(watches.size());
+            watches.emplace_back();
+        }
+        watches[i].transform = &t;
+        t.SetWatchTag(i + 1);
+        return watches[i];
+    }
+    void Unwatch(const GameObject& obj, const void* proxy) {
+        Watch* w = WatchFor(obj.transform());
+        if (!w) return;
+        std::erase(w->colliders, proxy);
+        std::erase(w->bodies, proxy);
+        if (!w->colliders.empty() || !w->bodies.empty()) return;
+        w->transform->SetWatchTag(0);
+        w->transform = nullptr;
+        freeWatches.push_back(static_cast<uint32_t>(w - watches.data()));
     }
 
     void UpdateAabb(BodyProxy& bp) {
@@ -578,6 +659,7 @@ struct PhysicsScene::Impl {
                 }
             }
             cp.body->dirty = true;
+            Queue(*cp.body);
         }
         cp.inCompound = false;
         cp.body = nullptr;
@@ -663,7 +745,7 @@ struct PhysicsScene::Impl {
         btRigidBody* body = bp.body.get();
         if (bp.inWorld) dynamics.removeRigidBody(body);
         bp.inWorld = false;
-        float mass = rb.isKinematic ? 0.0f : std::max(rb.mass, 1e-4f);
+        float mass = rb.isKinematic ? 0.0f : std::max(rb.mass.get(), 1e-4f);
         btVector3 inertia(0, 0, 0);
         if (mass > 0) body->getCollisionShape()->calculateLocalInertia(mass, inertia);
         body->setMassProps(mass, inertia);
@@ -712,93 +794,126 @@ struct PhysicsScene::Impl {
         bp.settingsApplied = true;
     }
 
-    // Brings every collider, body and joint in line with the scene objects.
+    // Brings the colliders, bodies and joints in line with the scene objects: those that changed.
     void Prepare(float dt) {
-        for (auto& owned : colliders) {
-            ColliderProxy& cp = *owned;
-            Collider& c = *cp.collider;
-            const int layer = c.gameObject().layer();
-            const Collider::ShapeDesc desc = c.shapeDesc();
-            // Unmoved since the last sync (its transform's stamp), same settings, and not told to
-            // look for its body again (a body coming or going below it sets its layer to -1):
-            // nothing to do. Most colliders of a level (floors, walls, zones) stay so.
-            if (cp.built && cp.layer == layer && cp.trigger == c.isTrigger &&
-                c.transform().changeStamp() <= cp.seenStamp && SameDesc(desc, cp.key.desc))
-                continue;
-            cp.seenStamp = Transform::currentStamp();
-            Vec3 scale = Abs(c.transform().lossyScale());
-            ShapeKey key{desc, scale};
-            // A body on the collider's own object is the nearest there can be (it detaches its
-            // colliders when it goes); else look up the object and its parents.
-            BodyProxy* attached =
-                cp.body && &cp.body->rb->gameObject() == &c.gameObject() ? cp.body : FindAttached(c);
-            bool shapeChanged = !cp.built || !(key == cp.key);
-            bool roleChanged =
-                shapeChanged || attached != cp.body || c.isTrigger != cp.trigger || layer != cp.layer;
-            if (!roleChanged) {
-                if (cp.object) SyncObject(cp);
-                continue;
+        if (!pendingColliders.empty()) {
+            std::sort(pendingColliders.begin(), pendingColliders.end(),
+                      [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; });
+            for (size_t k = 0; k < pendingColliders.size(); ++k) {
+                ColliderProxy& cp = *pendingColliders[k];
+                cp.queued = false;
+                SyncCollider(cp);
             }
-            DetachFromBody(cp);
-            RemoveObject(cp);
-            if (shapeChanged) {
-                cp.shape = MakeShape(key.desc, scale);
-                cp.shape->setUserPointer(&cp);
-                cp.key = key;
-            }
-            cp.trigger = c.isTrigger;
-            cp.layer = layer;
-            cp.built = true;
-            cp.body = attached;
-            if (attached) {
-                attached->children.push_back(&cp);
-                attached->dirty = true;
-            }
-            if (!attached || cp.trigger) AddObject(cp);
+            pendingColliders.clear();
         }
-        for (auto& owned : bodies) {
-            BodyProxy& bp = *owned;
-            if (bp.dirty) RebuildBody(bp);
-            ApplySettings(bp, dt);
-            btRigidBody* body = bp.body.get();
-            const Transform& t = bp.rb->transform();
-            Vec3 pos = t.position();
-            Quat rot = t.rotation();
-            bool same = bp.hasWritten && SamePose(pos, rot, bp.writtenPos, bp.writtenRot);
-            bp.moved = false;
-            if (bp.rb->isKinematic) {
-                bp.moved = !same;
-                if (!same) {
-                    btTransform pose(ToBt(rot), ToBt(pos));
-                    body->setWorldTransform(pose);
-                    if (body->getMotionState() == nullptr && !bp.hasWritten)
-                        body->setInterpolationWorldTransform(pose);
-                    UpdateAabb(bp);
-                }
-            } else if (!same) {
-                // Moved by someone else (or new): start from there, keeping the velocity.
+        for (BodyProxy* bp : movedBodies) bp->moved = false;
+        movedBodies.clear();
+        if (!pendingBodies.empty()) {
+            std::sort(pendingBodies.begin(), pendingBodies.end(),
+                      [](const BodyProxy* a, const BodyProxy* b) { return a->seq < b->seq; });
+            for (size_t k = 0; k < pendingBodies.size(); ++k) {
+                BodyProxy& bp = *pendingBodies[k];
+                bp.queued = false;
+                SyncBody(bp, dt);
+            }
+            pendingBodies.clear();
+        }
+        if (!pendingJoints.empty()) {
+            std::sort(pendingJoints.begin(), pendingJoints.end(),
+                      [](const JointProxy* a, const JointProxy* b) { return a->seq < b->seq; });
+            for (size_t k = 0; k < pendingJoints.size(); ++k) {
+                JointProxy& jp = *pendingJoints[k];
+                jp.queued = false;
+                SyncJoint(jp);
+            }
+            pendingJoints.clear();
+        }
+        // A moving kinematic body wakes what hangs on it (Bullet would leave that asleep).
+        for (BodyProxy* bp : movedBodies)
+            for (JointProxy* jp : bp->joints) {
+                jp->a->body->activate(true);
+                if (jp->b) jp->b->body->activate(true);
+            }
+    }
+
+    void SyncCollider(ColliderProxy& cp) {
+        Collider& c = *cp.collider;
+        const int layer = c.gameObject().layer();
+        const Collider::ShapeDesc desc = c.shapeDesc();
+        // Unmoved since the last sync (its transform's stamp), same settings, and not told to
+        // look for its body again (a body coming or going below it sets its layer to -1):
+        // nothing to do.
+        if (cp.built && cp.layer == layer && cp.trigger == c.isTrigger &&
+            c.transform().changeStamp() <= cp.seenStamp && SameDesc(desc, cp.key.desc))
+            return;
+        cp.seenStamp = Transform::currentStamp();
+        Vec3 scale = Abs(c.transform().lossyScale());
+        ShapeKey key{desc, scale};
+        // A body on the collider's own object is the nearest there can be (it detaches its
+        // colliders when it goes); else look up the object and its parents.
+        BodyProxy* attached =
+            cp.body && &cp.body->rb->gameObject() == &c.gameObject() ? cp.body : FindAttached(c);
+        bool shapeChanged = !cp.built || !(key == cp.key);
+        bool roleChanged =
+            shapeChanged || attached != cp.body || c.isTrigger != cp.trigger || layer != cp.layer;
+        if (!roleChanged) {
+            if (cp.object) SyncObject(cp);
+            // A part of a body's shape that moved within it: the body follows.
+            if (cp.body && cp.inCompound && cp.body->direct != &cp) Queue(*cp.body);
+            return;
+        }
+        DetachFromBody(cp);
+        RemoveObject(cp);
+        if (shapeChanged) {
+            cp.shape = MakeShape(key.desc, scale);
+            cp.shape->setUserPointer(&cp);
+            cp.key = key;
+        }
+        cp.trigger = c.isTrigger;
+        cp.layer = layer;
+        cp.built = true;
+        cp.body = attached;
+        if (attached) {
+            attached->children.push_back(&cp);
+            attached->dirty = true;
+            Queue(*attached);
+        }
+        if (!attached || cp.trigger) AddObject(cp);
+    }
+
+    void SyncBody(BodyProxy& bp, float dt) {
+        if (bp.dirty) RebuildBody(bp);
+        ApplySettings(bp, dt);
+        btRigidBody* body = bp.body.get();
+        const Transform& t = bp.rb->transform();
+        Vec3 pos = t.position();
+        Quat rot = t.rotation();
+        bool same = bp.hasWritten && SamePose(pos, rot, bp.writtenPos, bp.writtenRot);
+        bp.moved = false;
+        if (bp.rb->isKinematic) {
+            bp.moved = !same;
+            if (!same) {
                 btTransform pose(ToBt(rot), ToBt(pos));
                 body->setWorldTransform(pose);
-                body->setInterpolationWorldTransform(pose);
-                body->activate(true);
+                if (body->getMotionState() == nullptr && !bp.hasWritten)
+                    body->setInterpolationWorldTransform(pose);
                 UpdateAabb(bp);
+                movedBodies.push_back(&bp);
             }
-            if (!same) {
-                bp.writtenPos = pos;
-                bp.writtenRot = rot;
-                bp.hasWritten = true;
-            }
-            if (!bp.direct && bp.hasShape) SyncCompound(bp);
+        } else if (!same) {
+            // Moved by someone else (or new): start from there, keeping the velocity.
+            btTransform pose(ToBt(rot), ToBt(pos));
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            body->activate(true);
+            UpdateAabb(bp);
         }
-        for (auto& owned : joints) {
-            JointProxy& jp = *owned;
-            SyncJoint(jp);
-            // Kinematic bodies do not wake what hangs on them.
-            if (jp.constraint && ((jp.a && jp.a->moved) || (jp.b && jp.b->moved))) {
-                jp.a->body->activate(true);
-                if (jp.b) jp.b->body->activate(true);
-            }
+        if (!same) {
+            bp.writtenPos = pos;
+            bp.writtenRot = rot;
+            bp.hasWritten = true;
         }
+        if (!bp.direct && bp.hasShape) SyncCompound(bp);
     }
 
     // Bullet solves the contacts island by island so that islands gone to sleep can be skipped.
@@ -819,6 +934,8 @@ struct PhysicsScene::Impl {
     void DropConstraint(JointProxy& jp) {
         if (jp.constraint) dynamics.removeConstraint(jp.constraint.get());
         jp.constraint.reset();
+        if (jp.a) std::erase(jp.a->joints, &jp);
+        if (jp.b) std::erase(jp.b->joints, &jp);
         jp.a = jp.b = nullptr;
     }
 
@@ -835,7 +952,7 @@ struct PhysicsScene::Impl {
         DropConstraint(jp);
         if (!a || a == b) return;
         // The joint frame: at the anchor, its X axis along the twist axis.
-        Vec3 axis = j.axis.normalized();
+        Vec3 axis = j.axis->normalized();
         if (axis.sqrMagnitude() < 1e-8f) axis = Vec3::right();
         btVector3 x = ToBt(axis);
         btVector3 y = std::fabs(x.y()) < 0.9f ? btVector3(0, 1, 0) : btVector3(0, 0, 1);
@@ -851,8 +968,8 @@ struct PhysicsScene::Impl {
         } else {
             jp.constraint = std::make_unique<btConeTwistConstraint>(*a->body, frameA);
         }
-        float swing = std::clamp(j.swingLimit, 0.0f, 180.0f) * kDeg2Rad;
-        float twist = std::clamp(j.twistLimit, 0.0f, 180.0f) * kDeg2Rad;
+        float swing = std::clamp(j.swingLimit.get(), 0.0f, 180.0f) * kDeg2Rad;
+        float twist = std::clamp(j.twistLimit.get(), 0.0f, 180.0f) * kDeg2Rad;
         jp.constraint->setLimit(swing, swing, twist);
         // Joints keep Bullet's full iteration count; contacts do with fewer.
         jp.constraint->setOverrideNumSolverIterations(kJointIterations);
@@ -861,6 +978,8 @@ struct PhysicsScene::Impl {
         if (b) b->body->activate(true);
         jp.a = a;
         jp.b = b;
+        a->joints.push_back(&jp);
+        if (b) b->joints.push_back(&jp);
         jp.anchor = j.anchor;
         jp.axis = j.axis;
         jp.swing = j.swingLimit;
@@ -880,8 +999,17 @@ struct PhysicsScene::Impl {
             Quat rot = bp.rb->freezeRotation ? bp.writtenRot : FromBt(pose.getRotation());
             if (bp.hasWritten && SamePose(pos, rot, bp.writtenPos, bp.writtenRot)) continue;
             Transform& t = bp.rb->transform();
+            // The colliders of the body's object need no second look at the next sync for what the
+            // body writes: they are its shape, or triggers synced below. The bodies there do (the
+            // parts of a compound body are compared with its new pose); what hangs below its object
+            // hears of the move itself.
+            const uint32_t tag = t.watchTag();
+            t.SetWatchTag(0);
             t.SetPosition(pos);
             if (!bp.rb->freezeRotation) t.SetRotation(rot);
+            t.SetWatchTag(tag);
+            if (Watch* w = WatchFor(t))
+                for (BodyProxy* other : w->bodies) Queue(*other);
             // Read back what the transform holds, so rounding in it never looks like a teleport.
             bp.writtenPos = t.position();
             bp.writtenRot = t.rotation();
@@ -1153,7 +1281,25 @@ PhysicsScene& PhysicsScene::Of(World& world) {
     return *scene;
 }
 
-PhysicsScene::PhysicsScene() : impl_(std::make_unique<Impl>()) {}
+namespace {
+// The transforms' watch hook: the scene of the current world follows the object.
+void WatchedChanged(Transform& t) {
+    World* w = World::CurrentOrNull();
+    if (PhysicsScene* s = w ? PhysicsScene::Find(*w) : nullptr) s->Touched(t);
+}
+}  // namespace
+
+PhysicsScene::PhysicsScene() : impl_(std::make_unique<Impl>()) {
+    Transform::SetWatchHook(&WatchedChanged);
+}
+
+void PhysicsScene::Touched(const Transform& t) {
+    impl_->Touched(t);
+}
+
+void PhysicsScene::Touched(CharacterJoint& j) {
+    if (j.proxy_) impl_->Queue(*j.proxy_);
+}
 
 PhysicsScene::~PhysicsScene() {
     if (Last().scene == this) Last() = {};
@@ -1203,7 +1349,10 @@ Vec3 PhysicsScene::gravity() const {
 void PhysicsScene::SetGravity(Vec3 g) {
     impl_->gravity = g;
     impl_->dynamics.setGravity(ToBt(g));
-    for (auto& b : impl_->bodies) b->settingsApplied = false;
+    for (auto& b : impl_->bodies) {
+        b->settingsApplied = false;
+        impl_->Queue(*b);
+    }
 }
 
 void PhysicsScene::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -1218,8 +1367,14 @@ void PhysicsScene::IgnoreLayerCollision(int a, int b, bool ignore) {
         m.layerMasks[b] |= 1u << a;
     }
     // Filters are read when objects enter the broadphase: re-enter everything.
-    for (auto& c : m.colliders) c->layer = -1;
-    for (auto& bp : m.bodies) bp->settingsApplied = false;
+    for (auto& c : m.colliders) {
+        c->layer = -1;
+        m.Queue(*c);
+    }
+    for (auto& bp : m.bodies) {
+        bp->settingsApplied = false;
+        m.Queue(*bp);
+    }
 }
 
 bool PhysicsScene::GetIgnoreLayerCollision(int a, int b) const {
@@ -1253,6 +1408,8 @@ void PhysicsScene::Add(Collider& c) {
     cp->collider = &c;
     cp->id = impl_->nextColliderId++;
     c.proxy_ = cp.get();
+    impl_->WatchOf(c.gameObject()).colliders.push_back(cp.get());
+    impl_->Queue(*cp);
     impl_->colliders.push_back(std::move(cp));
 }
 
@@ -1273,6 +1430,8 @@ void PhysicsScene::Remove(Collider& c) {
     if (!cp) return;
     m.DetachFromBody(*cp);
     m.RemoveObject(*cp);
+    if (cp->queued) std::erase(m.pendingColliders, cp);
+    m.Unwatch(c.gameObject(), cp);
     c.proxy_ = nullptr;
     auto it = std::find_if(m.colliders.begin(), m.colliders.end(), [&](auto& p) { return p.get() == cp; });
     std::unique_ptr<ColliderProxy> owned = std::move(*it);
@@ -1297,12 +1456,19 @@ void PhysicsScene::Add(Rigidbody& rb) {
     bp->body->applyTorque(ToBt(rb.pendingTorque_));
     rb.pendingForce_ = rb.pendingTorque_ = Vec3{};
     rb.proxy_ = bp.get();
+    bp->seq = m.nextBodySeq++;
     const GameObject* owner = &rb.gameObject();
     m.bodyOfObject.emplace(owner, bp.get());
+    m.WatchOf(rb.gameObject()).bodies.push_back(bp.get());
+    m.Queue(*bp);
+    m.QueueJoints();
     // Colliders on its object and below pick their new body at the next sync.
-    auto rehome = [](auto& self, const GameObject& o) -> void {
+    auto rehome = [&m](auto& self, const GameObject& o) -> void {
         for (Component* comp : o.components())
-            if (auto* c = dynamic_cast<Collider*>(comp); c && c->proxy_) c->proxy_->layer = -1;
+            if (auto* c = dynamic_cast<Collider*>(comp); c && c->proxy_) {
+                c->proxy_->layer = -1;
+                m.Queue(*c->proxy_);
+            }
         for (const GameObject* child : o.children()) self(self, *child);
     };
     rehome(rehome, *owner);
@@ -1326,8 +1492,13 @@ void PhysicsScene::Remove(Rigidbody& rb) {
             bp->children.pop_back();
         }
         cp->layer = -1;  // re-homed at the next sync
+        m.Queue(*cp);
     }
     if (bp->inWorld) m.dynamics.removeRigidBody(bp->body.get());
+    if (bp->queued) std::erase(m.pendingBodies, bp);
+    std::erase(m.movedBodies, bp);
+    m.QueueJoints();
+    m.Unwatch(rb.gameObject(), bp);
     rb.proxy_ = nullptr;
     std::erase_if(m.bodies, [&](auto& p) { return p.get() == bp; });
     const GameObject* owner = &rb.gameObject();
@@ -1345,7 +1516,9 @@ void PhysicsScene::Add(CharacterJoint& j) {
     if (j.proxy_) return;
     auto jp = std::make_unique<JointProxy>();
     jp->joint = &j;
+    jp->seq = impl_->nextJointSeq++;
     j.proxy_ = jp.get();
+    impl_->Queue(*jp);
     impl_->joints.push_back(std::move(jp));
 }
 
@@ -1354,6 +1527,7 @@ void PhysicsScene::Remove(CharacterJoint& j) {
     JointProxy* jp = j.proxy_;
     if (!jp) return;
     m.DropConstraint(*jp);
+    if (jp->queued) std::erase(m.pendingJoints, jp);
     j.proxy_ = nullptr;
     std::erase_if(m.joints, [&](auto& p) { return p.get() == jp; });
 }
@@ -1393,7 +1567,7 @@ void PhysicsScene::AddForce(Rigidbody& rb, Vec3 f, bool torque, bool immediate) 
             if (torque) {
                 rb.angularVelocity_ += f;  // without a shape there is no inertia yet
             } else {
-                rb.velocity_ += f / std::max(rb.mass, 1e-4f);
+                rb.velocity_ += f / std::max(rb.mass.get(), 1e-4f);
             }
         } else {
             (torque ? rb.pendingTorque_ : rb.pendingForce_) += f;
@@ -1406,7 +1580,7 @@ void PhysicsScene::AddForce(Rigidbody& rb, Vec3 f, bool torque, bool immediate) 
             body->applyTorqueImpulse(ToBt(f));
         } else {
             // Mass of the component, so an impulse before the first step counts the same.
-            body->setLinearVelocity(body->getLinearVelocity() + ToBt(f / std::max(rb.mass, 1e-4f)));
+            body->setLinearVelocity(body->getLinearVelocity() + ToBt(f / std::max(rb.mass.get(), 1e-4f)));
         }
     } else if (torque) {
         body->applyTorque(ToBt(f));

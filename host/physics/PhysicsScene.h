@@ -13,6 +13,7 @@
 namespace host {
 
 class World;
+class Transform;
 class Collider;
 class Rigidbody;
 class CharacterJoint;
@@ -48,6 +49,11 @@ public:
     size_t kinematicBroadphaseCount() const;
 
     // --- used by the components ---
+    // The object of a watched transform moved, or a setting of a collider or body on it changed:
+    // the next sync (the step or a ray cast) looks at them again. The transforms' watch hook.
+    void Touched(const Transform& t);
+    // A setting of the joint changed: the next sync looks at it again.
+    void Touched(CharacterJoint& j);
     void Add(Collider& c);
     void Remove(Collider& c);
     // Drops a collider without telling anyone (its world is going away).

@@ -26,6 +26,10 @@ void Rigidbody::OnDisabled() {
     if (PhysicsScene* s = SceneOf(proxy_)) s->Remove(*this);
 }
 
+void Rigidbody::SettingChanged() {
+    if (proxy_) transform().NotifyWatcher();
+}
+
 Vec3 Rigidbody::velocity() const {
     PhysicsScene* s = SceneOf(proxy_);
     return s ? s->Velocity(*this) : velocity_;

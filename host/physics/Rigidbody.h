@@ -6,6 +6,7 @@
 #include "host/core/Component.h"
 #include "host/core/EnumNames.h"
 #include "host/core/Math.h"
+#include "host/physics/Setting.h"
 
 namespace host {
 
@@ -22,12 +23,13 @@ MECH_ENUM_NAMES(ForceMode, Force, Acceleration, Impulse, VelocityChange)
 
 class Rigidbody : public Component {
 public:
-    float mass = 1.0f;
-    float drag = 0.0f;  // linear damping: each step the velocity is divided by (1 + drag * step)
-    float angularDrag = 0.05f;
-    bool useGravity = true;
-    bool isKinematic = false;
-    bool freezeRotation = false;
+    Setting<float, Rigidbody> mass{this, 1.0f};
+    // Linear damping: each step the velocity is divided by (1 + drag * step).
+    Setting<float, Rigidbody> drag{this, 0.0f};
+    Setting<float, Rigidbody> angularDrag{this, 0.05f};
+    Setting<bool, Rigidbody> useGravity{this, true};
+    Setting<bool, Rigidbody> isKinematic{this, false};
+    Setting<bool, Rigidbody> freezeRotation{this, false};
     MECH_FIELDS(Rigidbody, Component, MECH_FIELD(mass), MECH_FIELD(drag), MECH_FIELD(angularDrag),
                 MECH_FIELD(useGravity), MECH_FIELD(isKinematic), MECH_FIELD(freezeRotation))
 
@@ -49,6 +51,10 @@ public:
 
 private:
     friend class PhysicsScene;
+    template <class, class>
+    friend class Setting;
+    // A setting changed: the physics looks at this body again at its next sync.
+    void SettingChanged();
     BodyProxy* proxy_ = nullptr;
     // Kept while the body is outside the physics scene (before its first step or disabled).
     Vec3 velocity_{};

@@ -7,7 +7,7 @@ namespace host {
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    Setting<float, Collider> radius{this, 0.5f};
     MECH_FIELDS(SphereCollider, Collider, MECH_FIELD(radius))
 
     ShapeDesc shapeDesc() const override;

@@ -852,12 +852,13 @@ void TweenSystem::Update(float dt) {
             }
         }
         if (k + kAhead / 2 < n) {
-            // The target's transform, which the step writes, and its object's parent link, which
-            // comes right after the transform and decides between world and local writes.
+            // The target's object around the start of its transform: the parent link just before
+            // it (it decides between world and local writes) and the local position and change
+            // stamp the step writes, some 50 bytes from there on.
             if (const GameObject* o = world_.Resolve(hot_[active_[k + kAhead / 2].index].target)) {
-                const char* tf = reinterpret_cast<const char*>(&o->transform());
-                __builtin_prefetch(tf);
-                __builtin_prefetch(tf + sizeof(Transform));
+                const char* from = reinterpret_cast<const char*>(&o->transform()) - sizeof(GameObject*);
+                __builtin_prefetch(from);
+                __builtin_prefetch(from + 48);
             }
         }
         const ActiveEntry e = active_[k];

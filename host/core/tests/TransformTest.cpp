@@ -161,4 +161,84 @@ TEST(Transform, ChangeStampRisesForTheMovedTransformAndItsDescendantsOnly) {
     EXPECT_TRUE(ApproxEqual(grandchild.transform().position(), ReferencePosition(grandchild.transform())));
 }
 
+// A watcher hears of every change that gives a watched transform a new stamp, and of NotifyWatcher and a new
+// layer; transforms it does not watch never call it.
+std::vector<std::string>* g_heard = nullptr;
+
+TEST(Transform, TheWatchHookHearsEveryStampOfAWatchedTransform) {
+    World w;
+    GameObject& root = w.CreateObject("root");
+    GameObject& child = w.CreateObject("child", &root);
+    GameObject& grandchild = w.CreateObject("grandchild", &child);
+    GameObject& other = w.CreateObject("other");
+    child.transform().SetWatchTag(1);
+    grandchild.transform().SetWatchTag(1);
+    other.transform().SetWatchTag(1);
+    std::vector<std::string> heard;
+    g_heard = &heard;
+    Transform::SetWatchHook([](Transform& t) { g_heard->push_back(t.gameObject().name()); });
+    auto readAll = [&] {
+        for (GameObject* o : {&root, &child, &grandchild, &other}) (void)o->transform().position();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {"root moved",
+         [&] {
+             root.transform().SetLocalPosition({1, 2, 3});
+         },
+         {"child", "grandchild"}},
+        {"child turned",
+         [&] {
+             child.transform().SetRotation(Quat::Euler({0, 45, 0}));
+         },
+         {"child", "grandchild"}},
+        {"grandchild scaled",
+         [&] {
+             grandchild.transform().SetLocalScale({2, 2, 2});
+         },
+         {"grandchild"}},
+        {"other moved",
+         [&] {
+             other.transform().SetPosition({5, 0, 0});
+         },
+         {"other"}},
+        {"child reparented",
+         [&] { child.transform().SetParent(&other.transform(), false); },
+         {"child", "grandchild"}},
+        {"other told", [&] { other.transform().NotifyWatcher(); }, {"other"}},
+        {"root told (unwatched)", [&] { root.transform().NotifyWatcher(); }, {}},
+        {"grandchild on a new layer", [&] { grandchild.SetLayer(7); }, {"grandchild"}},
+        {"grandchild on the same layer", [&] { grandchild.SetLayer(7); }, {}},
+        {"child no longer watched, moved",
+         [&] {
+             child.transform().SetWatchTag(0);
+             child.transform().SetLocalPosition({0, 1, 0});
+         },
+         {"grandchild"}},
+    };
+    for (const Case& c : cases) {
+        readAll();
+        heard.clear();
+        uint64_t seen = Transform::currentStamp();
+        c.change();
+        // Each at least once (a reparenting gives the transform two new stamps).
+        std::vector<std::string> once = heard;
+        std::sort(once.begin(), once.end());
+        once.erase(std::unique(once.begin(), once.end()), once.end());
+        EXPECT_EQ(once, c.heard) << c.what;
+        for (GameObject* o : {&child, &grandchild, &other}) {
+            const bool told = std::find(heard.begin(), heard.end(), o->name()) != heard.end();
+            if (o->transform().watched() && o->transform().changeStamp() > seen) {
+                EXPECT_TRUE(told) << c.what;
+            }
+        }
+    }
+    Transform::SetWatchHook([](Transform&) {});
+    g_heard = nullptr;
+}
+
 }  // namespace

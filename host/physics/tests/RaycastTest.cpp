@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "PhysicsTestUtil.h"
@@ -212,6 +213,129 @@ TEST(RaycastParts, EachColliderOfABodyAnswersOnItsOwnLayer) {
     EXPECT_EQ(hit.gameObject, &core);
     EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, LayerBit(9)));
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+// Reads plain values only (no references), as the console does for a number or a vector.
+class PlainValues : public FieldReader {
+public:
+    Ref<GameObject> ObjectRef(const Json&) override { return {}; }
+    Ref<Component> ComponentRef(const Json&, bool (*)(const Component*), std::string_view) override {
+        return {};
+    }
+};
+
+void WriteField(Component& c, std::string_view name, const Json& value) {
+    void* self = nullptr;
+    const Field* f = c.type().fields->Find(name, &c, &self);
+    ASSERT_NE(f, nullptr) << name;
+    PlainValues reader;
+    f->read(self, value, reader);
+}
+
+// A ray cast syncs only the colliders that changed since the last sync: every kind of change to a
+// collider's settings, made right after a ray cast (nothing runs in between), shows in the next one.
+// Each case ends up with the first hit along +z at `distance` (< 0: none).
+TEST(RaycastAfterSettings, EveryChangedSettingShowsInTheVeryNextRayCast) {
+    using namespace host::testing;
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& box, GameObject& ball)> change;
+        float distance;
+    };
+    auto boxOf = [](GameObject& o) { return o.GetComponent<BoxCollider>(); };
+    auto ballOf = [](GameObject& o) { return o.GetComponent<SphereCollider>(); };
+    const std::vector<Case> cases = {
+        {"nothing", [](GameObject&, GameObject&) {}, 4},
+        {"box grown",
+         [&](GameObject& b, GameObject&) {
+             boxOf(b)->size = {2, 2, 6};
+         },
+         2},
+        {"box centre moved",
+         [&](GameObject& b, GameObject&) {
+             boxOf(b)->center = {0, 0, 2};
+         },
+         6},
+        {"box made a trigger", [&](GameObject& b, GameObject&) { boxOf(b)->isTrigger = true; }, 9},
+        {"box disabled", [&](GameObject& b, GameObject&) { boxOf(b)->SetEnabled(false); }, 9},
+        {"box on a layer outside the mask", [](GameObject& b, GameObject&) { b.SetLayer(4); }, 9},
+        {"ball grown while the box is off",
+         [&](GameObject& b, GameObject& ball) {
+             boxOf(b)->SetEnabled(false);
+             ballOf(ball)->radius = 3;
+         },
+         7},
+        {"ball trigger made solid while the box is off",
+         [&](GameObject& b, GameObject& ball) {
+             boxOf(b)->SetEnabled(false);
+             ballOf(ball)->isTrigger = true;
+             EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerBit(0)));
+             ballOf(ball)->isTrigger = false;
+         },
+         9},
+        {"box grown through its field table",
+         [&](GameObject& b, GameObject&) {
+             WriteField(*boxOf(b), "size", Json::array({2, 2, 6}));
+         },
+         2},
+        {"box made a trigger through its field table",
+         [&](GameObject& b, GameObject&) { WriteField(*boxOf(b), "isTrigger", true); }, 9},
+        {"ball grown through its field table",
+         [&](GameObject& b, GameObject& ball) {
+             boxOf(b)->SetEnabled(false);
+             WriteField(*ballOf(ball), "radius", 3.0f);
+         },
+         7},
+    };
+    for (const Case& c : cases) {
+        World world;
+        GameObject& box = Box(world, "Box", {0, 0, 5}, {2, 2, 2});
+        GameObject& ball = Ball(world, "Ball", {0, 0, 10}, 1);
+        world.Frame(1.0f / 60);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerBit(0))) << c.what;
+        ASSERT_NEAR(hit.distance, 4, 1e-3f) << c.what;
+        c.change(box, ball);
+        const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerBit(0));
+        if (c.distance < 0) {
+            EXPECT_FALSE(found) << c.what;
+        } else {
+            ASSERT_TRUE(found) << c.what;
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+        }
+    }
+}
+
+// The same holds for a collider that a body carries: its parts and the body's own settings.
+TEST(RaycastAfterSettings, AChangedPartOfABodyShowsInTheVeryNextRayCast) {
+    using namespace host::testing;
+    World world;
+    GameObject& robot = world.CreateObject("Robot");
+    robot.transform().SetPosition({0, 0, 5});
+    Body(robot, true, false);
+    GameObject& part = Box(world, "Part", {0, 0, 5}, {2, 2, 2});
+    part.transform().SetParent(&robot.transform());
+    world.Frame(1.0f / 60);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_NEAR(hit.distance, 4, 1e-3f);
+    part.GetComponent<BoxCollider>()->size = {2, 2, 4};
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_NEAR(hit.distance, 3, 1e-3f);
+    part.transform().SetLocalPosition({0, 0, 2});  // moves within its body
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_NEAR(hit.distance, 5, 1e-3f);
+    robot.GetComponent<Rigidbody>()->isKinematic = false;  // dynamic now, still where it is
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_NEAR(hit.distance, 5, 1e-3f);
+    part.GetComponent<BoxCollider>()->isTrigger = true;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
 }
 
 }  // namespace

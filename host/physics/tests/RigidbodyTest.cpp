@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "PhysicsTestUtil.h"
 #include "host/physics/CharacterJoint.h"
@@ -204,6 +206,52 @@ TEST(CharacterJoint, HoldsAHangingBodyAndFollowsItsHolder) {
     Steps(world, 50);
     EXPECT_FALSE(joint->connected());
     EXPECT_LT(target.transform().position().y, 0.0f);  // let go: it falls
+}
+
+// The physics looks at a joint again only when it or its bodies change: each such change shows at
+// the next step, and a holder that moves wakes what hangs on it.
+TEST(CharacterJoint, EveryChangeToItsBodiesShowsAtTheNextStep) {
+    World world;
+    GameObject& holder = world.CreateObject("Holder");
+    holder.transform().SetPosition({0, 5, 0});
+    Rigidbody& holderBody = Body(holder, true);
+    GameObject& spare = world.CreateObject("Spare");
+    spare.transform().SetPosition({0, 6, 0});
+    Rigidbody& spareBody = Body(spare, true);
+    spareBody.SetEnabled(false);
+    GameObject& target = Ball(world, "Target", {0, 4, 0}, 0.3f);
+    Rigidbody& targetBody = Body(target);
+    auto* joint = target.AddComponent<CharacterJoint>();
+    joint->anchor = {0, 1, 0};
+    joint->connectedBody = &holderBody;
+    Steps(world, 1);
+    ASSERT_TRUE(joint->connected());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool connected;
+    };
+    const std::vector<Case> cases = {
+        {"connected to a disabled body", [&] { joint->connectedBody = &spareBody; }, false},
+        {"that body enabled", [&] { spareBody.SetEnabled(true); }, true},
+        {"back to the holder", [&] { joint->connectedBody = &holderBody; }, true},
+        {"the holder's body disabled", [&] { holderBody.SetEnabled(false); }, false},
+        {"the holder's body enabled", [&] { holderBody.SetEnabled(true); }, true},
+        {"its own body disabled", [&] { targetBody.SetEnabled(false); }, false},
+        {"its own body enabled", [&] { targetBody.SetEnabled(true); }, true},
+        {"the joint disabled", [&] { joint->SetEnabled(false); }, false},
+        {"the joint enabled", [&] { joint->SetEnabled(true); }, true},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Steps(world, 1);
+        EXPECT_EQ(joint->connected(), c.connected) << c.what;
+    }
+    Steps(world, 300);
+    ASSERT_TRUE(targetBody.IsSleeping());
+    holder.transform().SetPosition({0.5f, 5, 0});
+    Steps(world, 1);
+    EXPECT_FALSE(targetBody.IsSleeping());
 }
 
 TEST(CharacterJoint, SwingLimitStopsTheBodyAtTheCone) {
