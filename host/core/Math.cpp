@@ -129,19 +129,22 @@ static float Wrap360(float deg) {
 }
 
 Vec3 Quat::eulerAngles() const {
-    // Inverse of q = qy * qx * qz (rotation matrix R = Ry Rx Rz).
+    // Inverse of q = qy * qx * qz (rotation matrix R = Ry Rx Rz). The atan2 terms are written
+    // without assuming a unit length (1 - 2(x² + y²) as w² - x² - y² + z²): a normalised
+    // quaternion is a few units in the last place off, which would turn 90° into 90.00001°.
     Quat q = normalized();
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z, ww = q.w * q.w;
     float sx = 2.0f * (q.w * q.x - q.y * q.z);  // sin(pitch) = -m12
     sx = Clamp(sx, -1.0f, 1.0f);
     float ex, ey, ez;
     if (std::fabs(sx) > 0.99999f) {
         ex = std::copysign(90.0f, sx);
-        ey = std::atan2(2.0f * (q.w * q.y - q.x * q.z), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * kRad2Deg;
+        ey = std::atan2(2.0f * (q.w * q.y - q.x * q.z), (ww + xx) - (yy + zz)) * kRad2Deg;
         ez = 0.0f;
     } else {
         ex = std::asin(sx) * kRad2Deg;
-        ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * kRad2Deg;
-        ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * kRad2Deg;
+        ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), (ww + zz) - (xx + yy)) * kRad2Deg;
+        ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), (ww + yy) - (xx + zz)) * kRad2Deg;
     }
     return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
 }

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace host {
 
@@ -229,7 +230,7 @@ void SplitBroadphase::Build() {
 }
 
 btDbvtNode* SplitBroadphase::BuildRange(btDbvtNode** first, btDbvtNode** last, btDbvtNode* parent) {
-    const ptrdiff_t count = last - first;
+    const std::ptrdiff_t count = last - first;
     if (count == 1) {
         (*first)->parent = parent;
         return *first;
@@ -242,8 +243,13 @@ btDbvtNode* SplitBroadphase::BuildRange(btDbvtNode** first, btDbvtNode** last, b
     }
     const int axis = (hi - lo).maxAxis();
     btDbvtNode** middle = first + count / 2;
+    // Ties go by the proxies' numbers: the standard libraries split equal keys each their own way,
+    // and the tree's shape decides the order in which pairs reach the solver.
     std::nth_element(first, middle, last, [axis](const btDbvtNode* a, const btDbvtNode* b) {
-        return a->volume.Center()[axis] < b->volume.Center()[axis];
+        const btScalar ca = a->volume.Center()[axis], cb = b->volume.Center()[axis];
+        if (ca != cb) return ca < cb;
+        return static_cast<const btDbvtProxy*>(a->data)->m_uniqueId <
+               static_cast<const btDbvtProxy*>(b->data)->m_uniqueId;
     });
     btDbvtNode& node = nodes_.emplace_back();
     node.parent = parent;

@@ -658,6 +658,7 @@ void GlRenderer::DrawShadowMap(const Mat4& invViewProj, Vec3 camPos, Vec3 lightD
     // camera moves (no crawling edges).
     const float half = std::max(maxX - minX, maxY - minY) * 0.5f + 1.0f;
     const float texel = 2 * half / float(kShadowMapSize);
+    shadowTexel_ = texel;
     const float cx = std::round((minX + maxX) * 0.5f / texel) * texel;
     const float cy = std::round((minY + maxY) * 0.5f / texel) * texel;
     Vec3 centre{};
@@ -723,6 +724,7 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     if (!ready_ || !camera) {
+        shadowMapKept_ = false;
         glClearColor(0.1f, 0.1f, 0.1f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
@@ -821,6 +823,10 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
                             std::fabs(axes[1].y) * entry.halfSize.y + std::fabs(axes[2].y) * entry.halfSize.z;
         const bool caster = r->castShadows && center.y + halfY > kFlatHeight && emission[3] < 0.5f;
         DrawItem item{&entry.levels[size_t(level)], depth, uint32_t(instances_.size() - 1), caster};
+        item.shadowMesh = item.mesh;
+        if (caster && entry.levels.size() > 1 && shadowTexel_ > 0)
+            item.shadowMesh =
+                &entry.levels[size_t(DetailLevel(radius / shadowTexel_, int(entry.levels.size()) - 1))];
         (transparent ? transparent_ : opaque_).push_back(item);
         return true;
     });
@@ -847,13 +853,17 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
         }
     }
     for (const DrawItem& t : transparent_) ordered_.push_back(instances_[t.instance]);
-    // The shadow casters' copies follow, in the opaque order.
+    // The shadow casters' copies follow, grouped by the mesh they cast with (the order does not
+    // change a depth map).
     casters_.clear();
     for (const DrawItem& d : sortedOpaque_)
         if (d.caster) {
             casters_.push_back(d);
-            ordered_.push_back(instances_[d.instance]);
+            casters_.back().mesh = d.shadowMesh;
         }
+    std::stable_sort(casters_.begin(), casters_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    for (const DrawItem& d : casters_) ordered_.push_back(instances_[d.instance]);
     if (!ordered_.empty()) {
         // The size only grows (by half), so the driver can recycle the storage; re-specifying
         // it each frame (orphaning) spares a wait for the last frame's draws on real GPUs.
@@ -880,7 +890,9 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
     });
     lightDir = lightDir.normalized();
     const bool shadowed = shadows && shadowFbo_ && !casters_.empty() && lightDir.y < -0.05f;
-    if (shadowed) DrawShadowMap(viewProj.inverse(), camPos, lightDir, width, height);
+    const Mat4 invViewProj = viewProj.inverse();
+    if (shadowed && !ShadowMapStillFits(camPos, camFwd, lightDir, camera->fieldOfView, aspect))
+        DrawShadowMap(invViewProj, camPos, lightDir, width, height);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -918,9 +930,29 @@ void GlRenderer::Render(World& world, Camera* camera, int width, int height) {
     Vec3 right = camRot * Vec3::right(), up = camRot * Vec3::up();
     DrawParticles(world, viewProj, right, up, camPos);
     DrawTexts(world, viewProj, right, up, camPos);
+    // The next frame's shadow map, from this frame's casters and view.
+    shadowMapKept_ = shadowed;
+    if (shadowed) {
+        DrawShadowMap(invViewProj, camPos, lightDir, width, height);
+        shadowCamPos_ = camPos;
+        shadowCamFwd_ = camFwd;
+        shadowLightDir_ = lightDir;
+        shadowFov_ = camera->fieldOfView;
+        shadowAspect_ = aspect;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+bool GlRenderer::ShadowMapStillFits(Vec3 camPos, Vec3 camFwd, Vec3 lightDir, float fov, float aspect) const {
+    // The map reaches a metre past what the view saw of the ground: a step of up to half a metre
+    // stays inside it; a turn of up to 2 degrees leaves at most the far end of its reach (70 m
+    // away, in the haze) unshadowed for that frame. Anything more (a cut, a teleport, a new
+    // level) draws the map again first.
+    return shadowMapKept_ && (camPos - shadowCamPos_).sqrMagnitude() < 0.25f &&
+           Dot(camFwd, shadowCamFwd_) > 0.99939f && Dot(lightDir, shadowLightDir_) > 0.99999f &&
+           fov == shadowFov_ && aspect == shadowAspect_;
 }
 
 void GlRenderer::DrawParticles(World& world, const Mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos) {

@@ -73,7 +73,8 @@ private:
         const GpuMesh* mesh;
         float depth;  // along the view direction
         uint32_t instance;
-        bool caster = false;  // drawn into the shadow map
+        bool caster = false;                  // drawn into the shadow map
+        const GpuMesh* shadowMesh = nullptr;  // what the shadow map draws of it (may be coarser)
     };
     MeshEntry& Entry(const std::shared_ptr<const Mesh>& mesh);
     GpuMesh UploadMesh(const Mesh& mesh);
@@ -111,6 +112,18 @@ private:
     void SetShadow(unsigned program, bool on);
     unsigned shadowProgram_ = 0, shadowFbo_ = 0, shadowTexture_ = 0;
     Mat4 shadowMatrix_;
+    // Metres a texel of the last map spans: round casters go into the map at the detail its
+    // texels resolve (a soldier's head is a few texels there), not the picture's.
+    float shadowTexel_ = 0;
+    // The map a frame samples is drawn at the end of the frame before, after its picture: a
+    // software rasteriser then renders it while the next frame is simulated instead of holding
+    // the picture's draws until the map is done. Drawn up front again when there is none yet or
+    // the view or the light moved more than a little since (the map is fitted to the view).
+    // The casters lag by that one frame (at 60 frames a second, under a texel on the ground).
+    bool shadowMapKept_ = false;
+    Vec3 shadowCamPos_, shadowCamFwd_, shadowLightDir_;
+    float shadowFov_ = 0, shadowAspect_ = 0;
+    bool ShadowMapStillFits(Vec3 camPos, Vec3 camFwd, Vec3 lightDir, float fov, float aspect) const;
 
     bool ready_ = false;
     FogPrograms meshPrograms_, spherePrograms_, particlePrograms_, textPrograms_;

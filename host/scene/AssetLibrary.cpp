@@ -117,6 +117,13 @@ std::filesystem::path AssetLibrary::Locate(std::string_view path) const {
                          ")");
 }
 
+std::string AssetLibrary::KeyOf(const std::filesystem::path& file) const {
+    // Without links below the root the written path is the real one; with them, the real one
+    // names the file, so that two links to one file share its entry.
+    if (SafeFile::PlainlyInside(root_, file)) return file.lexically_relative(root_).generic_string();
+    return std::filesystem::relative(file, root_).generic_string();
+}
+
 Json AssetLibrary::ReadJson(const std::filesystem::path& file, const std::string& label) const {
     std::string text;
     if (TextFile::Status status = TextFile::Read(file, kMaxFileBytes, text); status != TextFile::Status::Ok)
@@ -177,7 +184,7 @@ Scene& AssetLibrary::BuildScene(const Json& doc, const std::string& label, const
 
 GameObject& AssetLibrary::LoadTemplate(std::string_view path) {
     std::filesystem::path file = Locate(path);
-    std::string key = std::filesystem::relative(file, root_).generic_string();
+    std::string key = KeyOf(file);
     if (auto it = templates_.find(key); it != templates_.end()) {
         if (GameObject* g = it->second.Get()) return *g;
         templateBySerial_.erase(it->second.handle().serial);
@@ -223,7 +230,7 @@ GameObject& AssetLibrary::Spawn(std::string_view path, Vec3 position, GameObject
 
 std::shared_ptr<void> AssetLibrary::LoadData(std::string_view path, const AssetType& type) {
     std::filesystem::path file = Locate(path);
-    std::string key = std::filesystem::relative(file, root_).generic_string();
+    std::string key = KeyOf(file);
     if (auto it = data_.find(key); it != data_.end()) {
         if (!it->second.type->IsA(type))
             throw SceneLoadError(key + ": is a " + it->second.type->name + ", not a " + type.name);

@@ -64,6 +64,8 @@ public:
 
     // The file an asset path names; throws SceneLoadError when it leaves the folder or is absent.
     std::filesystem::path Locate(std::string_view path) const;
+    // The key of a located file in the caches: its path below the root, links resolved.
+    std::string KeyOf(const std::filesystem::path& file) const;
 
 private:
     struct DataEntry {

@@ -228,7 +228,24 @@ bool SafeFile::MakeFolders(const fs::path& base, const fs::path& relative, std::
     return Walk(base, relative / "x", true, place, error);
 }
 
+bool SafeFile::PlainlyInside(const fs::path& root, const fs::path& file) {
+    if (root.empty() || root != root.lexically_normal() || file != file.lexically_normal()) return false;
+    const fs::path rel = file.lexically_relative(root);
+    if (rel.empty() || rel == "." || *rel.begin() == "..") return false;
+    fs::path at = root;
+    std::error_code ec;
+    for (const fs::path& part : rel) {
+        at /= part;
+        const fs::file_status status = fs::symlink_status(at, ec);
+        if (ec || !fs::exists(status) || fs::is_symlink(status)) return false;
+    }
+    return true;
+}
+
 bool SafeFile::ResolvesInside(const fs::path& root, const fs::path& file) {
+    // Most asset paths contain no link: a look at each part below the root settles them without
+    // resolving every part of both paths (costly where each look goes through JavaScript).
+    if (PlainlyInside(root, file)) return true;
     std::error_code ec;
     const fs::path realRoot = fs::canonical(root, ec);
     if (ec) return false;

@@ -55,6 +55,11 @@ public:
                             std::string& error);
     // Whether `file`, with every link resolved, lies inside `root` (links resolved too).
     static bool ResolvesInside(const std::filesystem::path& root, const std::filesystem::path& file);
+    // Whether `file` is written as a path below `root` whose every part below the root exists and
+    // is no symbolic link: then it lies inside wherever the root leads, and its path relative to
+    // the root is the written one. Both must be written plainly (no "." or "..", which the system
+    // resolves after following a link). False says nothing: ResolvesInside decides.
+    static bool PlainlyInside(const std::filesystem::path& root, const std::filesystem::path& file);
 
     bool isOpen() const { return fd_ >= 0; }
     const std::filesystem::path& path() const { return path_; }

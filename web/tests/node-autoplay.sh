@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# The headless game built for node plays the first tutorial with the bot from a fresh save and
-# writes the same report as the native program (apart from the process's memory figures).
+# The headless game built for node plays LEVELS levels (default 1) with the bot from a fresh save
+# and writes the same report as the native program (apart from the process's memory figures).
+# The test runs five: the differences found so far showed from the third level (the C libraries'
+# trigonometry, host/core/PortableMath.c) and in the fifth (libc++ and libstdc++ splitting equal
+# keys differently, host/physics/SplitBroadphase.cpp).
 # Usage: web/tests/node-autoplay.sh NODE_PROGRAM.js NATIVE_PROGRAM [LEVELS]
 # Exit 77 (skipped) when the native program is not built.
 set -euo pipefail

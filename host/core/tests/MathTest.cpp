@@ -23,6 +23,18 @@ TEST(Math, EulerRoundTrips) {
     EXPECT_TRUE(ApproxEqual(Quat::Euler(10, 20, 30).eulerAngles(), {10, 20, 30}, 1e-3f));
 }
 
+TEST(Math, QuarterTurnsReadBackAsWholeDegrees) {
+    // What an inspector, a console get or a state dump shows for a rotation set in whole
+    // degrees: a normalised quaternion's last bits must not show as 90.00001.
+    const Vec3 cases[] = {{0, 90, 0}, {0, 270, 0}, {0, 0, 90}, {0, 90, 90}, {0, 0, 270}};
+    for (Vec3 c : cases) {
+        Vec3 back = Quat::Euler(c).eulerAngles();
+        EXPECT_EQ(back.x, c.x) << c.x << " " << c.y << " " << c.z;
+        EXPECT_EQ(back.y, c.y) << c.x << " " << c.y << " " << c.z;
+        EXPECT_EQ(back.z, c.z) << c.x << " " << c.y << " " << c.z;
+    }
+}
+
 TEST(Math, LookRotationPointsForwardAtTarget) {
     Vec3 dir = Vec3{3, 1, -2}.normalized();
     EXPECT_TRUE(ApproxEqual(Quat::LookRotation(dir) * Vec3::forward(), dir));

@@ -142,5 +142,43 @@ TEST_F(SplitBroadphaseTest, PairsRaysAndBoxesFollowTheSecondTreeAsItsObjectsMove
     EXPECT_EQ(after.ids, (std::set<int>{wall->m_uniqueId, near->m_uniqueId, other->m_uniqueId}));
 }
 
+// The order in which pairs reach the pair cache (and so the solver) depends on the tree's shape:
+// a crowd on one spot must build the same tree whatever order its list holds them in, as
+// different standard libraries split equal keys differently.
+TEST(SplitBroadphaseOrder, ACrowdOnOneSpotGivesItsPairsInOneOrderWhateverItsListsOrder) {
+    auto run = [](const std::vector<int>& removeOrder) {
+        btDefaultCollisionConfiguration config;
+        btCollisionDispatcher dispatcher(&config);
+        SplitBroadphase broad(Apart);
+        std::vector<std::unique_ptr<btCollisionObject>> objects;
+        std::vector<btBroadphaseProxy*> proxies;
+        auto add = [&](btVector3 centre, btVector3 half, bool apart) {
+            objects.push_back(std::make_unique<btCollisionObject>());
+            objects.back()->setUserIndex(apart ? kApartTag : 0);
+            proxies.push_back(broad.createProxy(centre - half, centre + half, BOX_SHAPE_PROXYTYPE,
+                                                objects.back().get(), 1, -1, &dispatcher));
+        };
+        add({0, -1, 0}, {20, 0.5f, 20}, false);
+        for (int i = 0; i < 40; ++i) add({0, 0, 0}, {0.5f, 1, 0.5f}, true);
+        // Leaving members swap the last one into their place: the list's order follows who left when.
+        for (int i : removeOrder) {
+            broad.destroyProxy(proxies[size_t(i)], &dispatcher);
+            proxies[size_t(i)] = nullptr;
+        }
+        broad.calculateOverlappingPairs(&dispatcher);
+        std::vector<std::pair<int, int>> order;
+        btBroadphasePairArray& pairs = broad.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i)
+            order.push_back({pairs[i].m_pProxy0->m_uniqueId, pairs[i].m_pProxy1->m_uniqueId});
+        for (btBroadphaseProxy* p : proxies)
+            if (p) broad.destroyProxy(p, &dispatcher);
+        return order;
+    };
+    const std::vector<std::pair<int, int>> first = run({3, 9, 17, 25, 30, 1});
+    EXPECT_EQ(first.size(), size_t(34));
+    EXPECT_EQ(run({1, 30, 25, 17, 9, 3}), first);
+    EXPECT_EQ(run({25, 3, 30, 9, 1, 17}), first);
+}
+
 }  // namespace
 }  // namespace host

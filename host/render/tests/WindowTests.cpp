@@ -286,6 +286,55 @@ TEST_F(WindowTest, ABlockShadowsTheFloorUnderItWhenTheSunCastsShadows) {
     }
 }
 
+// The map a frame samples is drawn at the end of the frame before; when the view jumps (a cut,
+// a teleport) the map is drawn again first, so the frame of the jump has its shadows too.
+TEST_F(WindowTest, AfterTheViewJumpsTheShadowsAreThereOnTheFirstFrame) {
+    World world;
+    GameObject& camObject = world.CreateObject("Camera");
+    camObject.transform().SetPosition({0, 10, -10});
+    camObject.transform().SetRotation(Quat::Euler(45, 0, 0));
+    Camera* cam = camObject.AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    cam->fieldOfView = 50;
+    GameObject& sun = world.CreateObject("Sun");
+    sun.transform().SetRotation(Quat::Euler(90, 0, 0));
+    sun.AddComponent<Light>()->shadows = true;
+    auto block = [&](Vec3 at, Vec3 size) {
+        GameObject& o = world.CreateObject("Block");
+        o.transform().SetPosition(at);
+        o.transform().SetLocalScale(size);
+        o.AddComponent<MeshFilter>()->mesh = "box";
+        o.AddComponent<MeshRenderer>()->material().color = {0.8f, 0.8f, 0.8f, 1};
+    };
+    // Two floors, each with a block over its centre, 300 m apart.
+    for (float x : {0.0f, 300.0f}) {
+        block({x, -0.1f, 0}, {20, 0.2f, 20});
+        block({x, 3, 0}, {1.5f, 1, 1.5f});
+    }
+    WindowOptions o;
+    o.screenshotPath = (dir / "jump.png").string();
+    o.screenshotAt = 0.5;
+    o.fixedFrameTime = 0.1;
+    o.quitAfterScreenshot = true;
+    o.vsync = false;
+    o.maxFrames = 20;
+    // Over the first floor until the frame of the picture, which looks at the second one.
+    ASSERT_EQ(RunWindowed(world, o,
+                          [&](World& w) {
+                              if (w.time().unscaledTime + 1e-9 >= o.screenshotAt)
+                                  camObject.transform().SetPosition({300, 10, -10});
+                          }),
+              0);
+    Png png = Load(o.screenshotPath);
+    ASSERT_EQ(png.h, 960);
+    const unsigned char* under = png.at(270, 480);
+    const unsigned char* beside = png.at(416, 480);
+    const int u = under[0] + under[1] + under[2], b = beside[0] + beside[1] + beside[2];
+    ASSERT_GT(b, 150) << "the floor beside the block is lit";
+    EXPECT_LT(u, b * 3 / 4) << "under " << u << ", beside " << b;
+}
+
 TEST_F(WindowTest, SoundsPlayedInTheWindowReachTheAudioDeviceAndStopWithIt) {
     // SDL's disk driver stands in for a sound card: it writes what the device plays to a file.
     const std::filesystem::path raw = dir / "sound.raw";

@@ -257,6 +257,11 @@ TEST(AssetLinks, AnAssetReachedThroughALinkOutOfTheFolderIsRefused) {
     AssetLibrary assets(world, root);
     EXPECT_TRUE(assets.Template("templates/Thing").alive());
     EXPECT_TRUE(assets.Template("templates/Alias").alive());
+    // A file reached through a link inside the folder is the file itself, loaded once.
+    fs::create_directory_symlink("templates", root / "sub");
+    EXPECT_EQ(assets.Template("templates/Alias").Get(), assets.Template("templates/Thing").Get());
+    EXPECT_EQ(assets.Template("sub/Thing").Get(), assets.Template("templates/Thing").Get());
+    EXPECT_EQ(assets.TemplatePathOf(*assets.Template("sub/Alias").Get()), "templates/Thing.json");
     for (const char* path : {"templates/Stolen.json", "more/Stolen.json"}) {
         try {
             assets.Locate(path);

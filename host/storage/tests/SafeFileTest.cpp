@@ -214,5 +214,32 @@ TEST_F(SafeFileTest, ResolvesInsideFollowsLinksToTheirEnd) {
     EXPECT_FALSE(SafeFile::ResolvesInside(data / "assets", data / "assets2" / "x.json"));
 }
 
+TEST_F(SafeFileTest, ResolvesInsideTakesDotDotAfterALinkAsTheSystemDoes) {
+    // "more/.." leads to the parent of where the link points, not back to the assets folder,
+    // although the written path reads as assets/secret.json.
+    TempDir::Write(data / "assets" / "secret.json", "{}");
+    TempDir::Write(dir / "secret.json", "{}");
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, data / "assets" / "more");
+    EXPECT_FALSE(SafeFile::ResolvesInside(data / "assets", data / "assets" / "more" / ".." / "secret.json"));
+    EXPECT_TRUE(SafeFile::ResolvesInside(data / "assets", data / "assets" / "." / "secret.json"));
+    EXPECT_TRUE(SafeFile::ResolvesInside(data / "assets", data / "assets"));
+    TempDir::Write(data / "assets2" / "x.json", "{}");
+    EXPECT_FALSE(SafeFile::ResolvesInside(data / "assets", data / "assets" / ".." / "assets2" / "x.json"));
+}
+
+TEST_F(SafeFileTest, ResolvesInsideWithRelativePaths) {
+    TempDir::Write(data / "assets" / "levels" / "one.json", "{}");
+    TempDir::Write(outside / "evil.json", "{}");
+    fs::create_symlink(outside / "evil.json", data / "assets" / "levels" / "evil.json");
+    const fs::path before = fs::current_path();
+    fs::current_path(data);
+    EXPECT_TRUE(SafeFile::ResolvesInside("assets", fs::path("assets") / "levels" / "one.json"));
+    EXPECT_TRUE(SafeFile::ResolvesInside("assets", data / "assets" / "levels" / "one.json"));
+    EXPECT_FALSE(SafeFile::ResolvesInside("assets", fs::path("assets") / "levels" / "evil.json"));
+    EXPECT_FALSE(SafeFile::ResolvesInside("assets", fs::path("assets") / "levels" / "two.json"));
+    fs::current_path(before);
+}
+
 }  // namespace
 }  // namespace host
