@@ -7,10 +7,9 @@
 // tools/screenshots.sh does; --scene factory lets the bot play Level_01 for half a minute.
 // --unthrottled lifts the display's 60 Hz (no vsync, no frame-rate limit), so that the frame
 // interval is what a frame costs rather than whole refreshes; --shot keeps the battle's picture.
-import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import {serve, sleep} from './site.mjs';
 
 const argv = process.argv.slice(2);
 const opt = (name, d) => { const i = argv.indexOf('--' + name); return i >= 0 ? argv[i + 1] : d; };
@@ -19,18 +18,8 @@ const chromium = opt('chromium', '/usr/bin/chromium');
 const loads = Number(opt('loads', 5)), seconds = Number(opt('seconds', 10));
 const unthrottled = argv.includes('--unthrottled'), shot = opt('shot', '');
 const scene = opt('scene', 'battle');
-const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-const sleep = ms => new Promise(r => setTimeout(r, ms));
 
-const server = http.createServer((req, res) => {
-  const file = path.join(site, new URL(req.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
-  if (!file.startsWith(site)) { res.writeHead(403).end(); return; }
-  fs.readFile(file, (err, data) => {
-    if (err) { res.writeHead(404).end(); return; }
-    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'}).end(data);
-  });
-});
-await new Promise(r => server.listen(0, '127.0.0.1', r));
+const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const browser = await puppeteer.launch({executablePath: chromium, headless: 'new',
   args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio', '--window-size=540,960',

@@ -7,9 +7,9 @@
 // Usage: node firefox.mjs --site DIR [--firefox PATH]
 // Exit codes: 0 passed, 1 failed, 77 skipped (no Firefox).
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import {check, serve, sleep, state} from './site.mjs';
 
 const argv = process.argv.slice(2);
 const opt = name => { const i = argv.indexOf('--' + name); return i >= 0 ? argv[i + 1] : undefined; };
@@ -20,44 +20,6 @@ const WIDTH = 540, HEIGHT = 960;
 if (!fs.existsSync(firefox)) {
   console.log('SKIPPED: no Firefox at ' + firefox);
   process.exit(77);
-}
-
-const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
-               '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
-
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://x');
-    let file = path.normalize(path.join(dir, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
-    if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
-    fs.readFile(file, (err, data) => {
-      if (err) { res.writeHead(404).end(); return; }
-      res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                          'Cache-Control': 'no-cache'});
-      res.end(data);
-    });
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function check(ok, what) {
-  if (!ok) throw new Error(what);
-  console.log('ok:', what);
-}
-
-const sleep = ms => new Promise(r => setTimeout(r, ms));
-
-async function state(page) {
-  const dump = JSON.parse(await page.evaluate(() => Module.ccall('mechline_state_dump', 'string', [], [])));
-  const byPath = new Map(dump.objects.map(o => [o.path, o]));
-  return {
-    active: p => !!(byPath.get(p) && byPath.get(p).active),
-    field: (p, type, name) => {
-      const c = byPath.get(p) && byPath.get(p).components.find(k => k.type === type);
-      return c ? c.fields[name] : undefined;
-    },
-  };
 }
 
 async function until(page, what, test, timeout = 20000) {

@@ -13,11 +13,11 @@
 // Exit codes: 0 passed, 1 failed, 77 skipped.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import {brightnessSpread, comparePictures, decodePng} from './png.mjs';
+import {check, serve, sleep, state} from './site.mjs';
 
 const argv = process.argv.slice(2);
 const scenario = argv[0];
@@ -26,33 +26,6 @@ const site = path.resolve(opt('site') || 'build/web');
 const chromium = opt('chromium') || '/usr/bin/chromium';
 const native = opt('native');
 const WIDTH = 540, HEIGHT = 960;
-
-const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
-               '.wasm': 'application/wasm', '.data': 'application/octet-stream'};
-
-// A static server on the loopback interface for the page's files.
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://x');
-    let file = path.normalize(path.join(dir, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
-    if (url.pathname.endsWith('/')) file = path.join(file, 'index.html');
-    fs.readFile(file, (err, data) => {
-      if (err) { res.writeHead(404).end(); return; }
-      res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                          'Cache-Control': 'no-cache'});
-      res.end(data);
-    });
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function check(ok, what) {
-  if (!ok) throw new Error(what);
-  console.log('ok:', what);
-}
-
-const sleep = ms => new Promise(r => setTimeout(r, ms));
 
 async function launch(extraArgs = []) {
   return puppeteer.launch({
@@ -79,19 +52,6 @@ async function waitRunning(page, timeout = 30000) {
   const state = await page.evaluate(() => window.mechlineState);
   if (state !== 'running' && state !== 'ended')
     throw new Error('the page did not start: ' + (await page.evaluate(() => window.mechlineError)));
-}
-
-// The game's own state: the objects the tests read, by path.
-async function state(page) {
-  const text = await page.evaluate(() => Module.ccall('mechline_state_dump', 'string', [], []));
-  const dump = JSON.parse(text);
-  const byPath = new Map(dump.objects.map(o => [o.path, o]));
-  const field = (p, type, name) => {
-    const o = byPath.get(p);
-    const c = o && o.components.find(k => k.type === type);
-    return c ? c.fields[name] : undefined;
-  };
-  return {dump, byPath, field, active: p => !!(byPath.get(p) && byPath.get(p).active)};
 }
 
 async function until(page, what, test, timeout = 20000) {
