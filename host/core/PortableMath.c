@@ -7,8 +7,8 @@
  * rounds the same everywhere (this file is built without contraction into fused multiply-adds),
  * and rounds the result to float once: the float nearest the true value, but in rare near-ties.
  * Arguments of sinf, cosf and tanf beyond about 1.6e6, where one float step exceeds 0.1, are
- * reduced less exactly (still the same everywhere). Written in C: C++ would have to repeat each
- * C library's own exception specification of these names. */
+ * reduced less exactly (still the same everywhere). Written in C: C++ would have to repeat the
+ * C library's own noexcept (throw()) declarations of these names. */
 
 #define kPio2_1 1.57079632673412561417e+00  /* the first 33 bits of pi/2 */
 #define kPio2_2 6.07710050630396597660e-11  /* the next 33 bits */
