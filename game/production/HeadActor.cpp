@@ -9,6 +9,11 @@
 using Game::Managers::ProductionLineManager;
 using Game::Managers::TimeManager;
 
+namespace {
+// At the arm or leg montage point the head settles this long before the part may fly on.
+constexpr float kMontageSettle = 0.5f;
+}  // namespace
+
 host::GameObject* HeadActor::InnerModel(const host::GameObject& head, std::initializer_list<int> path) {
     const host::GameObject* at = &head;
     for (int i : path) {
@@ -84,23 +89,38 @@ void HeadActor::ApproachBody() {
 }
 
 void HeadActor::ApproachArm() {
-    MoveTo(Manager()->ArmMontajPos, 0, QueueTime()).OnComplete([this] {
-        const ProductionLineManager* line = Manager().Get();
-        const bool gymQueueFull = GymDemand::QueueEmpty();
-        if (!line || (line->HeadBodyArmList.size() >= ProductionLineManager::kFullLine && gymQueueFull))
-            return;
-        tween2 = true;
-        TimeManager::After(*this, 0.5f, [this] { readytoarmmerge = true; });
-    });
+    const host::Tween move = MoveTo(Manager()->ArmMontajPos, 0, QueueTime());
+    if (!move.IsActive()) return;
+    const host::Sequence approach = TimeManager::Steps(*this);
+    approach.Append(move)
+        .AppendCallback([this, approach] {
+            const ProductionLineManager* line = Manager().Get();
+            const bool gymQueueFull = GymDemand::QueueEmpty();
+            if (!line || (line->HeadBodyArmList.size() >= ProductionLineManager::kFullLine && gymQueueFull)) {
+                approach.Kill();  // held back: the stage approaches again next frame
+                return;
+            }
+            tween2 = true;
+        })
+        .AppendInterval(kMontageSettle)
+        .AppendCallback([this] { readytoarmmerge = true; });
 }
 
 void HeadActor::ApproachLeg() {
-    MoveTo(Manager()->LegMontajPos, 0, QueueTime()).OnComplete([this] {
-        const ProductionLineManager* line = Manager().Get();
-        if (!line || line->HeadBodyArmLegList.size() >= ProductionLineManager::kFullLine) return;
-        tween3 = true;
-        TimeManager::After(*this, 0.5f, [this] { readytolegmerge = true; });
-    });
+    const host::Tween move = MoveTo(Manager()->LegMontajPos, 0, QueueTime());
+    if (!move.IsActive()) return;
+    const host::Sequence approach = TimeManager::Steps(*this);
+    approach.Append(move)
+        .AppendCallback([this, approach] {
+            const ProductionLineManager* line = Manager().Get();
+            if (!line || line->HeadBodyArmLegList.size() >= ProductionLineManager::kFullLine) {
+                approach.Kill();  // held back: the stage approaches again next frame
+                return;
+            }
+            tween3 = true;
+        })
+        .AppendInterval(kMontageSettle)
+        .AppendCallback([this] { readytolegmerge = true; });
 }
 
 void HeadActor::Leave() {

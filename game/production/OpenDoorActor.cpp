@@ -18,10 +18,11 @@ void OpenDoorActor::MB_Begin() {
 
 void OpenDoorActor::Triggered() {
     Sounds::Play(Sounds::Door);
-    host::Tween::Move(gameObject(), doorPos - host::Vec3(0, kDrop, 0), kMoveTime)
-        .SetOwner(*this)
-        .OnComplete([this] {
-            TimeManager::After(*this, kOpenTime,
-                               [this] { host::Tween::Move(gameObject(), doorPos, kMoveTime); });
-        });
+    // The rise is made when the wait ends, not put in the chain: a move in a chain starts in the
+    // frame its turn comes and reads the door's height there, one frame before a move made then,
+    // and the rises of overlapping triggers read each other's heights.
+    TimeManager::Steps(*this)
+        .Append(host::Tween::Move(gameObject(), doorPos - host::Vec3(0, kDrop, 0), kMoveTime))
+        .AppendInterval(kOpenTime)
+        .AppendCallback([this] { host::Tween::Move(gameObject(), doorPos, kMoveTime); });
 }
