@@ -21,6 +21,7 @@
 #include "host/physics/CapsuleCollider.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
+#include "host/tween/Sequence.h"
 #include "host/tween/Tween.h"
 #include "shell/GameLevel.h"
 #include "shell/LevelManager.h"
@@ -262,26 +263,38 @@ void HumanActor::Die() {
     if (EnemyManager* enemies = EnemyManager::Instance.Get()) Remove(enemies->EnemyList, self);
     if (host::Animator* a = timeReflectionAnimator.Get()) a->SetEnabled(false);
     if (HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get()) spawns->HumanKilled();
-    TimeManager::After(*this, kDropDelay, [this] {
-        if (soul || LevelFinished()) return;
-        const HumanManager* humans = HumanManager::Instance.Get();
-        const host::Vec3 here = transform().position();
-        host::World& world = host::World::Current();
-        if (const host::GameObject* s = humans ? humans->soul.Get() : nullptr)
-            world.Instantiate(*s, here, host::Quat::identity(), GameManagerPlus::CurrentLevelRoot());
-        soul = true;
-        if (const host::GameObject* c = humans ? humans->cashEnemy.Get() : nullptr) {
-            host::GameObject& cash =
-                world.Instantiate(*c, here, host::Quat::identity(), GameManagerPlus::CurrentLevelRoot());
-            HumanManager::DropCash(cash, cashPoint1);
-        }
-        host::Tween::Scale(*this, 0, 0.1f);
-        TimeManager::After(*this, kGoneDelay, [this] {
+    // The soul and the cash drop kDropDelay after the fall (none once the level is over), and the
+    // soldier goes kGoneDelay after that.
+    const host::Sequence remains = TimeManager::Steps(*this);
+    remains.AppendInterval(kDropDelay)
+        .AppendCallback([this, remains] {
+            if (soul || LevelFinished()) {
+                remains.Kill();
+                return;
+            }
+            DropRemains();
+        })
+        .AppendInterval(kGoneDelay)
+        .AppendCallback([this] {
             if (HumanSpawnManager* spawns = HumanSpawnManager::Instance.Get()) spawns->VictimGone();
             Push(CustomManagerEvents::HumanDied);
             host::Destroy(gameObject());
         });
-    });
+}
+
+void HumanActor::DropRemains() {
+    const HumanManager* humans = HumanManager::Instance.Get();
+    const host::Vec3 here = transform().position();
+    host::World& world = host::World::Current();
+    if (const host::GameObject* s = humans ? humans->soul.Get() : nullptr)
+        world.Instantiate(*s, here, host::Quat::identity(), GameManagerPlus::CurrentLevelRoot());
+    soul = true;
+    if (const host::GameObject* c = humans ? humans->cashEnemy.Get() : nullptr) {
+        host::GameObject& cash =
+            world.Instantiate(*c, here, host::Quat::identity(), GameManagerPlus::CurrentLevelRoot());
+        HumanManager::DropCash(cash, cashPoint1);
+    }
+    host::Tween::Scale(*this, 0, 0.1f);
 }
 
 void HumanActor::OnZoneEnter(host::Collider& other) {

@@ -82,6 +82,8 @@ private:
     void SetBool(std::string_view name, bool value);
     void ShowRunningMinigun(bool running);
     void Turn(host::Vec3 toward, float factor);
+    // The soul effect and the cash bundle at the body, and the body shrinking away.
+    void DropRemains();
 
     // The turn toward the player while standing: one at a time, a new one once it has ended, so
     // they are neither made every frame nor pile up (a time scale of 0 ends none).
