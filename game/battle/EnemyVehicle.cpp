@@ -19,6 +19,7 @@
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/physics/SphereCollider.h"
+#include "host/tween/Sequence.h"
 #include "host/tween/Tween.h"
 #include "host/tween/Tweens.h"
 #include "shell/Sounds.h"
@@ -35,6 +36,8 @@ using Game::Managers::TimeManager;
 namespace {
 constexpr const char* kIdleShake = "IdleShake";
 constexpr float kCountdownRate = 5;
+// A shot: the turret turns to the robot in kAimTime and holds kAimHold before it fires.
+constexpr float kAimTime = 0.3f, kAimHold = 0.7f;
 constexpr float kChaseMargin = 1500;
 constexpr float kShellLife = 2;
 constexpr float kSmokeLife = 1;
@@ -117,34 +120,39 @@ void EnemyVehicle::Shoot() {
     if (!b || !robot || !b->transform().parent()) return;
     host::GameObject& turret = b->transform().parent()->gameObject();
     const host::Vec3 aim = robot->transform().position() + host::Vec3{0, 2, 0};
-    // A vehicle that dies meanwhile fires no more: its pending shot goes with it.
-    host::Tween::LookAt(turret, aim, 0.3f).SetEase(host::Ease::OutQuad).SetOwner(*this).OnComplete([this] {
-        if (!isAlive) return;
-        TimeManager::After(*this, 0.7f, [this] {
-            if (!isAlive) return;
-            if (host::GameObject* br = barrel.Get())
-                host::Tween::LocalMoveZ(*br, -0.5f, 0.2f)
-                    .SetEase(host::Ease::OutQuad)
-                    .SetOwner(*this)
-                    .OnComplete([this] {
-                        if (host::GameObject* back = barrel.Get())
-                            host::Tween::LocalMoveZ(*back, 0, 0.8f).SetEase(host::Ease::InOutQuad);
-                    });
-            const host::GameObject* muzzle = shootPoint.Get();
-            const host::GameObject* shape = bullet.Get();
-            if (muzzle && shape)
-                BulletShot{.shape = *shape,
-                           .muzzle = muzzle->transform(),
-                           .impulse = bulletForce,
-                           .damage = damage,
-                           .life = kShellLife,
-                           .parent = GameManagerPlus::CurrentLevelRoot(),
-                           .flash = &FeelingManager::smokeExpo,
-                           .flashLife = kSmokeLife}
-                    .Fire();
-            host::Tween::PunchScale(*this, {1, 1, 1}, 0.2f, 10, 1);
+    // The turret turns to the robot, holds, and fires; a vehicle that dies meanwhile fires no more.
+    TimeManager::Steps(*this)
+        .Append(host::Tween::LookAt(turret, aim, kAimTime).SetEase(host::Ease::OutQuad))
+        .AppendInterval(kAimHold)
+        .AppendCallback([this] {
+            if (isAlive) Fire();
         });
-    });
+}
+
+void EnemyVehicle::Fire() {
+    // The recoil is made here, not put in the chain: a move in a chain starts in the frame its turn
+    // comes, one frame before a move made then.
+    if (host::GameObject* br = barrel.Get())
+        host::Tween::LocalMoveZ(*br, -0.5f, 0.2f)
+            .SetEase(host::Ease::OutQuad)
+            .SetOwner(*this)
+            .OnComplete([this] {
+                if (host::GameObject* back = barrel.Get())
+                    host::Tween::LocalMoveZ(*back, 0, 0.8f).SetEase(host::Ease::InOutQuad);
+            });
+    const host::GameObject* muzzle = shootPoint.Get();
+    const host::GameObject* shape = bullet.Get();
+    if (muzzle && shape)
+        BulletShot{.shape = *shape,
+                   .muzzle = muzzle->transform(),
+                   .impulse = bulletForce,
+                   .damage = damage,
+                   .life = kShellLife,
+                   .parent = GameManagerPlus::CurrentLevelRoot(),
+                   .flash = &FeelingManager::smokeExpo,
+                   .flashLife = kSmokeLife}
+            .Fire();
+    host::Tween::PunchScale(*this, {1, 1, 1}, 0.2f, 10, 1);
 }
 
 void EnemyVehicle::TakeDamage(float amount) {

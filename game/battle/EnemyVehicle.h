@@ -65,6 +65,9 @@ protected:
     void MB_Tick() override;
 
 private:
+    // The shot once the turret has aimed: the barrel's recoil, the shell and the body's punch.
+    void Fire();
+
     // The turn toward the player while standing: one at a time, a new one once it has ended, so
     // they are neither made every frame nor pile up (a time scale of 0 ends none).
     host::Tween facePlayer_;
