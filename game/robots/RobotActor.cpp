@@ -44,6 +44,8 @@ namespace {
 constexpr float kRetryDelay = 0.5f;
 constexpr int kBoxingTweenId = 0;
 constexpr float kBarbellScale = 0.01300543f;
+// From the end of the turn to the bench: the bar swaps, and the exercise ends.
+constexpr float kBarbellSwap = 0.2f, kBarbellHold = 3.5f;
 constexpr float kWarBulletImpulse = 131;
 constexpr float kWarBulletLife = 1.5f, kFlashLife = 1;
 constexpr float kSoulDelay = 4, kSoulLife = 2;
@@ -207,27 +209,35 @@ void RobotActor::Barbell(host::GameObject& position) {
     SetRotationFlags(false);
     if (host::GameObject* lift = Child(&position, 0))
         host::Tween::Move(*this, lift->transform().position(), 0.5f);
-    host::Tween::Rotate(*this, {0, 90, 0}, 0.5f).SetOwner(*this).OnComplete([this] {
-        host::Tween::LocalMoveY(*this, -0.5f, 0.2f);
-        SetBool("robotpushup", true);
-        TimeManager::After(*this, 0.2f, [this] {
-            host::GameObject* bar = barbell.Get();
-            if (!bar) return;
-            host::Tween::Scale(*bar, 0, 0.1f).SetOwner(*this).OnComplete([this] {
-                if (host::GameObject* b = barbell.Get()) {
-                    b->SetActive(true);
-                    host::Tween::Scale(*b, kBarbellScale, 0.1f);
-                }
-            });
-        });
-        TimeManager::After(*this, 3.5f, [this] {
+    // Turned to the bench, the robot lies down and starts its push-ups; the bar swaps for the held
+    // one kBarbellSwap later, and the exercise ends kBarbellHold after the turn.
+    TimeManager::Steps(*this)
+        .Append(host::Tween::Rotate(*this, {0, 90, 0}, 0.5f))
+        .AppendCallback([this] {
+            host::Tween::LocalMoveY(*this, -0.5f, 0.2f);
+            SetBool("robotpushup", true);
+        })
+        .AppendInterval(kBarbellSwap)
+        .AppendCallback([this] { SwapBarbell(); })
+        .AppendInterval(kBarbellHold - kBarbellSwap)
+        .AppendCallback([this] {
             if (host::GameObject* bar = barbell.Get()) bar->SetActive(false);
             if (host::AIPath* agent = ai.Get()) agent->canMove = true;
             SetBool("robotpushup", false);
             GymExit(false);
         });
-    });
     TimeManager::After(*this, 0.5f, [this] { SetRotationFlags(true); });
+}
+
+void RobotActor::SwapBarbell() {
+    host::GameObject* bar = barbell.Get();
+    if (!bar) return;
+    host::Tween::Scale(*bar, 0, 0.1f).SetOwner(*this).OnComplete([this] {
+        if (host::GameObject* b = barbell.Get()) {
+            b->SetActive(true);
+            host::Tween::Scale(*b, kBarbellScale, 0.1f);
+        }
+    });
 }
 
 void RobotActor::Boxing(host::GameObject& position) {

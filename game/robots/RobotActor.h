@@ -122,6 +122,8 @@ private:
     // What every exercise starts with: own collider off, the position remembered, gymDone.
     void StartExercise(host::GameObject& position, const char* logLine);
     void Barbell(host::GameObject& position);
+    // The bar at the bench shrinks away and comes back in the robot's hands.
+    void SwapBarbell();
     void Boxing(host::GameObject& position);
     void Running(host::GameObject& position, bool right);
     void Dumbell(host::GameObject& position);
