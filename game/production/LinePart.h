@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 
 #include "game/common/FeelingManager.h"
 #include "game/common/ProductionLineManager.h"
@@ -13,6 +14,7 @@
 #include "game/production/HeadActor.h"
 #include "host/core/World.h"
 #include "host/physics/Rigidbody.h"
+#include "host/tween/Sequence.h"
 #include "host/tween/Tween.h"
 #include "shell/Sounds.h"
 
@@ -59,39 +61,55 @@ inline HeadActor* FirstHead(ObjectList& heads) {
     return first ? first->GetComponent<HeadActor>() : nullptr;
 }
 
-// The merge move and what follows it, in order.
+// The part lands on the head: the loose part goes, the head's model shows with its jolt and
+// sparks, and the head moves on to its next list (the first stage flag cleared here).
+template <class Part>
+void Land(Part& part, const host::Ref<HeadActor>& head, const host::Ref<host::GameObject>& model,
+          const Kind& kind) {
+    Sounds::Play(Sounds::Merge);
+    host::World::Current().Destroy(part.gameObject());
+    HeadActor* h = head.Get();
+    host::GameObject* inner = model.Get();
+    if (inner) {
+        inner->SetActive(true);
+        if (kind.showModelChild && !inner->children().empty()) inner->children()[0]->SetActive(true);
+        if (host::Rigidbody* body = inner->GetComponent<host::Rigidbody>())
+            body->AddForce(inner->transform().forward() * -4.0f, host::ForceMode::Impulse);
+    }
+    if (!h) return;
+    h->*kind.stageBefore = false;
+    host::Tween::PunchScale(h->gameObject(), host::Vec3(0.2f, 0.2f, 0.2f), 0.2f, 10, 1);
+    if (inner) host::Tween::PunchScale(*inner, host::Vec3(0.3f, 0.3f, 0.3f), 0.2f, 10, 1);
+    if (const auto* effects = Game::Managers::FeelingManager::Instance.Get())
+        Game::Managers::FeelingManager::Show(effects->spark, h->transform().position() + kind.sparkOffset,
+                                             kSparkLifetime);
+    ProductionLineManager* line = ProductionLineManager::Instance.Get();
+    if (!line) return;
+    if (kind.appendFirst) (line->*kind.headsAfter).push_back(h->gameObjectRef());
+    ProductionLineManager::Remove(line->*kind.headsBefore, h->gameObject());
+    ProductionLineManager::Remove(line->*kind.parts, part.gameObject());
+    if (!kind.appendFirst) (line->*kind.headsAfter).push_back(h->gameObjectRef());
+}
+
+// The merge: the part flies onto the head and lands, and kStageDelay later the head takes its
+// next stage flag. The landing is the part's (it happens while the part lives, head or no head);
+// the stage flag is the head's, and only follows a landing.
 template <class Part>
 void Merge(Part& part, HeadActor& fitted, const host::Ref<host::GameObject>& model, const Kind& kind) {
     part.merged = true;
     const host::Ref<HeadActor> head = &fitted;
-    host::Tween::Move(part.gameObject(), kind.mergePoint, kMergeTime)
-        .SetEase(host::Ease::InExpo)
-        .SetOwner(part)
-        .OnComplete([&part, head, model, kind] {
-            Sounds::Play(Sounds::Merge);
-            host::World::Current().Destroy(part.gameObject());
-            HeadActor* h = head.Get();
-            host::GameObject* inner = model.Get();
-            if (inner) {
-                inner->SetActive(true);
-                if (kind.showModelChild && !inner->children().empty()) inner->children()[0]->SetActive(true);
-                if (host::Rigidbody* body = inner->GetComponent<host::Rigidbody>())
-                    body->AddForce(inner->transform().forward() * -4.0f, host::ForceMode::Impulse);
-            }
-            if (!h) return;
-            h->*kind.stageBefore = false;
-            host::Tween::PunchScale(h->gameObject(), host::Vec3(0.2f, 0.2f, 0.2f), 0.2f, 10, 1);
-            if (inner) host::Tween::PunchScale(*inner, host::Vec3(0.3f, 0.3f, 0.3f), 0.2f, 10, 1);
-            if (const auto* effects = Game::Managers::FeelingManager::Instance.Get())
-                Game::Managers::FeelingManager::Show(
-                    effects->spark, h->transform().position() + kind.sparkOffset, kSparkLifetime);
-            Game::Managers::TimeManager::After(*h, kStageDelay, [h, kind] { h->*kind.stageAfter = true; });
-            ProductionLineManager* line = ProductionLineManager::Instance.Get();
-            if (!line) return;
-            if (kind.appendFirst) (line->*kind.headsAfter).push_back(h->gameObjectRef());
-            ProductionLineManager::Remove(line->*kind.headsBefore, h->gameObject());
-            ProductionLineManager::Remove(line->*kind.parts, part.gameObject());
-            if (!kind.appendFirst) (line->*kind.headsAfter).push_back(h->gameObjectRef());
+    const auto landed = std::make_shared<bool>(false);
+    Game::Managers::TimeManager::Steps(fitted)
+        .Append(host::Tween::Move(part.gameObject(), kind.mergePoint, kMergeTime)
+                    .SetEase(host::Ease::InExpo)
+                    .SetOwner(part)
+                    .OnComplete([&part, head, model, kind, landed] {
+                        *landed = true;
+                        Land(part, head, model, kind);
+                    }))
+        .AppendInterval(kStageDelay)
+        .AppendCallback([head, kind, landed] {
+            if (HeadActor* h = head.Get(); h && *landed) h->*kind.stageAfter = true;
         });
 }
 
@@ -122,12 +140,10 @@ void Queue(Part& part, int index, const ObjectList& slots, bool settleBySliding)
         part.ready = true;
         const host::GameObject* slot = ProductionLineManager::Slot(slots, 0);
         if (!slot) return;
-        host::Tween::Move(part.gameObject(), slot->transform().position(), kSettleTime)
-            .SetOwner(part)
-            .OnComplete([&part] {
-                Game::Managers::TimeManager::After(part, kWaitAtSlot,
-                                                   [&part] { part.readytoheadmerge = true; });
-            });
+        Game::Managers::TimeManager::Steps(part)
+            .Append(host::Tween::Move(part.gameObject(), slot->transform().position(), kSettleTime))
+            .AppendInterval(kWaitAtSlot)
+            .AppendCallback([&part] { part.readytoheadmerge = true; });
     } else if (index >= 1 && static_cast<size_t>(index) < ProductionLineManager::kFullLine) {
         SlideTo(part.gameObject(), slots, static_cast<size_t>(index));
     }
