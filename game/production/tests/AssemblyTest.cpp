@@ -196,6 +196,83 @@ TEST_F(AssemblyTest, DeadFirstEntriesAreSkippedNotRead) {
     for (BodyActor* b : w.world.FindObjectsOfType<BodyActor>()) EXPECT_FALSE(b->faulted());
 }
 
+// The merge is two steps with two owners: the landing belongs to the flying part, the head's next
+// stage flag half a second later to the head, and only follows a landing.
+TEST(AssemblyMerge, APartGoneInFlightLeavesTheHeadsStageAndAHeadGoneInFlightStillTakesTheLanding) {
+    for (bool partGoes : {true, false}) {
+        SCOPED_TRACE(partGoes ? "the part goes" : "the head goes");
+        LineWorld line;
+        line.Begin();
+        line.Create("OnHeadCreate");
+        line.Create("OnBodyCreate");
+        host::GameObject& head = *line.line->HeadList.at(0);
+        const HeadActor& actor = *head.GetComponent<HeadActor>();
+        const host::Ref<host::GameObject> body = line.line->BodyList.front();
+        int frames = 0;
+        while (!body->GetComponent<BodyActor>()->merged && frames < 600) {
+            line.Frames(1);
+            ++frames;
+        }
+        ASSERT_TRUE(body->GetComponent<BodyActor>()->merged) << "the body took off";
+        line.Frames(5);
+        ASSERT_TRUE(body.alive()) << "still in flight";
+        if (partGoes) {
+            line.world.Destroy(*body.Get());
+            line.Seconds(1.5f);
+            EXPECT_TRUE(actor.iamhead) << "no landing, so the head is still bare";
+            EXPECT_FALSE(actor.iambody);
+            EXPECT_FALSE(line.Inner(head, {0, 0})->activeSelf());
+        } else {
+            line.world.Destroy(head);
+            line.Seconds(1.5f);
+            EXPECT_FALSE(body.alive()) << "the body landed where the head was";
+        }
+    }
+}
+
+// A head that reaches the arm or the leg montage point while the list after that stage is full
+// holds back: not ready for the part, and no stage taken, until there is room.
+TEST(AssemblyApproach, AHeadHeldBackAtAMontagePointIsReadyForThePartOnlyOnceTheNextListHasRoom) {
+    struct Case {
+        const char* part;
+        ProductionLineManager::ObjectList ProductionLineManager::*nextList;
+        host::Vec3 montage;
+        bool HeadActor::*approached;
+        bool HeadActor::*ready;
+    };
+    const Case cases[] = {
+        {"arm", &ProductionLineManager::HeadBodyArmList, kArmMontage, &HeadActor::tween2,
+         &HeadActor::readytoarmmerge},
+        {"leg", &ProductionLineManager::HeadBodyArmLegList, kLegMontage, &HeadActor::tween3,
+         &HeadActor::readytolegmerge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        LineWorld line;
+        line.Begin();
+        for (size_t i = 0; i < ProductionLineManager::kFullLine; ++i)
+            (line.line->*c.nextList).push_back(line.world.CreateObject("filler").ref());
+        line.Create("OnHeadCreate");
+        line.Create("OnBodyCreate");
+        line.Create("OnArmCreate");
+        line.Create("OnLegCreate");
+        HeadActor& head = *line.line->HeadList.at(0)->GetComponent<HeadActor>();
+        int frames = 0;
+        while (!Near(head.transform().position(), c.montage, 0.05f) && frames < 1200) {
+            line.Frames(1);
+            ++frames;
+        }
+        ASSERT_LT(frames, 1200) << "the head reached the montage point";
+        line.Seconds(3);
+        EXPECT_FALSE(head.*c.approached);
+        EXPECT_FALSE(head.*c.ready) << "held back";
+        (line.line->*c.nextList).pop_back();
+        line.Seconds(2);
+        EXPECT_TRUE(head.*c.approached);
+        EXPECT_TRUE(head.*c.ready) << "room now";
+    }
+}
+
 TEST_F(AssemblyTest, ADoorDropsTenUnitsWaitsTwoAndAHalfSecondsAndRisesBack) {
     host::GameObject& door = w.world.CreateObject("Door");
     door.transform().SetPosition({0, 8, 12});
