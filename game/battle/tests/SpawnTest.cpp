@@ -1,5 +1,6 @@
 // Soldier spawning and the level's end: positions filled at Play, refills every 5 s from the
-// budget, the counter, and the win on the last kill whichever kind of enemy fell last.
+// budget, the counter, a fallen soldier's drop and removal, and the win on the last kill whichever
+// kind of enemy fell last.
 #include <gtest/gtest.h>
 
 #include "game/battle/AttackFieldHolder.h"
@@ -169,6 +170,37 @@ int Drops(BattleWorld& w) {
 void GiveCashTemplate(BattleWorld& w) {
     host::GameObject& cash = w.world.CreateObjectInScene("Cash", w.storage);
     w.humans->cashEnemy = {"templates/Cash.json", cash.ref()};
+}
+
+// A fallen soldier's soul and cash drop 0.5 s after its fall and it goes 0.8 s after that; when
+// the player has fallen meanwhile (the level is over), nothing drops and the soldier stays.
+TEST(SoldierDeath, TheDropAndTheRemovalFollowTheFallUnlessTheLevelEndedFirst) {
+    for (bool levelEnds : {false, true}) {
+        SCOPED_TRACE(levelEnds ? "the level ends at 0.2 s" : "the level goes on");
+        BattleWorld w(3);
+        GiveCashTemplate(w);
+        HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
+        w.Spawner({100, 0, 0}, {&a});
+        w.Frames(1);
+        w.Play();
+        w.Frames(1);
+        ASSERT_EQ(Soldiers(w).size(), 1u);
+        HumanActor& soldier = *Soldiers(w)[0];
+        const host::Ref<host::GameObject> body = soldier.gameObjectRef();
+        soldier.TakeDamage(500);
+        w.Seconds(0.2f);
+        if (levelEnds) w.humans->levelFinish = true;
+        w.Seconds(0.25f);
+        EXPECT_FALSE(soldier.soul);
+        EXPECT_EQ(Drops(w), 0);
+        w.Seconds(0.1f);
+        EXPECT_EQ(soldier.soul, !levelEnds);
+        EXPECT_EQ(Drops(w), levelEnds ? 0 : 1);
+        w.Seconds(0.7f);
+        EXPECT_TRUE(body.alive()) << "1.25 s after the fall";
+        w.Seconds(0.15f);
+        EXPECT_EQ(body.alive(), levelEnds) << "1.4 s after the fall";
+    }
 }
 
 TEST(LevelEnd, ALevelWhoseLastEnemyIsAVehicleEndsOnceItsCashHasDropped) {
