@@ -9,11 +9,10 @@
 #  - a file in framework/, shell/, game/ or bot/ asks which platform it is built for
 #    (__EMSCRIPTEN__): the browser's differences live in host/ and app/ only;
 #  - inside game/, a subsystem includes one that comes after it in the subsystems' order
-#    (common, player, production, robots, battle, upgrades, level; game/ itself sees all): never
-#    from a header, and from a source only where game/back-edges.txt lists that source and that
-#    subsystem. A listed pair that no longer occurs fails too, so the list only shrinks. A
-#    directory of game/ missing from the order fails. Tests (tests/ directories) may include any
-#    subsystem.
+#    (common, player, production, robots, battle, upgrades, level; game/ itself sees all), from a
+#    header or a source. A directory of game/ missing from the order fails. Tests (tests/
+#    directories) may include any subsystem. (game/CMakeLists.txt keeps the libraries' links in
+#    the same order.)
 # Usage: tools/check-layers.sh [SOURCE_ROOT]   (default: the repository this script is in)
 set -euo pipefail
 
@@ -99,13 +98,6 @@ done <<<"$(for d in framework shell game bot; do [[ -d $d ]] && echo "$d"; done 
 subsystems=(common player production robots battle upgrades level)
 declare -A rank=()
 for i in "${!subsystems[@]}"; do rank[${subsystems[$i]}]=$i; done
-declare -A allowed=() seen=()
-if [[ -f game/back-edges.txt ]]; then
-    while read -r file sub _; do
-        [[ -n $file && $file != \#* ]] || continue
-        allowed["$file $sub"]=1
-    done <game/back-edges.txt
-fi
 for dir in game/*/; do
     dir=${dir%/}
     name=${dir#game/}
@@ -124,18 +116,8 @@ while IFS=: read -r file line inc; do
     other=${BASH_REMATCH[1]}
     [[ -n ${rank[$other]:-} ]] || continue
     ((rank[$other] > rank[$own])) || continue
-    if [[ $file != *.cpp ]]; then
-        fail "$file:$line includes \"$inc\": $own/ comes before $other/, and a header must not include a later subsystem"
-    elif [[ -n ${allowed["$file $other"]:-} ]]; then
-        seen["$file $other"]=1
-    else
-        fail "$file:$line includes \"$inc\": $own/ comes before $other/ and must not include it (see game/back-edges.txt)"
-    fi
+    fail "$file:$line includes \"$inc\": $own/ comes before $other/ and must not include it (an interface, handle or event in an earlier subsystem serves, docs/architecture.md)"
 done <<<"$game_includes"
-for pair in "${!allowed[@]}"; do
-    [[ -n ${seen[$pair]:-} ]] ||
-        fail "game/back-edges.txt lists \"$pair\", which no longer occurs: take it off the list"
-done
 
 if ((failures)); then
     echo "layer check: $failures include(s) point the wrong way (see docs/architecture.md, Layers)" >&2

@@ -2,22 +2,12 @@
 
 #include <algorithm>
 
-#include "game/battle/AttackFieldHolder.h"
+#include "game/common/GymDemand.h"
 #include "game/common/TimeManager.h"
 #include "game/player/CameraManager.h"
 #include "game/player/GameManagerPlus.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PoolHolder.h"
-#include "game/production/ArmCreatorAreaActor.h"
-#include "game/production/BodyCreatorAreaActor.h"
-#include "game/production/HeadCreatorAreaActor.h"
-#include "game/production/LegCreatorAreaActor.h"
-#include "game/robots/ButtonSpecial.h"
-#include "game/robots/GymHolder.h"
-#include "game/robots/PolygonHolder.h"
-#include "game/robots/QueueManager.h"
-#include "game/upgrades/HelperSpecial.h"
-#include "game/upgrades/InnerSectionSpecial.h"
 #include "host/input/Input.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
@@ -28,62 +18,68 @@
 using Game::Managers::CameraManager;
 using Game::Managers::GameManagerPlus;
 using Game::Managers::PlayerManager;
-using Game::Managers::QueueManager;
 using Game::Managers::TimeManager;
 
 namespace {
+// The component a reference of the composition leads to, for its object: the classes of later
+// subsystems are only declared here.
+template <class C>
+host::Component* ComponentOf(const host::Ref<C>& ref) {
+    return host::Ref<host::Component>(ref.handle()).Get();
+}
+
 // Switches the trigger volume of a zone (its own collider) on or off.
 template <class Zone>
 void SetZoneVolume(const host::Ref<Zone>& zone, bool on) {
-    if (Zone* z = zone.Get())
-        if (host::Collider* volume = z->template GetComponent<host::Collider>()) volume->SetEnabled(on);
+    if (host::Component* z = ComponentOf(zone))
+        if (host::Collider* volume = z->GetComponent<host::Collider>()) volume->SetEnabled(on);
 }
 }  // namespace
 
 const host::FieldTable& LevelSpecial::Fields() {
-    static const host::FieldTable table =
-        host::FieldTable::Of<LevelSpecial, host::Component>({MECH_FIELD(pathPosList),
-                                                             MECH_FIELD(pathIndex),
-                                                             MECH_FIELD(trainButton),
-                                                             MECH_FIELD(shootButton),
-                                                             MECH_FIELD(attackButton),
-                                                             MECH_FIELD(helper),
-                                                             MECH_FIELD(poolHolder),
-                                                             MECH_FIELD(gymHolder),
-                                                             MECH_FIELD(polygonHolder),
-                                                             MECH_FIELD(attackFieldHolder),
-                                                             MECH_FIELD(gymUpgradeZone),
-                                                             MECH_FIELD(polygonUpgradeZone),
-                                                             MECH_FIELD(attackFieldUpgradeZone),
-                                                             MECH_FIELD(pathfinding),
-                                                             MECH_FIELD(tutorialLevel),
-                                                             MECH_FIELD(creationHead),
-                                                             MECH_FIELD(creationBody),
-                                                             MECH_FIELD(creationArm),
-                                                             MECH_FIELD(creationLeg),
-                                                             MECH_FIELD(canPass),
-                                                             MECH_FIELD(tutorialArrowHeadCreator),
-                                                             MECH_FIELD(tutorialArrowBodyCreator),
-                                                             MECH_FIELD(tutorialArrowHandCreator),
-                                                             MECH_FIELD(tutorialArrowLegCreator),
-                                                             MECH_FIELD(tutorialArrowGymButton),
-                                                             MECH_FIELD(tutorialArrowPolygonButton),
-                                                             MECH_FIELD(tutorialArrowActionButton),
-                                                             MECH_FIELD(tutorialArrowGoToAction),
-                                                             MECH_FIELD(headCreatorZone),
-                                                             MECH_FIELD(bodyCreatorZone),
-                                                             MECH_FIELD(armCreateZone),
-                                                             MECH_FIELD(legCreatorZone),
-                                                             MECH_FIELD(gymButton),
-                                                             MECH_FIELD(polygonButton),
-                                                             MECH_FIELD(actionButton),
-                                                             MECH_FIELD(tutorialLevel2),
-                                                             MECH_FIELD(arrowGymZone),
-                                                             MECH_FIELD(arrowPolygonZone),
-                                                             MECH_FIELD(arrowAttackZone),
-                                                             MECH_FIELD(arrowHelperZone),
-                                                             MECH_FIELD(innerSection),
-                                                             MECH_FIELD(playerStart)});
+    static const host::FieldTable table = host::FieldTable::Of<LevelSpecial, host::Component>(
+        {MECH_FIELD(pathPosList),
+         MECH_FIELD(pathIndex),
+         MECH_FIELD(trainButton),
+         MECH_FIELD(shootButton),
+         MECH_FIELD(attackButton),
+         MECH_REF_FIELD(helper, HelperSpecial),
+         MECH_FIELD(poolHolder),
+         MECH_REF_FIELD(gymHolder, GymHolder),
+         MECH_REF_FIELD(polygonHolder, PolygonHolder),
+         MECH_REF_FIELD(attackFieldHolder, AttackFieldHolder),
+         MECH_FIELD(gymUpgradeZone),
+         MECH_FIELD(polygonUpgradeZone),
+         MECH_FIELD(attackFieldUpgradeZone),
+         MECH_FIELD(pathfinding),
+         MECH_FIELD(tutorialLevel),
+         MECH_FIELD(creationHead),
+         MECH_FIELD(creationBody),
+         MECH_FIELD(creationArm),
+         MECH_FIELD(creationLeg),
+         MECH_FIELD(canPass),
+         MECH_FIELD(tutorialArrowHeadCreator),
+         MECH_FIELD(tutorialArrowBodyCreator),
+         MECH_FIELD(tutorialArrowHandCreator),
+         MECH_FIELD(tutorialArrowLegCreator),
+         MECH_FIELD(tutorialArrowGymButton),
+         MECH_FIELD(tutorialArrowPolygonButton),
+         MECH_FIELD(tutorialArrowActionButton),
+         MECH_FIELD(tutorialArrowGoToAction),
+         MECH_REF_FIELD(headCreatorZone, HeadCreatorAreaActor),
+         MECH_REF_FIELD(bodyCreatorZone, BodyCreatorAreaActor),
+         MECH_REF_FIELD(armCreateZone, ArmCreatorAreaActor),
+         MECH_REF_FIELD(legCreatorZone, LegCreatorAreaActor),
+         MECH_REF_FIELD(gymButton, ButtonSpecial),
+         MECH_REF_FIELD(polygonButton, ButtonSpecial),
+         MECH_REF_FIELD(actionButton, ButtonSpecial),
+         MECH_FIELD(tutorialLevel2),
+         MECH_FIELD(arrowGymZone),
+         MECH_FIELD(arrowPolygonZone),
+         MECH_FIELD(arrowAttackZone),
+         MECH_FIELD(arrowHelperZone),
+         MECH_REF_FIELD(innerSection, InnerSectionSpecial),
+         MECH_FIELD(playerStart)});
     return table;
 }
 
@@ -120,7 +116,7 @@ void LevelSpecial::OnBegin() {
 }
 
 void LevelSpecial::ShowHelper() const {
-    const HelperSpecial* worker = helper.Get();
+    const host::Component* worker = ComponentOf(helper);
     if (!worker) return;
     host::GameObject& body = worker->gameObject();
     body.SetActive(true);
@@ -149,11 +145,5 @@ void LevelSpecial::PlacePlayer() const {
 
 void LevelSpecial::OnTick() {
     const host::Input* input = host::Input::Current();
-    if (!input || !input->GetKeyDown("C")) return;
-    if (QueueManager* queues = QueueManager::Instance.Get()) {
-        queues->GymQueue.clear();
-        queues->TrainingQueue.clear();
-        queues->WarQueue.clear();
-        queues->canAdd = true;
-    }
+    if (input && input->GetKeyDown("C")) GymDemand::ReopenQueues();
 }

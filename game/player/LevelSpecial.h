@@ -99,8 +99,8 @@ public:
     // hidden until its tour pops them in; built again once the tour was shown, it shows them.
     void ShowHelper() const;
 
-    // The field table, defined with the source, where the classes referred to above are
-    // complete (they are only declared here, so the level's readers include none of them).
+    // The field table, defined with the source. The classes of later subsystems referred to above
+    // are only declared, here and there: their fields are read by class name (MECH_REF_FIELD).
     using FieldOwner = LevelSpecial;
     static const host::FieldTable& Fields();
 };

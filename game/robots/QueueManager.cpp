@@ -53,6 +53,9 @@ void QueueManager::MB_Init() {
     GymDemand::closeQueues = [] {
         if (QueueManager* queues = Instance.Get()) queues->canAdd = false;
     };
+    GymDemand::reopenQueues = [] {
+        if (QueueManager* queues = Instance.Get()) queues->OnLevelReset({});
+    };
 }
 
 void QueueManager::MB_Listen(bool status) {

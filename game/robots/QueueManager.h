@@ -43,14 +43,15 @@ public:
     void OnGoToPolygon(const host::Args& args);
     void OnGoToWar(const host::Args& args);
     void SetQueue(const host::Args& args);
-    // GameManagerPlus's "LevelReset": the three queues empty and take robots again.
+    // GameManagerPlus's "LevelReset" (and the level's key C, through GymDemand): the three queues
+    // empty and take robots again.
     void OnLevelReset(const host::Args& args);
     // Every robot of the war waiting list that stands ready joins the battlefield roster, gets
     // its WarActor and frees its spot; robots still walking stay queued.
     static void SendReadyRobotsToWar();
 
 protected:
-    // Answers GymDemand::queueEmpty and closeQueues.
+    // Answers GymDemand::queueEmpty, closeQueues and reopenQueues.
     void MB_Init() override;
     void MB_Listen(bool status) override;
     void MB_Tick() override;

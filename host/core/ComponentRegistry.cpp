@@ -45,6 +45,15 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) {
     return it == m.end() ? nullptr : it->second;
 }
 
+namespace detail {
+bool IsInstanceOfRegistered(std::string_view className, const Component* c) {
+    const ComponentType* type = ComponentRegistry::Find(className);
+    if (!type || !type->isInstance)
+        throw FieldError("no component class is registered as " + std::string(className));
+    return type->isInstance(c);
+}
+}  // namespace detail
+
 const ComponentType* ComponentRegistry::Find(std::type_index type) {
     auto& m = Registry().byType;
     auto it = m.find(type);

@@ -11,7 +11,8 @@
 //
 // Supported field types: bool, int32_t, float, std::string, Vec2, Vec3, Quat, Color, enums (by
 // name when they have a name table, host/core/EnumNames.h), Ref<GameObject>, Ref<AnyComponent>,
-// std::vector of any of these; other layers add types by specialising FieldTraits. The named
+// std::vector of any of these; other layers add types by specialising FieldTraits. A Ref to a
+// class the table's source only declares is listed as MECH_REF_FIELD(member, Class). The named
 // base must be a base class of the class (checked when compiling).
 //
 // Only the declaration of the JSON value is seen here: a field's reading and writing goes through
@@ -284,6 +285,59 @@ Field MakeField(std::string_view name) {
                  }};
 }
 
+namespace detail {
+// Whether c is an instance of the component class registered as className; FieldError when no
+// class is registered under that name.
+bool IsInstanceOfRegistered(std::string_view className, const Component* c);
+}  // namespace detail
+
+// A class name as a template argument (MECH_REF_FIELD).
+template <size_t N>
+struct ClassName {
+    char text[N]{};
+    constexpr ClassName(const char (&s)[N]) {
+        for (size_t i = 0; i < N; ++i) text[i] = s[i];
+    }
+    // Without namespace qualifiers: the name the class is registered under.
+    constexpr std::string_view Short() const {
+        const std::string_view full(text, N - 1);
+        const size_t cut = full.rfind("::");
+        return cut == std::string_view::npos ? full : full.substr(cut + 2);
+    }
+};
+
+// A reference field to a component class C that the table's source only declares: reading checks
+// a component against the class registered under C's name instead of C itself, so the table
+// compiles without C's definition. Written, copied and typed ("Ref<C>") as a Ref<C> field is.
+template <class Owner, auto Member, class C, ClassName Name>
+Field MakeRefFieldByName(std::string_view name) {
+    using R = std::remove_cvref_t<decltype(std::declval<Owner&>().*Member)>;
+    static_assert(std::is_same_v<R, Ref<C>>, "MECH_REF_FIELD names another class than the field's");
+    return Field{name,
+                 [] {
+                     // Appended: GCC 12 warns (-Warray-bounds, falsely) on "Ref<" + std::string&&.
+                     std::string type = "Ref<";
+                     type += Name.Short();
+                     type += '>';
+                     return type;
+                 },
+                 [](const void* self, Json& out, const FieldWriter& w) {
+                     detail::WriteComponentRef(
+                         w, Ref<Component>((static_cast<const Owner*>(self)->*Member).handle()), out);
+                 },
+                 [](void* self, const Json& in, FieldReader& r) {
+                     const Ref<Component> found = r.ComponentRef(
+                         in,
+                         [](const Component* c) { return detail::IsInstanceOfRegistered(Name.Short(), c); },
+                         Name.Short());
+                     static_cast<Owner*>(self)->*Member = R(found.handle());
+                 },
+                 [](void* dst, const void* src, const RefRemap& m) {
+                     static_cast<Owner*>(dst)->*Member =
+                         R(m.MapComponent((static_cast<const Owner*>(src)->*Member).handle()));
+                 }};
+}
+
 // The fields a class declares itself, and the table of the class it derives from.
 struct FieldTable {
     const FieldTable* base = nullptr;
@@ -325,6 +379,9 @@ struct FieldTable {
 }  // namespace host
 
 #define MECH_FIELD(member) ::host::MakeField<FieldOwner, &FieldOwner::member>(#member)
+// A Ref<Class> field whose class is only declared where the table is (MakeRefFieldByName).
+#define MECH_REF_FIELD(member, Class) \
+    ::host::MakeRefFieldByName<FieldOwner, &FieldOwner::member, Class, #Class>(#member)
 
 #define MECH_FIELDS(Class, Base, ...)                                                               \
 public:                                                                                             \

@@ -22,11 +22,10 @@ expected=(
     'shell/UsesBot.h:3 includes "bot/Autoplayer.h": shell/ must not include bot/'
     'game/player/KnowsBrowser.cpp:3 names __EMSCRIPTEN__: only host/ and app/ may know the platform'
     'game/extra/ is not in the subsystems'"'"' order'
-    'game/player/SeesRobots.h:3 includes "game/robots/UsesRigidbody.h": player/ comes before robots/, and a header must not include a later subsystem'
+    'game/player/SeesRobots.h:3 includes "game/robots/UsesRigidbody.h": player/ comes before robots/ and must not include it'
     'game/player/SeesRobots.cpp:3 includes "game/robots/UsesRigidbody.h": player/ comes before robots/ and must not include it'
     'game/player/SeesRobots.cpp:4 includes "game/GameComponents.h": a subsystem must not include game/ itself'
-    'game/back-edges.txt lists "game/player/Gone.cpp robots", which no longer occurs'
-    '14 include(s) point the wrong way'
+    '13 include(s) point the wrong way'
 )
 for e in "${expected[@]}"; do
     if ! grep -qF -- "$e" <<<"$out"; then
@@ -34,7 +33,7 @@ for e in "${expected[@]}"; do
         status=1
     fi
 done
-for ok in Fine.h Clean.h Clean.cpp DemoFixtureTest.cpp ProgramFixtureTest.cpp ListedBack.cpp SeesPlayer.cpp \
+for ok in Fine.h Clean.h Clean.cpp DemoFixtureTest.cpp ProgramFixtureTest.cpp SeesPlayer.cpp \
     Shared.h SeesEverythingTest.cpp; do
     if grep -q "^layer check: [^ ]*$ok:" <<<"$out"; then
         echo "reported a file that is fine: $ok"
