@@ -230,13 +230,17 @@ void HumanActor::Die() {
     if (host::GameObject* w = weapon.Get()) {
         host::GameObject* root = GameManagerPlus::CurrentLevelRoot();
         w->transform().SetParent(root ? &root->transform() : nullptr);
-        if (auto* rb = w->GetComponent<host::Rigidbody>()) {
+        auto* rb = w->GetComponent<host::Rigidbody>();
+        if (rb) {
             rb->isKinematic = false;
             rb->AddForce(host::Vec3::up() * 10, host::ForceMode::Impulse);
             rb->AddForce(transform().forward() * -15, host::ForceMode::Impulse);
         }
+        // Bound to the weapon, which outlives the soldier (gone 1.3 s after its fall); a weapon
+        // without a body of its own is bound to the shared timer.
+        const host::Component& owner = rb ? static_cast<const host::Component&>(*rb) : TimeManager::Get();
         const host::Ref<host::GameObject> dropped = w->ref();
-        TimeManager::After(*this, kWeaponLife, [dropped] {
+        TimeManager::After(owner, kWeaponLife, [dropped] {
             if (!dropped.alive()) return;
             host::Tween::Scale(dropped, 0, 0.3f).SetEase(host::Ease::InBack).OnComplete([dropped] {
                 if (host::GameObject* d = dropped.Get()) host::Destroy(*d);

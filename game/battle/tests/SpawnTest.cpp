@@ -203,6 +203,36 @@ TEST(SoldierDeath, TheDropAndTheRemovalFollowTheFallUnlessTheLevelEndedFirst) {
     }
 }
 
+// The dropped weapon outlives its soldier: it shrinks away 5 s after the fall and is destroyed.
+TEST(SoldierDeath, TheDroppedWeaponShrinksAwayFiveSecondsAfterTheFall) {
+    for (bool body : {true, false}) {
+        SCOPED_TRACE(body ? "a weapon with a rigid body" : "a weapon without one");
+        BattleWorld w(3);
+        GiveCashTemplate(w);
+        HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
+        w.Spawner({100, 0, 0}, {&a});
+        w.Frames(1);
+        w.Play();
+        w.Frames(1);
+        ASSERT_EQ(Soldiers(w).size(), 1u);
+        HumanActor& soldier = *Soldiers(w)[0];
+        host::GameObject& gun = w.world.CreateObject("Weapon", &soldier.gameObject());
+        if (body) gun.AddComponent<host::Rigidbody>()->isKinematic = true;
+        soldier.weapon = gun.ref();
+        const host::Ref<host::GameObject> weapon = gun.ref();
+        soldier.TakeDamage(500);
+        EXPECT_EQ(gun.transform().parent(), &w.level->transform()) << "left on the level";
+        w.Seconds(4.9f);
+        ASSERT_TRUE(weapon.alive());
+        EXPECT_NEAR(weapon->transform().localScale().x, 1, 1e-4f) << "the soldier has gone, its weapon not";
+        w.Seconds(0.38f);
+        ASSERT_TRUE(weapon.alive());
+        EXPECT_LT(weapon->transform().localScale().x, 0.5f) << "shrinking";
+        w.Seconds(0.07f);
+        EXPECT_FALSE(weapon.alive()) << "5.35 s after the fall";
+    }
+}
+
 TEST(LevelEnd, ALevelWhoseLastEnemyIsAVehicleEndsOnceItsCashHasDropped) {
     BattleWorld w(1);
     GiveCashTemplate(w);
