@@ -172,20 +172,27 @@ void GiveCashTemplate(BattleWorld& w) {
     w.humans->cashEnemy = {"templates/Cash.json", cash.ref()};
 }
 
+// One soldier spawned at Play onto the one position, with a cash template for its drop.
+HumanActor* OneSoldierInPlay(BattleWorld& w) {
+    GiveCashTemplate(w);
+    HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
+    w.Spawner({100, 0, 0}, {&a});
+    w.Frames(1);
+    w.Play();
+    w.Frames(1);
+    const std::vector<HumanActor*> soldiers = Soldiers(w);
+    return soldiers.size() == 1 ? soldiers[0] : nullptr;
+}
+
 // A fallen soldier's soul and cash drop 0.5 s after its fall and it goes 0.8 s after that; when
 // the player has fallen meanwhile (the level is over), nothing drops and the soldier stays.
 TEST(SoldierDeath, TheDropAndTheRemovalFollowTheFallUnlessTheLevelEndedFirst) {
     for (bool levelEnds : {false, true}) {
         SCOPED_TRACE(levelEnds ? "the level ends at 0.2 s" : "the level goes on");
         BattleWorld w(3);
-        GiveCashTemplate(w);
-        HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
-        w.Spawner({100, 0, 0}, {&a});
-        w.Frames(1);
-        w.Play();
-        w.Frames(1);
-        ASSERT_EQ(Soldiers(w).size(), 1u);
-        HumanActor& soldier = *Soldiers(w)[0];
+        HumanActor* fighting = OneSoldierInPlay(w);
+        ASSERT_NE(fighting, nullptr);
+        HumanActor& soldier = *fighting;
         const host::Ref<host::GameObject> body = soldier.gameObjectRef();
         soldier.TakeDamage(500);
         w.Seconds(0.2f);
@@ -208,14 +215,9 @@ TEST(SoldierDeath, TheDroppedWeaponShrinksAwayFiveSecondsAfterTheFall) {
     for (bool body : {true, false}) {
         SCOPED_TRACE(body ? "a weapon with a rigid body" : "a weapon without one");
         BattleWorld w(3);
-        GiveCashTemplate(w);
-        HumanTargetPositionActor& a = w.Position({50, 0, 0}, true);
-        w.Spawner({100, 0, 0}, {&a});
-        w.Frames(1);
-        w.Play();
-        w.Frames(1);
-        ASSERT_EQ(Soldiers(w).size(), 1u);
-        HumanActor& soldier = *Soldiers(w)[0];
+        HumanActor* fighting = OneSoldierInPlay(w);
+        ASSERT_NE(fighting, nullptr);
+        HumanActor& soldier = *fighting;
         host::GameObject& gun = w.world.CreateObject("Weapon", &soldier.gameObject());
         if (body) gun.AddComponent<host::Rigidbody>()->isKinematic = true;
         soldier.weapon = gun.ref();
