@@ -129,8 +129,8 @@ void Rest(Zone& zone) {
 // --- one cash unit paid in, by the player or by the helper ---
 //
 // The payer checks TakesCash, takes the unit from the player's cash and, kPayDelay later, calls
-// Land: the bundle flies into the zone and the price falls by one; kBundleLife after that it calls
-// Arrive: the bundle goes and the cash icon is back at its resting size.
+// Land: the bundle flies into the zone, the price falls by one, and kBundleLife after that the
+// bundle goes and the cash icon is back at its resting size.
 
 // The cash icon's size while a bundle flies to it, and at rest.
 inline constexpr float kIconHit = 0.1092612f;
@@ -153,17 +153,12 @@ inline void ScaleIcon(const host::GameObject& zone, float size) {
         host::Tween::Scale(*icon, host::Vec3(size, size, size), 0.1f);
 }
 
-// What a landed unit leaves for kBundleLife later: the bundle in flight and the zone it flies to.
-struct Flight {
-    host::Ref<host::GameObject> bundle;
-    host::Ref<host::GameObject> zone;
-};
-
 // The unit lands: a copy of `bundle` (none when unset) leaves `from` for the zone, the icon
-// shrinks, the price falls by one and punches. A zone gone meanwhile (with its level) gets
-// nothing. The payer calls Arrive with what this returns kBundleLife later.
+// shrinks, the price falls by one and punches; kBundleLife later the bundle goes and the icon
+// rests. A zone gone meanwhile (with its level) gets nothing. The wait is bound to `owner`.
 template <class Zone>
-Flight Land(const host::Ref<Zone>& paid, const host::TemplateRef& bundle, host::Vec3 from) {
+void Land(const host::Component& owner, const host::Ref<Zone>& paid, const host::TemplateRef& bundle,
+          host::Vec3 from) {
     host::GameObject* thrown = nullptr;
     if (const host::GameObject* shape = bundle.Get())
         thrown = &host::Instantiate(*shape, from, host::Quat::identity(),
@@ -181,13 +176,11 @@ Flight Land(const host::Ref<Zone>& paid, const host::TemplateRef& bundle, host::
             });
         }
     }
-    return {thrown, zoneObject};
-}
-
-// The bundle has arrived: it goes, and the zone's icon rests again.
-inline void Arrive(const Flight& flight) {
-    host::Destroy(flight.bundle);
-    if (const host::GameObject* zone = flight.zone.Get()) ScaleIcon(*zone, kIconRest);
+    const host::Ref<host::GameObject> flying = thrown;
+    Game::Managers::TimeManager::After(owner, kBundleLife, [flying, zoneObject] {
+        host::Destroy(flying);
+        if (const host::GameObject* zone = zoneObject.Get()) ScaleIcon(*zone, kIconRest);
+    });
 }
 
 // Contact feedback: the frame and plate grow while the player, or a helper that may pay, stands

@@ -1,7 +1,6 @@
 #include "game/production/PlayerStackingActor.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "game/common/BulletShot.h"
 #include "game/common/EnemyManager.h"
@@ -27,7 +26,6 @@
 #include "host/input/Input.h"
 #include "host/physics/Physics.h"
 #include "host/physics/Rigidbody.h"
-#include "host/tween/Sequence.h"
 #include "host/tween/Tween.h"
 #include "host/tween/Tweens.h"
 #include "host/ui/Canvas.h"
@@ -134,25 +132,16 @@ void PlayerStackingActor::Pay(const host::GameObject& other, std::string_view ta
     --players->cashCount;
     const int32_t ticket = StartStep(1);
     const host::Ref<Zone> paid = zone;
-    const auto flight = std::make_shared<CreatorZone::Flight>();
-    const host::Sequence pay = TimeManager::Steps(*this);
-    pay.AppendInterval(CreatorZone::kPayDelay)
-        .AppendCallback([this, pay, paid, ticket, flight] {
-            isBusy = false;
-            if (!LandStep(ticket)) {
-                pay.Kill();  // given back at the level's end
-                return;
-            }
-            // The zone may have gone with its level meanwhile; the player is free to pay again all the same.
-            if (paid.alive()) {
-                if (VibrationManager* haptics = VibrationManager::Instance.Get())
-                    haptics->TriggerLightImpact();
-                Sounds::Play(Sounds::Pay);
-            }
-            *flight = CreatorZone::Land(paid, cash, transform().position());
-        })
-        .AppendInterval(CreatorZone::kBundleLife)
-        .AppendCallback([flight] { CreatorZone::Arrive(*flight); });
+    TimeManager::After(*this, CreatorZone::kPayDelay, [this, paid, ticket] {
+        isBusy = false;
+        if (!LandStep(ticket)) return;  // given back at the level's end
+        // The zone may have gone with its level meanwhile; the player is free to pay again all the same.
+        if (paid.alive()) {
+            if (VibrationManager* haptics = VibrationManager::Instance.Get()) haptics->TriggerLightImpact();
+            Sounds::Play(Sounds::Pay);
+        }
+        CreatorZone::Land(*this, paid, cash, transform().position());
+    });
 }
 
 void PlayerStackingActor::Collect(host::GameObject& drop) {

@@ -1,7 +1,6 @@
 #include "game/upgrades/HelperSpecial.h"
 
 #include <cmath>
-#include <memory>
 
 #include "game/common/ProductionLineManager.h"
 #include "game/common/RobotManager.h"
@@ -20,7 +19,6 @@
 #include "game/robots/QueueManager.h"
 #include "host/core/World.h"
 #include "host/gfx/TextMesh3D.h"
-#include "host/tween/Sequence.h"
 #include "host/tween/Tween.h"
 #include "host/tween/Tweens.h"
 
@@ -289,22 +287,16 @@ void HelperSpecial::Pay(host::GameObject& zoneObject, const std::vector<host::Re
     const host::Ref<PlayerStackingActor> payer = stack;
     const int32_t ticket = stack ? stack->StartStep(1) : 0;
     const host::Ref<Zone> paid = zone;
-    const auto flight = std::make_shared<CreatorZone::Flight>();
-    const host::Sequence pay = TimeManager::Steps(*this);
-    pay.AppendInterval(CreatorZone::kPayDelay)
-        .AppendCallback([this, pay, paid, payer, ticket, flight] {
-            if (PlayerStackingActor* s = payer.Get(); s && !s->LandStep(ticket)) {
-                isBusy = false;  // given back at the level's end
-                pay.Kill();
-                return;
-            }
-            if (const Zone* z = paid.Get()) currentAmount = z->wantedCash;
-            *flight = CreatorZone::Land(paid, cash, transform().position());
-            isBusy = false;
-            --currentAmount;
-        })
-        .AppendInterval(CreatorZone::kBundleLife)
-        .AppendCallback([flight] { CreatorZone::Arrive(*flight); });
+    TimeManager::After(*this, CreatorZone::kPayDelay, [this, paid, payer, ticket] {
+        if (PlayerStackingActor* s = payer.Get(); s && !s->LandStep(ticket)) {
+            isBusy = false;  // given back at the level's end
+            return;
+        }
+        if (const Zone* z = paid.Get()) currentAmount = z->wantedCash;
+        CreatorZone::Land(*this, paid, cash, transform().position());
+        isBusy = false;
+        --currentAmount;
+    });
 }
 
 void HelperSpecial::OnZoneStay(host::Collider& other) {
