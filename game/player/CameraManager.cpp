@@ -40,14 +40,14 @@ void Aim(const host::Ref<host::VirtualCamera>& camera, host::GameObject* target)
 // The object of a component of any subsystem (only its handle is needed).
 template <class T>
 host::GameObject* ObjectOf(const host::Ref<T>& component) {
-    const host::Component* c = host::Ref<host::Component>(component.handle()).Get();
+    const host::Component* c = host::ComponentOf(component);
     return c ? &c->gameObject() : nullptr;
 }
 
 // The pan point of a station area's holder (robots/, battle/), none without one.
 template <class T>
 host::GameObject* PanPointOf(const host::Ref<T>& holder) {
-    const auto* target = dynamic_cast<const PanTarget*>(host::Ref<host::Component>(holder.handle()).Get());
+    const auto* target = dynamic_cast<const PanTarget*>(host::ComponentOf(holder));
     return target ? target->PanPoint().Get() : nullptr;
 }
 

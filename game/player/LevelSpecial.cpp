@@ -21,17 +21,10 @@ using Game::Managers::PlayerManager;
 using Game::Managers::TimeManager;
 
 namespace {
-// The component a reference of the composition leads to, for its object: the classes of later
-// subsystems are only declared here.
-template <class C>
-host::Component* ComponentOf(const host::Ref<C>& ref) {
-    return host::Ref<host::Component>(ref.handle()).Get();
-}
-
 // Switches the trigger volume of a zone (its own collider) on or off.
 template <class Zone>
 void SetZoneVolume(const host::Ref<Zone>& zone, bool on) {
-    if (host::Component* z = ComponentOf(zone))
+    if (host::Component* z = host::ComponentOf(zone))
         if (host::Collider* volume = z->GetComponent<host::Collider>()) volume->SetEnabled(on);
 }
 }  // namespace
@@ -116,7 +109,7 @@ void LevelSpecial::OnBegin() {
 }
 
 void LevelSpecial::ShowHelper() const {
-    const host::Component* worker = ComponentOf(helper);
+    const host::Component* worker = host::ComponentOf(helper);
     if (!worker) return;
     host::GameObject& body = worker->gameObject();
     body.SetActive(true);

@@ -159,8 +159,7 @@ void ButtonSpecial::Activate() {
                 // The helper worker picks its next job 3 s after each release.
                 TimeManager::After(*this, kHelperThinkDelay, [] {
                     const LevelSpecial* l = GameManagerPlus::CurrentLevel();
-                    host::Component* helper =
-                        l ? host::Ref<host::Component>(l->helper.handle()).Get() : nullptr;
+                    host::Component* helper = l ? host::ComponentOf(l->helper) : nullptr;
                     if (auto* worker = dynamic_cast<HelperWorker*>(helper)) worker->ThinkIfWorking();
                 });
             }

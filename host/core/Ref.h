@@ -96,6 +96,14 @@ Ref<T> RefCast(const Ref<U>& r) {
     }
 }
 
+// The component a reference leads to, as a plain Component (nullptr when gone): for code that
+// sees T only declared and needs no more of it than its object, its siblings or an interface.
+template <class T>
+Component* ComponentOf(const Ref<T>& r) {
+    static_assert(!std::is_same_v<T, GameObject>, "a scene object is not a component");
+    return Ref<Component>(r.handle()).Get();
+}
+
 // Drops references to destroyed things, keeping the order of the rest.
 template <class T>
 void Prune(std::vector<Ref<T>>& list) {
