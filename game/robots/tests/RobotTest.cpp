@@ -208,16 +208,22 @@ TEST(Exercises, AFullPolygonQueueKeepsTheRobotAtTheGymUntilASpotIsFree) {
     EXPECT_TRUE(w.gym->GymList.empty());
 }
 
-TEST(ShootingRange, FiresFiveShotsAtTheMarksThenLeavesForTheWarQueue) {
-    RobotWorld w;
-    w.Frames(2);
-    host::GameObject& position = *w.shootingSpots[0];
+// A robot at the range, on its way to the shooting position it has taken.
+RobotActor& RobotSentToRange(RobotWorld& w, host::GameObject& position) {
     RobotActor& robot = w.MakeRobot(position.transform().position());
     w.training->TrainingList.push_back(robot.gameObject().ref());
     robot.robotState = RobotState::Polygon;
     position.GetComponent<TrainingPosActor>()->isEmpty = false;
     w.Frames(1);
     robot.SetDestination(position.ref());
+    return robot;
+}
+
+TEST(ShootingRange, FiresFiveShotsAtTheMarksThenLeavesForTheWarQueue) {
+    RobotWorld w;
+    w.Frames(2);
+    host::GameObject& position = *w.shootingSpots[0];
+    RobotActor& robot = RobotSentToRange(w, position);
     // Passing another shooting position on the way starts nothing.
     RobotWorld::Touch(robot, *w.shootingSpots[1]);
     EXPECT_FALSE(robot.inShootArea);
@@ -260,12 +266,7 @@ TEST(ShootingRange, AMissingMarkEndsTheVolley) {
     RobotWorld w;
     w.Frames(2);
     host::GameObject& position = *w.shootingSpots[0];
-    RobotActor& robot = w.MakeRobot(position.transform().position());
-    w.training->TrainingList.push_back(robot.gameObject().ref());
-    robot.robotState = RobotState::Polygon;
-    position.GetComponent<TrainingPosActor>()->isEmpty = false;
-    w.Frames(1);
-    robot.SetDestination(position.ref());
+    RobotActor& robot = RobotSentToRange(w, position);
     RobotWorld::Touch(robot, position);
     const auto* board =
         position.transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<targetactor>();
